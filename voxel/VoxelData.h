@@ -1,0 +1,50 @@
+#pragma once
+// A voxel grid: `length.x × length.y × length.z` cells (x fastest, then y, then z) and the
+// palette their colour indices point into. It owns both arrays; every constructor copies, so two
+// grids never share storage. The voxel object that receives a grid owns it; jobs never read a
+// grid directly but copy the cells they need.
+
+#include <glm/vec3.hpp>
+
+#include <cstddef>
+#include <span>
+
+#include "engine/base/Color.h"
+#include "engine/jobs/NativeArray.h"
+#include "voxel/Voxel.h"
+
+namespace Frangor {
+
+class CachedVoxelData;
+
+class VoxelData {
+public:
+    engine::NativeArray<Voxel> voxels;
+    engine::NativeArray<engine::Color> palette;
+    glm::ivec3 length{0, 0, 0};
+
+    VoxelData() = default;
+    /// Copies the cells and the palette into new arrays.
+    VoxelData(std::span<const Voxel> cells, std::span<const engine::Color> colors, glm::ivec3 size);
+    /// Fragments use this form with their parent's palette; both are still copied.
+    VoxelData(std::span<const Voxel> cells, const engine::NativeArray<engine::Color>& colors,
+              glm::ivec3 size);
+    explicit VoxelData(const CachedVoxelData& cached);
+    VoxelData(VoxelData&&) noexcept = default;
+    VoxelData& operator=(VoxelData&&) noexcept = default;
+
+    static constexpr int To1D(int x, int y, int z, glm::ivec3 size) {
+        return x + size.x * (y + size.y * z);
+    }
+
+    /// True when there are no cells or none is active; stops at the first active cell.
+    bool IsEmpty() const;
+    /// True when strictly more than `min` cells are active; stops as soon as that is known.
+    bool ActiveCountLarger(int min) const;
+    int GetActiveVoxelCount() const;
+    CachedVoxelData ToCachedVoxelData() const;
+    /// Frees both arrays; safe to call more than once.
+    void Dispose();
+};
+
+}  // namespace Frangor
