@@ -1,0 +1,52 @@
+#pragma once
+// A writable mesh block: three vertex streams (position and normal as float3, colour as float4),
+// one index list of 16- or 32-bit indices forming triangles, one sub-mesh, and explicit bounds.
+// Voxel meshers write it on a worker; the renderer uploads it and the physics layer bakes
+// colliders from it. `id` changes whenever the content is replaced, so a cached upload or a baked
+// shape can tell it is stale.
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+enum class IndexFormat : std::uint8_t { UInt16, UInt32 };
+
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 size{0.0f};  ///< full extent (not half)
+
+    bool operator==(const Bounds&) const = default;
+};
+
+struct MeshData {
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> colors;
+    IndexFormat indexFormat = IndexFormat::UInt16;
+    std::vector<std::uint16_t> indices16;  ///< used when indexFormat is UInt16
+    std::vector<std::uint32_t> indices32;  ///< used when indexFormat is UInt32
+    Bounds bounds;
+    std::uint64_t id = 0;
+
+    std::size_t VertexCount() const { return positions.size(); }
+    std::size_t IndexCount() const {
+        return indexFormat == IndexFormat::UInt16 ? indices16.size() : indices32.size();
+    }
+    std::uint32_t Index(std::size_t i) const {
+        return indexFormat == IndexFormat::UInt16 ? indices16[i] : indices32[i];
+    }
+    void Clear() {
+        positions.clear();
+        normals.clear();
+        colors.clear();
+        indices16.clear();
+        indices32.clear();
+        bounds = {};
+    }
+};
+
+}  // namespace engine
