@@ -162,7 +162,7 @@ struct Slot {
     std::uint32_t generation = 1;
     bool alive = false;
     NavObstacleDesc desc;
-    dtObstacleRef ref = 0;  // 0 while switched off
+    std::vector<dtObstacleRef> refs;  // pieces in the tile cache; empty while switched off
 };
 
 }  // namespace
@@ -190,7 +190,7 @@ struct NavMesh::Impl {
         for (Slot& slot : slots) {
             if (slot.alive) ++slot.generation;
             slot.alive = false;
-            slot.ref = 0;
+            slot.refs.clear();
         }
         freeSlots.clear();
         for (std::uint32_t i = static_cast<std::uint32_t>(slots.size()); i-- > 0;) {
@@ -318,30 +318,69 @@ struct NavMesh::Impl {
     // The tile cache marks exactly the box it is given; growing it by the agent radius keeps
     // agent centres that far from the obstacle, like the bake's erosion does for walls. A cell
     // height of slack on both ends absorbs the height quantisation of the walkable layers.
-    dtStatus AddToCache(const NavObstacleDesc& d, dtObstacleRef* ref) {
-        const float grow = settings.agentRadius;
-        const float slack = settings.cellHeight;
-        const float center[3] = {d.center.x, d.center.y, d.center.z};
-        const float half[3] = {d.size.x * 0.5f + grow, d.size.y * 0.5f + slack,
-                               d.size.z * 0.5f + grow};
-        dtStatus status = tileCache->addBoxObstacle(center, half, d.yaw, ref);
+    // One cache obstacle remembers at most DT_MAX_TOUCHED_TILES tiles and silently ignores the
+    // rest, so an upright box is split into pieces no wider than half a tile (each touches at
+    // most 2 x 2 tile columns, borders included). A turned box stays one piece.
+    bool AddToCache(Slot& slot) {
+        const NavObstacleDesc& d = slot.desc;
+        const glm::vec3 half(d.size.x * 0.5f + settings.agentRadius,
+                             d.size.y * 0.5f + settings.cellHeight,
+                             d.size.z * 0.5f + settings.agentRadius);
+        slot.refs.clear();
+        if (d.yaw != 0.0f) {
+            const float center[3] = {d.center.x, d.center.y, d.center.z};
+            const float extents[3] = {half.x, half.y, half.z};
+            return AddPiece(slot, [&](dtObstacleRef* ref) {
+                return tileCache->addBoxObstacle(center, extents, d.yaw, ref);
+            });
+        }
+        const float piece = static_cast<float>(settings.tileSize) * settings.cellSize * 0.5f;
+        const int nx = std::max(1, static_cast<int>(std::ceil(half.x * 2.0f / piece)));
+        const int nz = std::max(1, static_cast<int>(std::ceil(half.z * 2.0f / piece)));
+        const glm::vec3 lo = d.center - half;
+        const float stepX = half.x * 2.0f / static_cast<float>(nx);
+        const float stepZ = half.z * 2.0f / static_cast<float>(nz);
+        for (int iz = 0; iz < nz; ++iz) {
+            for (int ix = 0; ix < nx; ++ix) {
+                const float bmin[3] = {lo.x + stepX * static_cast<float>(ix), lo.y,
+                                       lo.z + stepZ * static_cast<float>(iz)};
+                const float bmax[3] = {bmin[0] + stepX, d.center.y + half.y, bmin[2] + stepZ};
+                const bool added = AddPiece(slot, [&](dtObstacleRef* ref) {
+                    return tileCache->addBoxObstacle(bmin, bmax, ref);
+                });
+                if (!added) {
+                    RemoveFromCache(slot);
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    template <class AddFn>
+    bool AddPiece(Slot& slot, AddFn add) {
+        dtObstacleRef ref = 0;
+        dtStatus status = add(&ref);
         if (dtStatusFailed(status)) {
             // The request queue and the obstacle table free up once pending requests are built.
             FlushAll();
-            status = tileCache->addBoxObstacle(center, half, d.yaw, ref);
+            status = add(&ref);
         }
-        if (dtStatusSucceed(status)) dirty = true;
-        return status;
+        if (dtStatusFailed(status)) return false;
+        slot.refs.push_back(ref);
+        dirty = true;
+        return true;
     }
 
     void RemoveFromCache(Slot& slot) {
-        if (slot.ref == 0) return;
-        if (dtStatusFailed(tileCache->removeObstacle(slot.ref))) {
-            FlushAll();
-            tileCache->removeObstacle(slot.ref);
+        for (const dtObstacleRef ref : slot.refs) {
+            if (dtStatusFailed(tileCache->removeObstacle(ref))) {
+                FlushAll();
+                tileCache->removeObstacle(ref);
+            }
+            dirty = true;
         }
-        slot.ref = 0;
-        dirty = true;
+        slot.refs.clear();
     }
 
     int FlushAll() const {
@@ -568,8 +607,8 @@ NavObstacleId NavMesh::AddObstacle(const NavObstacleDesc& desc) {
     }
     Slot& slot = m.slots[index];
     slot.desc = desc;
-    slot.ref = 0;
-    if (desc.enabled && dtStatusFailed(m.AddToCache(desc, &slot.ref))) {
+    slot.refs.clear();
+    if (desc.enabled && !m.AddToCache(slot)) {
         m.freeSlots.push_back(index);
         Log::Warning("Navigation obstacle refused: obstacle table full");
         return {};
@@ -591,7 +630,7 @@ bool NavMesh::SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size,
     if (slot->desc.enabled) {
         // The tile cache cannot change an obstacle in place: replace it.
         m.RemoveFromCache(*slot);
-        m.AddToCache(slot->desc, &slot->ref);
+        if (!m.AddToCache(*slot)) Log::Warning("Navigation obstacle dropped: obstacle table full");
     }
     return true;
 }
@@ -603,7 +642,7 @@ bool NavMesh::SetObstacleEnabled(NavObstacleId id, bool enabled) {
     if (slot->desc.enabled == enabled) return true;
     slot->desc.enabled = enabled;
     if (enabled) {
-        m.AddToCache(slot->desc, &slot->ref);
+        if (!m.AddToCache(*slot)) Log::Warning("Navigation obstacle dropped: obstacle table full");
     } else {
         m.RemoveFromCache(*slot);
     }

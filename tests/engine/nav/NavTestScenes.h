@@ -12,9 +12,14 @@ namespace engine::navtest {
 inline void AddQuad(NavBuildInput& in, float x0, float z0, float x1, float z1, float y = 0.0f,
                     std::uint8_t area = 0) {
     const auto base = static_cast<std::uint32_t>(in.vertices.size());
-    in.vertices.insert(in.vertices.end(), {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}});
-    in.indices.insert(in.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-    in.triangleAreas.insert(in.triangleAreas.end(), {area, area});
+    for (const glm::vec3& v :
+         {glm::vec3(x0, y, z0), glm::vec3(x1, y, z0), glm::vec3(x1, y, z1), glm::vec3(x0, y, z1)}) {
+        in.vertices.push_back(v);
+    }
+    for (const std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u})
+        in.indices.push_back(base + i);
+    in.triangleAreas.push_back(area);
+    in.triangleAreas.push_back(area);
 }
 
 /// Ground 100 x 100 centred on the origin.
