@@ -179,8 +179,15 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         LayerRun run;
         run.weight = std::clamp(l.defaultWeight, 0.0f, 1.0f);
         const int layerIndex = static_cast<int>(layers_.size());
-        run.current = l.defaultState.empty() ? (l.states.empty() ? -1 : 0)
-                                             : controller_->FindState(layerIndex, l.defaultState);
+        run.current = l.states.empty() ? -1 : 0;
+        if (!l.defaultState.empty()) {
+            const int named = controller_->FindState(layerIndex, l.defaultState);
+            if (named >= 0) {
+                run.current = named;
+            } else {
+                Log::Warning("Animator state not found: " + l.defaultState);
+            }
+        }
         layers_.push_back(run);
     }
 }

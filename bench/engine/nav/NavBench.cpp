@@ -89,7 +89,7 @@ void BM_NavAgentsFrame(benchmark::State& state) {
     state.counters["agents"] = count;
     state.counters["retargets"] = static_cast<double>(retargets);
 }
-BENCHMARK(BM_NavAgentsFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgentsFrame)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 void BM_NavObstacleRefit(benchmark::State& state) {
     NavWorld world;

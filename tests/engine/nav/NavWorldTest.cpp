@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/nav/NavWorld.h"
 #include "tests/engine/nav/NavTestScenes.h"
@@ -205,6 +206,33 @@ TEST_F(NavWorldTest, WarpEnableAndOnTheMesh) {
     EXPECT_FALSE(world.SetEnabled(agent, false));
     EXPECT_TRUE(world.IsEnabled(other));
     EXPECT_NEAR(world.Position(other).x, 3.0f, 0.01f);
+}
+
+TEST_F(NavWorldTest, TheSameCrowdRunTwiceEndsInTheSamePlaces) {
+    NavBuildInput in = FlatGround();
+    in.boxes.push_back({{0.0f, 1.5f, 0.0f}, {4.0f, 3.0f, 20.0f}});
+    auto run = [&in] {
+        NavWorld w;
+        EXPECT_TRUE(w.Build(in));
+        std::vector<NavAgentId> ids;
+        for (int i = 0; i < 20; ++i) {
+            const float z = -19.0f + 2.0f * static_cast<float>(i);
+            ids.push_back(w.CreateAgent({}, {-20.0f, 0.0f, z}));
+            w.SetDestination(ids.back(), {20.0f, 0.0f, -z});
+        }
+        for (int step = 0; step < 300; ++step) {
+            if (step == 100) w.AddObstacle({{10.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 12.0f}});
+            w.Step(kDt);
+        }
+        std::vector<glm::vec3> out;
+        for (const NavAgentId id : ids)
+            out.push_back(w.Position(id));
+        return out;
+    };
+    const std::vector<glm::vec3> first = run();
+    EXPECT_EQ(first, run());
+    // They did walk rather than stand still.
+    EXPECT_GT(glm::distance(first.front(), glm::vec3(-20.0f, 0.0f, -19.0f)), 20.0f);
 }
 
 TEST_F(NavWorldTest, RebuildMakesEveryIdStale) {
