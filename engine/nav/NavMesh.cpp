@@ -177,6 +177,7 @@ struct NavMesh::Impl {
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     int tilesX = 0;
     int tilesZ = 0;
+    float diagonal = 0.0f;  // of the baked geometry's bounds
     std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     int obstacleCount = 0;
@@ -283,6 +284,11 @@ struct NavMesh::Impl {
             return false;
 
         const int count = std::min(layers->nlayers, settings.maxLayersPerTile);
+        if (layers->nlayers > count) {
+            Log::Warning("Navigation bake: floors above " + std::to_string(count) +
+                         " layers dropped in tile " + std::to_string(tx) + "," +
+                         std::to_string(tz));
+        }
         for (int i = 0; i < count; ++i) {
             const rcHeightfieldLayer& layer = layers->layers[i];
             dtTileCacheLayerHeader header{};
@@ -444,6 +450,8 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBakeSettings& settings)
         return false;
     }
 
+    m.diagonal = glm::distance(glm::vec3(g.bmin[0], g.bmin[1], g.bmin[2]),
+                               glm::vec3(g.bmax[0], g.bmax[1], g.bmax[2]));
     int gridW = 0, gridH = 0;
     rcCalcGridSize(g.bmin, g.bmax, cfg.cs, &gridW, &gridH);
     m.tilesX = std::max(1, (gridW + cfg.tileSize - 1) / cfg.tileSize);
@@ -528,8 +536,11 @@ std::optional<NavHit> NavMesh::SamplePosition(glm::vec3 position, float maxDista
     if (!m.query || !(maxDistance >= 0.0f)) return std::nullopt;
     m.FlushAll();
     const float slack = m.settings.cellHeight;
+    // Past the mesh's own size a larger box finds nothing new, but it would make the tile
+    // search loop over an enormous grid.
+    const float reach = std::min(maxDistance, m.diagonal + 1.0f);
     const float center[3] = {position.x, position.y, position.z};
-    const float half[3] = {maxDistance, maxDistance + slack, maxDistance};
+    const float half[3] = {reach, reach + slack, reach};
     const dtQueryFilter filter = MakeFilter(mask);
     dtPolyRef ref = 0;
     float nearest[3];
