@@ -4,8 +4,9 @@
 // grids never share storage. The voxel object that receives a grid owns it; jobs never read a
 // grid directly but copy the cells they need.
 
-#include <cstddef>
 #include <glm/vec3.hpp>
+
+#include <cstddef>
 #include <span>
 
 #include "engine/base/Color.h"
