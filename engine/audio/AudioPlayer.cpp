@@ -29,6 +29,14 @@ AudioPlayer& AudioPlayer::operator=(const AudioPlayer& other) {
     return *this;
 }
 
+void AudioPlayer::SetClip(const AudioClip& clip) {
+    clip_.emplace(clip);
+}
+
+void AudioPlayer::ClearClip() {
+    clip_.reset();
+}
+
 void AudioPlayer::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     if (backend_->IsPlaying(voice_) || backend_->IsPaused(voice_)) {

@@ -25,7 +25,8 @@ public:
 
     const std::optional<AudioClip>& Clip() const { return clip_; }
     /// Takes effect at the next Play; a sounding clip goes on.
-    void SetClip(std::optional<AudioClip> clip) { clip_ = std::move(clip); }
+    void SetClip(const AudioClip& clip);
+    void ClearClip();
     bool Loop() const { return loop_; }
     /// Takes effect at the next Play.
     void SetLoop(bool loop) { loop_ = loop; }

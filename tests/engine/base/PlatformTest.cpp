@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "engine/base/DateProvider.h"
 #include "engine/base/Platform.h"
@@ -25,7 +25,12 @@ TEST(Platform, ResolutionRequestsChangeTheScreenAndWaitForTheBackend) {
 
 TEST(DateProvider, SystemDateIsShortYearMonthDayAndAFixedDateIsInjectable) {
     const std::string today = SystemDateProvider().TodayShortDate();
-    EXPECT_TRUE(std::regex_match(today, std::regex(R"(\d{4}/\d{2}/\d{2})"))) << today;
+    const std::string shape = "dddd/dd/dd";
+    ASSERT_EQ(today.size(), shape.size()) << today;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        EXPECT_EQ(shape[i] == 'd', std::isdigit(static_cast<unsigned char>(today[i])) != 0)
+            << today;
+    }
     FixedDateProvider fixed("2026/01/31");
     const DateProvider& provider = fixed;
     EXPECT_EQ(provider.TodayShortDate(), "2026/01/31");
