@@ -59,6 +59,8 @@ TEST_F(PackagedSounds, EveryCitySoundLoadsThroughResourcesAsAClip) {
     }
     EXPECT_EQ(distinct.size(), std::size(kSounds));
     EXPECT_EQ(files_.List("Sounds").size(), std::size(kSounds));
+    // A name without a file gives no clip and leaves the reporting to the caller.
+    EXPECT_FALSE(AudioClip::Load(resources_, "Sounds/15不存在"));
     EXPECT_TRUE(log.Records().empty());
 }
 
