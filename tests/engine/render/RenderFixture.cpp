@@ -59,7 +59,10 @@ Image RenderTest::Draw(const RenderFrame& frame, const std::string& name) {
             : std::filesystem::temp_directory_path() / "brickfall-render";
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    image.SavePng((out / (name + ".png")).string());
+    std::string file = name;
+    for (char& ch : file)
+        if (ch == ' ' || ch == ',') ch = '_';
+    image.SavePng((out / (file + ".png")).string());
     return image;
 }
 
