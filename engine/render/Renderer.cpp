@@ -648,21 +648,15 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    if (env.drawSky) {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(skyProgram.Id());
-        const glm::mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(su.cameraPos, 1, glm::value_ptr(cam.position));
-        glUniform3fv(su.zenith, 1, glm::value_ptr(Rgb(env.skyZenith)));
-        glUniform3fv(su.horizon, 1, glm::value_ptr(Rgb(env.skyHorizon)));
-        glUniform3fv(su.ground, 1, glm::value_ptr(Rgb(env.skyGround)));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        ++stats.triangles;
-    }
+    // Front to back, so hidden fragments fail the depth test before shading.
+    std::vector<const Visible*> order;
+    order.reserve(items.size());
+    for (const Visible& v : items)
+        if (v.inView) order.push_back(&v);
+    std::sort(order.begin(), order.end(), [&](const Visible* a, const Visible* b) {
+        return glm::dot(a->box.center - cam.position, camFwd) <
+               glm::dot(b->box.center - cam.position, camFwd);
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -686,8 +680,8 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glUniform1i(mu.shadowMap, 0);
-    for (const Visible& v : items) {
-        if (!v.inView) continue;
+    for (const Visible* visible : order) {
+        const Visible& v = *visible;
         const glm::mat4& world = v.item->world;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
         glUniformMatrix4fv(mu.world, 1, GL_FALSE, glm::value_ptr(world));
@@ -699,6 +693,26 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
         ++stats.drawCalls;
         ++stats.meshesDrawn;
         stats.triangles += v.mesh->indexCount / 3;
+    }
+
+    // Sky last among the opaque things: only pixels no mesh covered run its shader.
+    if (env.drawSky) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram.Id());
+        const glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3fv(su.cameraPos, 1, glm::value_ptr(cam.position));
+        glUniform3fv(su.zenith, 1, glm::value_ptr(Rgb(env.skyZenith)));
+        glUniform3fv(su.horizon, 1, glm::value_ptr(Rgb(env.skyHorizon)));
+        glUniform3fv(su.ground, 1, glm::value_ptr(Rgb(env.skyGround)));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+        glDepthMask(GL_TRUE);
     }
 
     // ---- World sprites: thin lines, ribbons, bars, particles, 3D texts.

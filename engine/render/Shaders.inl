@@ -83,31 +83,29 @@ void main() {
 }
 )";
 
+// Drawn after the opaque meshes at the far plane, so only uncovered pixels run it. The far-plane
+// point is unprojected per vertex (it is linear before the divide) and divided per pixel.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
+in vec4 vFar;
 layout(location = 0) out vec4 oColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 c;
-    if (dir.y >= 0.0)
-        c = mix(uHorizon, uZenith, smoothstep(0.0, 1.0, sqrt(dir.y)));
-    else
-        c = mix(uHorizon, uGround, smoothstep(0.0, 1.0, sqrt(-dir.y * 4.0)));
+    float y = normalize(vFar.xyz / vFar.w - uCameraPos).y;
+    float t = smoothstep(0.0, 1.0, sqrt(min(abs(y) * (y >= 0.0 ? 1.0 : 4.0), 1.0)));
+    vec3 c = mix(uHorizon, y >= 0.0 ? uZenith : uGround, t);
     oColor = vec4(c, 1.0);
 }
 )";

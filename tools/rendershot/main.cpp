@@ -85,12 +85,14 @@ int main(int argc, char** argv) {
     burst.origin = {3, 1, -2};
     burst.count = 40;
     burst.seed = 3;
+    burst.sizeStart = 0.6f;
+    burst.sizeEnd = 0.2f;
     engine::ParticleBurst particles(burst);
     for (int i = 0; i < 12; ++i)
         particles.Step(1.0f / 60.0f);
 
     engine::RenderFrame frame;
-    frame.camera.LookAt({-16, 17, -21}, {0, 0.5f, 0});
+    frame.camera.LookAt({-16, 15, -21}, {0, 3.5f, 0});
     frame.camera.fieldOfView = 50;
     frame.meshes.push_back({cityMesh, glm::mat4(1.0f)});
     for (int i = 0; i < 5; ++i) {
