@@ -1,5 +1,7 @@
 #include "engine/ui/HoleMask.h"
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 std::optional<UiBounds> HoleMask::HoleOnScreen() const {

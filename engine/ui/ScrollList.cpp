@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 bool ScrollList::Bounds(UiBounds& viewport, UiBounds& contentBounds) const {

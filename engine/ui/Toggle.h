@@ -22,6 +22,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void OnCreated() override { ShowCheckmark(); }
+    void OnStart() override { ShowCheckmark(); }
     void OnPointerClick(const PointerEvent&) override;
 
 private:

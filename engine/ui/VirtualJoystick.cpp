@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 const UiRect* VirtualJoystick::Base() const {
