@@ -648,15 +648,19 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    // Front to back, so hidden fragments fail the depth test before shading.
-    std::vector<const Visible*> order;
+    // Opaque meshes front to back, so hidden fragments fail the depth test before shading;
+    // see-through ones (tint alpha below 1) after the sky, back to front.
+    std::vector<const Visible*> order, translucent;
     order.reserve(items.size());
     for (const Visible& v : items)
-        if (v.inView) order.push_back(&v);
-    std::sort(order.begin(), order.end(), [&](const Visible* a, const Visible* b) {
-        return glm::dot(a->box.center - cam.position, camFwd) <
-               glm::dot(b->box.center - cam.position, camFwd);
-    });
+        if (v.inView) (v.item->tint.a < 1.0f ? translucent : order).push_back(&v);
+    const auto depthOf = [&](const Visible* v) {
+        return glm::dot(v->box.center - cam.position, camFwd);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](const Visible* a, const Visible* b) { return depthOf(a) < depthOf(b); });
+    std::sort(translucent.begin(), translucent.end(),
+              [&](const Visible* a, const Visible* b) { return depthOf(a) > depthOf(b); });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -680,20 +684,22 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glUniform1i(mu.shadowMap, 0);
-    for (const Visible* visible : order) {
-        const Visible& v = *visible;
-        const glm::mat4& world = v.item->world;
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
-        glUniformMatrix4fv(mu.world, 1, GL_FALSE, glm::value_ptr(world));
-        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        const Color& t = v.item->tint;
-        glUniform4f(mu.tint, t.r, t.g, t.b, t.a);
-        glBindVertexArray(v.mesh->vao);
-        glDrawElements(GL_TRIANGLES, v.mesh->indexCount, v.mesh->indexType, nullptr);
-        ++stats.drawCalls;
-        ++stats.meshesDrawn;
-        stats.triangles += v.mesh->indexCount / 3;
-    }
+    const auto drawMeshes = [&](const std::vector<const Visible*>& list) {
+        for (const Visible* v : list) {
+            const glm::mat4& world = v->item->world;
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
+            glUniformMatrix4fv(mu.world, 1, GL_FALSE, glm::value_ptr(world));
+            glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            const Color& t = v->item->tint;
+            glUniform4f(mu.tint, t.r, t.g, t.b, t.a);
+            glBindVertexArray(v->mesh->vao);
+            glDrawElements(GL_TRIANGLES, v->mesh->indexCount, v->mesh->indexType, nullptr);
+            ++stats.drawCalls;
+            ++stats.meshesDrawn;
+            stats.triangles += v->mesh->indexCount / 3;
+        }
+    };
+    drawMeshes(order);
 
     // Sky last among the opaque things: only pixels no mesh covered run its shader.
     if (env.drawSky) {
@@ -713,6 +719,18 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
         ++stats.drawCalls;
         ++stats.triangles;
         glDepthMask(GL_TRUE);
+    }
+
+    if (!translucent.empty()) {
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(meshProgram.Id());
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        drawMeshes(translucent);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
 
     // ---- World sprites: thin lines, ribbons, bars, particles, 3D texts.
