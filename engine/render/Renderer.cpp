@@ -25,6 +25,13 @@ namespace {
 // Rasterised size of 3D-text glyphs; they are scaled to their world height.
 constexpr float kWorldGlyphPixels = 48.0f;
 
+// Exact pixel sizes up to 24, then steps of about a tenth of the size.
+float RasterSize(float size) {
+    if (size <= 24.0f) return std::max(1.0f, std::round(size));
+    if (size <= 64.0f) return std::round(size / 4.0f) * 4.0f;
+    return std::min(256.0f, std::round(size / 8.0f) * 8.0f);
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLenum indexType = GL_UNSIGNED_SHORT;
@@ -367,16 +374,20 @@ FontSlot* Renderer::Impl::FontFor(FontHandle handle) {
 }
 
 void Renderer::Impl::AppendText(std::vector<SpriteVertex>& out, const Font& font,
-                                std::uint32_t fontKey, const TextLayout& layout, float rasterSize,
+                                std::uint32_t fontKey, const TextLayout& layout, float layoutSize,
                                 const glm::vec3& origin, const glm::vec3& right,
                                 const glm::vec3& down, float scale) {
+    // Bitmaps come from a few sizes only and are scaled to the layout size: a text whose size is
+    // being animated would otherwise put a new set of glyphs into the atlas every frame.
+    const float rasterSize = RasterSize(layoutSize);
+    const float k = layoutSize / rasterSize;
     for (const LaidGlyph& g : layout.glyphs) {
         const AtlasGlyph* a = atlas.Get(font, fontKey, g.cp, rasterSize);
         if (a == nullptr || a->width == 0) continue;
-        const float x0 = (g.pen.x + static_cast<float>(a->xOffset)) * scale;
-        const float y0 = (g.pen.y + static_cast<float>(a->yOffset)) * scale;
-        const float x1 = x0 + static_cast<float>(a->width) * scale;
-        const float y1 = y0 + static_cast<float>(a->height) * scale;
+        const float x0 = (g.pen.x + static_cast<float>(a->xOffset) * k) * scale;
+        const float y0 = (g.pen.y + static_cast<float>(a->yOffset) * k) * scale;
+        const float x1 = x0 + static_cast<float>(a->width) * k * scale;
+        const float y1 = y0 + static_cast<float>(a->height) * k * scale;
         PushQuad(out, origin + right * x0 + down * y0, origin + right * x1 + down * y0,
                  origin + right * x1 + down * y1, origin + right * x0 + down * y1, {a->u0, a->v0},
                  {a->u1, a->v1}, g.color, kGlyph);
