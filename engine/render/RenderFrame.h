@@ -40,7 +40,9 @@ struct Environment {
 struct MeshItem {
     MeshHandle mesh{};
     glm::mat4 world{1.0f};
-    Color tint{1, 1, 1, 1};  ///< multiplies the vertex colours
+    /// Multiplies the vertex colours; alpha below 1 draws the mesh see-through (blended after
+    /// the opaque ones, back to front, still casting its shadow).
+    Color tint{1, 1, 1, 1};
     bool castShadow = true;
 };
 

@@ -25,6 +25,13 @@ namespace {
 // Rasterised size of 3D-text glyphs; they are scaled to their world height.
 constexpr float kWorldGlyphPixels = 48.0f;
 
+// Exact pixel sizes up to 24, then steps of about a tenth of the size.
+float RasterSize(float size) {
+    if (size <= 24.0f) return std::max(1.0f, std::round(size));
+    if (size <= 64.0f) return std::round(size / 4.0f) * 4.0f;
+    return std::min(256.0f, std::round(size / 8.0f) * 8.0f);
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLenum indexType = GL_UNSIGNED_SHORT;
@@ -367,16 +374,20 @@ FontSlot* Renderer::Impl::FontFor(FontHandle handle) {
 }
 
 void Renderer::Impl::AppendText(std::vector<SpriteVertex>& out, const Font& font,
-                                std::uint32_t fontKey, const TextLayout& layout, float rasterSize,
+                                std::uint32_t fontKey, const TextLayout& layout, float layoutSize,
                                 const glm::vec3& origin, const glm::vec3& right,
                                 const glm::vec3& down, float scale) {
+    // Bitmaps come from a few sizes only and are scaled to the layout size: a text whose size is
+    // being animated would otherwise put a new set of glyphs into the atlas every frame.
+    const float rasterSize = RasterSize(layoutSize);
+    const float k = layoutSize / rasterSize;
     for (const LaidGlyph& g : layout.glyphs) {
         const AtlasGlyph* a = atlas.Get(font, fontKey, g.cp, rasterSize);
         if (a == nullptr || a->width == 0) continue;
-        const float x0 = (g.pen.x + static_cast<float>(a->xOffset)) * scale;
-        const float y0 = (g.pen.y + static_cast<float>(a->yOffset)) * scale;
-        const float x1 = x0 + static_cast<float>(a->width) * scale;
-        const float y1 = y0 + static_cast<float>(a->height) * scale;
+        const float x0 = (g.pen.x + static_cast<float>(a->xOffset) * k) * scale;
+        const float y0 = (g.pen.y + static_cast<float>(a->yOffset) * k) * scale;
+        const float x1 = x0 + static_cast<float>(a->width) * k * scale;
+        const float y1 = y0 + static_cast<float>(a->height) * k * scale;
         PushQuad(out, origin + right * x0 + down * y0, origin + right * x1 + down * y0,
                  origin + right * x1 + down * y1, origin + right * x0 + down * y1, {a->u0, a->v0},
                  {a->u1, a->v1}, g.color, kGlyph);
@@ -648,15 +659,19 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     glClearColor(env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
-    // Front to back, so hidden fragments fail the depth test before shading.
-    std::vector<const Visible*> order;
+    // Opaque meshes front to back, so hidden fragments fail the depth test before shading;
+    // see-through ones (tint alpha below 1) after the sky, back to front.
+    std::vector<const Visible*> order, translucent;
     order.reserve(items.size());
     for (const Visible& v : items)
-        if (v.inView) order.push_back(&v);
-    std::sort(order.begin(), order.end(), [&](const Visible* a, const Visible* b) {
-        return glm::dot(a->box.center - cam.position, camFwd) <
-               glm::dot(b->box.center - cam.position, camFwd);
-    });
+        if (v.inView) (v.item->tint.a < 1.0f ? translucent : order).push_back(&v);
+    const auto depthOf = [&](const Visible* v) {
+        return glm::dot(v->box.center - cam.position, camFwd);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](const Visible* a, const Visible* b) { return depthOf(a) < depthOf(b); });
+    std::sort(translucent.begin(), translucent.end(),
+              [&](const Visible* a, const Visible* b) { return depthOf(a) > depthOf(b); });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -680,20 +695,22 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glUniform1i(mu.shadowMap, 0);
-    for (const Visible* visible : order) {
-        const Visible& v = *visible;
-        const glm::mat4& world = v.item->world;
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
-        glUniformMatrix4fv(mu.world, 1, GL_FALSE, glm::value_ptr(world));
-        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-        const Color& t = v.item->tint;
-        glUniform4f(mu.tint, t.r, t.g, t.b, t.a);
-        glBindVertexArray(v.mesh->vao);
-        glDrawElements(GL_TRIANGLES, v.mesh->indexCount, v.mesh->indexType, nullptr);
-        ++stats.drawCalls;
-        ++stats.meshesDrawn;
-        stats.triangles += v.mesh->indexCount / 3;
-    }
+    const auto drawMeshes = [&](const std::vector<const Visible*>& list) {
+        for (const Visible* v : list) {
+            const glm::mat4& world = v->item->world;
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
+            glUniformMatrix4fv(mu.world, 1, GL_FALSE, glm::value_ptr(world));
+            glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            const Color& t = v->item->tint;
+            glUniform4f(mu.tint, t.r, t.g, t.b, t.a);
+            glBindVertexArray(v->mesh->vao);
+            glDrawElements(GL_TRIANGLES, v->mesh->indexCount, v->mesh->indexType, nullptr);
+            ++stats.drawCalls;
+            ++stats.meshesDrawn;
+            stats.triangles += v->mesh->indexCount / 3;
+        }
+    };
+    drawMeshes(order);
 
     // Sky last among the opaque things: only pixels no mesh covered run its shader.
     if (env.drawSky) {
@@ -713,6 +730,18 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
         ++stats.drawCalls;
         ++stats.triangles;
         glDepthMask(GL_TRUE);
+    }
+
+    if (!translucent.empty()) {
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(meshProgram.Id());
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        drawMeshes(translucent);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
 
     // ---- World sprites: thin lines, ribbons, bars, particles, 3D texts.

@@ -136,6 +136,11 @@ void Window::SetVsync(bool on) {
     SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    NotifySize();
+}
+
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
 }

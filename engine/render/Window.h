@@ -52,6 +52,8 @@ public:
     bool PumpEvents(const std::function<void(const SDL_Event&)>& forward = {});
 
     void SetVsync(bool on);
+    /// Desktop-sized borderless full screen, or back to a window.
+    void SetFullscreen(bool on);
     void Present();
 
     GlApi Api() const { return api_; }

@@ -244,8 +244,8 @@ int main(int argc, char** argv) {
         if (t.count(a) && t.count(b) && t.at(b) > 0)
             std::printf("ratio %s / %s = %.2f\n", a, b, t.at(a) / t.at(b));
     };
-    ratio("BM_City200Meshes/shadows:1", "BM_City200Meshes/shadows:0");
-    ratio("BM_City200Meshes/shadows:0", "BM_CityMergedIntoOneMesh");
+    ratio("BM_City200Meshes/shadows:1/real_time", "BM_City200Meshes/shadows:0/real_time");
+    ratio("BM_City200Meshes/shadows:0/real_time", "BM_CityMergedIntoOneMesh/real_time");
     City() = CityScene{};  // handles only; GPU objects go with the renderer
     Gl().renderer.reset();
     Gl().window.reset();

@@ -1,5 +1,8 @@
 #include "RenderFixture.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +36,35 @@ float Distance(const Rgb& a, const Rgb& b) {
                      (a.b - b.b) * (a.b - b.b));
 }
 
+namespace {
+
+void PinLoadedModules() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+// Loads the GL driver once before any test (both APIs) and pins it, for every test of the binary.
+class DriverPin : public ::testing::Environment {
+public:
+    void SetUp() override {
+        for (GlApi api : {GlApi::Core33, GlApi::Gles30}) {
+            WindowDesc desc;
+            desc.headless = true;
+            desc.api = api;
+            auto window = Window::Create(desc);
+            PinLoadedModules();
+        }
+    }
+};
+const auto* const kDriverPin = ::testing::AddGlobalTestEnvironment(new DriverPin);
+
+}  // namespace
+
 void RenderTest::Open(GlApi api) {
     renderer_.reset();
     window_.reset();
@@ -50,9 +82,7 @@ void RenderTest::Open(GlApi api) {
     ASSERT_TRUE(target_);
 }
 
-Image RenderTest::Draw(const RenderFrame& frame, const std::string& name) {
-    renderer_->Render(frame, target_);
-    Image image = renderer_->ReadPixels(target_);
+void SaveForReview(const Image& image, const std::string& name) {
     const char* dir = std::getenv("BRICKFALL_RENDER_OUT");
     const std::filesystem::path out =
         dir ? std::filesystem::path(dir)
@@ -63,6 +93,12 @@ Image RenderTest::Draw(const RenderFrame& frame, const std::string& name) {
     for (char& ch : file)
         if (ch == ' ' || ch == ',') ch = '_';
     image.SavePng((out / (file + ".png")).string());
+}
+
+Image RenderTest::Draw(const RenderFrame& frame, const std::string& name) {
+    renderer_->Render(frame, target_);
+    Image image = renderer_->ReadPixels(target_);
+    SaveForReview(image, name);
     return image;
 }
 
@@ -75,3 +111,13 @@ RenderFrame PlainFrame() {
 }
 
 }  // namespace engine::test
+
+// Under LeakSanitizer: the GL driver (Mesa, LLVM) keeps allocations past exit. PinLoadedModules()
+// keeps its modules mapped, so those stacks name a module the suppressions below can match.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libLLVM\n"
+           "leak:libEGL_mesa\n"
+           "leak:libgallium\n"
+           "leak:_dri.so\n"
+           "leak:libglapi\n";
+}

@@ -25,6 +25,8 @@ struct Rgb {
 Rgb Mean(const Image& image, int x, int y, int r = 2);
 Rgb Mean(const Image& image, glm::vec2 at, int r = 2);
 float Distance(const Rgb& a, const Rgb& b);
+/// Writes the PNG under $BRICKFALL_RENDER_OUT (default <tmp>/brickfall-render).
+void SaveForReview(const Image& image, const std::string& name);
 
 class RenderTest : public ::testing::Test {
 protected:

@@ -133,6 +133,26 @@ TEST_F(RenderTest, FogFadesFarMeshesIntoTheHorizonColour) {
     }
 }
 
+TEST_F(RenderTest, SeeThroughTintBlendsOverWhatIsBehind) {
+    const MeshHandle cube = renderer_->CreateMesh(Cube({1, 1, 1, 1}, 1));
+    RenderFrame frame = test::PlainFrame();
+    frame.environment.shadows = false;
+    frame.environment.lightDirection = {0, 0, 1};
+    frame.camera.LookAt({0, 0, -4}, {0, 0, 0});
+    // A blue wall behind, a half see-through red cube in front; listed front first.
+    frame.meshes.push_back({cube, glm::mat4(1.0f), {1, 0, 0, 0.5f}});
+    frame.meshes.push_back(
+        {cube, glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, 3}), {6, 6, 1}), {0, 0, 1, 1}});
+    const Image image = Draw(frame, "see_through");
+    const Rgb mixed = Mean(image, kWidth / 2, kHeight / 2, 3);
+    EXPECT_GT(mixed.r, 60);
+    EXPECT_GT(mixed.b, 60);
+    const Rgb wall = Mean(image, 90, kHeight / 2, 3);
+    EXPECT_LT(wall.r, 20);
+    EXPECT_GT(wall.b, mixed.b + 30);
+    EXPECT_EQ(renderer_->LastFrameStats().meshesDrawn, 2);
+}
+
 TEST_F(RenderTest, MeshIsReuploadedOnlyWhenItsIdChangesAndReleasedHandlesGoStale) {
     const MeshHandle cube = renderer_->CreateMesh(Cube({1, 0, 0, 1}, 7));
     ASSERT_TRUE(cube);

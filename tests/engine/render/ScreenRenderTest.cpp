@@ -181,6 +181,27 @@ TEST_F(RenderTest, ChineseTextDrawsInkOnlyInsideItsMeasuredBox) {
     EXPECT_GT(renderer_->Resources().atlasGlyphs, 9u);
 }
 
+TEST_F(RenderTest, TextsOfNearbyLargeSizesShareGlyphBitmaps) {
+    ScreenText text;
+    text.position = {10, 10};
+    text.text = "开始";
+    RenderFrame frame = WhiteFrame();
+    for (float size : {40.5f, 41.0f, 41.9f}) {
+        text.style.size = size;
+        frame.screen.push_back(text);
+    }
+    Draw(frame, "text_sizes");
+    EXPECT_EQ(renderer_->Resources().atlasGlyphs, 2u);
+    // Small sizes keep their own bitmaps for sharpness.
+    frame.screen.clear();
+    for (float size : {12.0f, 13.0f}) {
+        text.style.size = size;
+        frame.screen.push_back(text);
+    }
+    Draw(frame, "text_small_sizes");
+    EXPECT_EQ(renderer_->Resources().atlasGlyphs, 6u);
+}
+
 TEST_F(RenderTest, RichTextRunsDrawInTheirOwnColours) {
     ScreenText text;
     text.position = {20, 60};
