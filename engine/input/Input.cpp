@@ -86,16 +86,13 @@ void Input::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
                 return;
-            PushPointer(
-                event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                kMousePointerId,
-                FromSdl(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            PushPointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                        kMousePointerId, FromSdlMouse(event.button.x, event.button.y));
             return;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-            PushPointer(
-                PointerPhase::Move, kMousePointerId,
-                FromSdl(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            PushPointer(PointerPhase::Move, kMousePointerId,
+                        FromSdlMouse(event.motion.x, event.motion.y));
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -129,6 +126,12 @@ void Input::HandleEvent(const SDL_Event& event) {
         default:
             return;
     }
+}
+
+glm::vec2 Input::FromSdlMouse(int x, int y) const {
+    glm::vec2 point{static_cast<float>(x), static_cast<float>(y)};
+    if (windowPoints_.x > 0.0f && windowPoints_.y > 0.0f) point *= ScreenSize() / windowPoints_;
+    return FromSdl(point.x, point.y);
 }
 
 int Input::TouchIdFor(SDL_FingerID finger, bool landing) {

@@ -78,6 +78,9 @@ public:
     /// size when there is one, else 1920 x 1080.
     glm::vec2 ScreenSize() const;
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+    /// The window's size in SDL's window points, when it differs from the drawable size in
+    /// pixels (high-density displays): mouse positions are scaled from points to pixels.
+    void SetWindowPointSize(glm::vec2 points) { windowPoints_ = points; }
     /// Converts between this module's bottom-left points and top-left points (the renderer's).
     glm::vec2 ToTopLeft(glm::vec2 point) const { return {point.x, ScreenSize().y - point.y}; }
     glm::vec2 FromTopLeft(glm::vec2 point) const { return ToTopLeft(point); }
@@ -139,10 +142,14 @@ private:
     PointerState& StateOf(int pointerId);
     void ApplyPointer(const PointerSample& sample);
     int TouchIdFor(SDL_FingerID finger, bool landing);
+    /// SDL pixel coordinates (top-left origin) as a bottom-left screen point.
     glm::vec2 FromSdl(float x, float y) const { return {x, ScreenSize().y - y}; }
+    /// SDL mouse coordinates, in window points.
+    glm::vec2 FromSdlMouse(int x, int y) const;
 
     Engine& engine_;
     glm::vec2 screenSize_{0.0f};
+    glm::vec2 windowPoints_{0.0f};
     std::vector<Raw> queue_;
     std::vector<PointerSample> samples_;
     std::vector<PointerState> pointers_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -18,6 +19,10 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
     const float logWidth = std::log2(screen.x / reference.x);
     const float logHeight = std::log2(screen.y / reference.y);
     return std::exp2(logWidth + (logHeight - logWidth) * t);
+}
+
+void Canvas::OnCreated() {
+    UiSystem::Of(OwnerEngine());
 }
 
 glm::vec2 Canvas::ScreenSize() const {

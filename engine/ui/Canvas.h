@@ -33,6 +33,9 @@ public:
     float matchWidthOrHeight = 1.0f;
     int sortOrder = 0;
 
+    /// Makes sure the engine's UiSystem exists, so a screen built by a scene gets its events.
+    void OnCreated() override;
+
     /// The screen the UI lays out on (UiSystem's / Input's screen size).
     glm::vec2 ScreenSize() const;
     /// Screen pixels per canvas unit.

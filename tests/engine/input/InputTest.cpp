@@ -137,6 +137,16 @@ TEST_F(InputTest, MouseIsThePrimaryPointerAndMadeUpEventsAreDropped) {
     EXPECT_EQ(input.PrimaryPosition(), glm::vec2(10, 480));
     EXPECT_EQ(input.TouchCount(), 0);
 
+    // A high-density window: 500 x 250 points over 1000 x 500 pixels.
+    input.SetWindowPointSize({500, 250});
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 50;
+    Send(move);
+    frames.Step();
+    EXPECT_EQ(input.PrimaryPosition(), glm::vec2(200, 400));
+
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
