@@ -25,6 +25,16 @@ void Canvas::OnCreated() {
     UiSystem::Of(OwnerEngine());
 }
 
+void Canvas::OnEnabled() {
+    UiSystem& ui = UiSystem::Of(OwnerEngine());
+    if (registration_.value == 0) registration_.value = ui.NextCanvasOrder();
+    ui.AddCanvas(*this);
+}
+
+void Canvas::OnDisabled() {
+    UiSystem::Of(OwnerEngine()).RemoveCanvas(*this);
+}
+
 glm::vec2 Canvas::ScreenSize() const {
     return Input::Of(OwnerEngine()).ScreenSize();
 }

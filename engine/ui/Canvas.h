@@ -8,8 +8,9 @@
 // Two kinds: Overlay is drawn straight onto the screen, over everything; Camera is drawn for a
 // camera (it is laid out the same and drawn under every overlay canvas) and its world corners lie
 // on the plane planeDistance in front of that camera. Canvases of a kind draw by sortOrder, then
-// in creation order.
+// in the order they were first enabled (for canvases built with their scene: creation order).
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
@@ -35,6 +36,11 @@ public:
 
     /// Makes sure the engine's UiSystem exists, so a screen built by a scene gets its events.
     void OnCreated() override;
+    /// Canvases register with the UiSystem while active and enabled.
+    void OnEnabled() override;
+    void OnDisabled() override;
+    /// Place among canvases of equal kind and sortOrder: the order they were first enabled.
+    std::uint64_t RegistrationOrder() const { return registration_.value; }
 
     /// The screen the UI lays out on (UiSystem's / Input's screen size).
     glm::vec2 ScreenSize() const;
@@ -55,6 +61,16 @@ public:
 
     /// Scale for a screen of `screen` pixels with the given reference and match factor.
     static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
+
+private:
+    /// Not copied: a copy of a canvas takes its own place when it is first enabled.
+    struct Order {
+        std::uint64_t value = 0;
+        Order() = default;
+        Order(const Order&) {}
+        Order& operator=(const Order&) { return *this; }
+    };
+    Order registration_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -77,33 +78,38 @@ void VisitTree(GameObject& object, const Canvas& canvas, const UiPlacement& pare
     node.object = &object;
     node.canvas = &canvas;
     node.clip = clip;
+    const UiRect* rect = nullptr;
+    const ScrollList* list = nullptr;
+    for (std::size_t i = 0; i < object.ComponentSlots(); ++i) {
+        Component* component = object.ComponentAt(i);
+        if (component == nullptr || !component->IsAlive()) continue;
+        // UiRect and ScrollList are final: a type compare is cheaper than a cast.
+        const std::type_info& type = typeid(*component);
+        if (type == typeid(UiRect)) {
+            if (rect == nullptr) rect = static_cast<const UiRect*>(component);
+        } else if (type == typeid(ScrollList)) {
+            if (list == nullptr) list = static_cast<const ScrollList*>(component);
+        } else if (node.graphic == nullptr && component->IsActiveAndEnabled()) {
+            node.graphic = dynamic_cast<Graphic*>(component);
+        }
+    }
     if (isRoot) {
         node.placement = canvas.Placement();
-    } else if (const UiRect* rect = object.Get<UiRect>()) {
+    } else if (rect != nullptr) {
         const glm::vec3 scale = object.LocalScale();
         node.placement = UiRect::ChildPlacement(parent, *rect, {scale.x, scale.y});
     } else {
         node.placement = parent;
     }
-    for (std::size_t i = 0; i < object.ComponentSlots(); ++i) {
-        Component* component = object.ComponentAt(i);
-        if (component == nullptr || !component->IsActiveAndEnabled()) continue;
-        if (Graphic* graphic = dynamic_cast<Graphic*>(component)) {
-            node.graphic = graphic;
-            break;
-        }
-    }
     visit(node);
     std::optional<UiBounds> childClip = clip;
-    if (const ScrollList* list = object.Get<ScrollList>();
-        list != nullptr && list->IsActiveAndEnabled() && list->clipsChildren) {
+    if (list != nullptr && list->IsActiveAndEnabled() && list->clipsChildren) {
         const UiBounds viewport = node.placement.Screen();
         childClip = clip ? clip->Intersect(viewport) : viewport;
     }
-    // Copy: a visitor never changes the tree, but keep the walk safe if one does.
-    const std::vector<GameObject*> children = object.Children();
-    for (GameObject* child : children) {
-        VisitTree(*child, canvas, node.placement, childClip, false, visit);
+    // By index: visitors do not change the tree, and this stays safe if one does.
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        VisitTree(*object.Child(i), canvas, node.placement, childClip, false, visit);
     }
 }
 
@@ -118,16 +124,32 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine), input_(Input::Of(engine)) 
     input_.AddGatherListener([this] { DispatchFrame(); });
 }
 
+void UiSystem::AddCanvas(const Canvas& canvas) {
+    const Ref<Canvas> ref(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end())
+        canvases_.push_back(ref);
+}
+
+void UiSystem::RemoveCanvas(const Canvas& canvas) {
+    const Ref<Canvas> ref(&canvas);
+    std::erase_if(canvases_, [&ref](const Ref<Canvas>& held) {
+        return held.ObjectHandle().Key() == ref.ObjectHandle().Key() || !held;
+    });
+}
+
 std::vector<Canvas*> UiSystem::Canvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* canvas : engine_.FindAll<Canvas>()) {
-        if (canvas->IsActiveAndEnabled() && IsRootCanvas(*canvas)) out.push_back(canvas);
+    for (const Ref<Canvas>& held : canvases_) {
+        Canvas* canvas = held.Get();
+        if (canvas != nullptr && canvas->IsActiveAndEnabled() && IsRootCanvas(*canvas))
+            out.push_back(canvas);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         const int kindA = a->kind == CanvasKind::Camera ? 0 : 1;
         const int kindB = b->kind == CanvasKind::Camera ? 0 : 1;
         if (kindA != kindB) return kindA < kindB;
-        return a->sortOrder < b->sortOrder;
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->RegistrationOrder() < b->RegistrationOrder();
     });
     return out;
 }

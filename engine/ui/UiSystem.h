@@ -23,11 +23,13 @@
 //   cancel  -> cancel to the cancel target, drag end, exits; no up, no click.
 // A second down on a pointer that is still pressed first releases it.
 
+#include <cstdint>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderFrame.h"
@@ -68,7 +70,12 @@ public:
     float dragThreshold = 10.0f;
 
     // --- walking and hit testing -----------------------------------------------------------
+    /// Root canvases that are active and enabled, in drawing order.
     std::vector<Canvas*> Canvases() const;
+    /// Called by Canvas as it is enabled and disabled.
+    void AddCanvas(const Canvas& canvas);
+    void RemoveCanvas(const Canvas& canvas);
+    std::uint64_t NextCanvasOrder() { return ++canvasOrder_; }
     /// Visits every active object of every canvas in drawing order.
     void Walk(const std::function<void(const UiNode&)>& visit) const;
     /// The object of the topmost graphic accepting a ray at `screenPoint`, or null.
@@ -118,6 +125,8 @@ private:
     Engine& engine_;
     Input& input_;
     std::vector<PointerRecord> pointers_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::uint64_t canvasOrder_ = 0;
     ObjectRef focused_;
 };
 
