@@ -231,5 +231,37 @@ TEST_F(VoxelManagerTest, CacheKeyIsThePathAsPassedAndTheIndex) {
     EXPECT_TRUE(manager_.LoadAndCacheVoxFile("Models/late", 0));
 }
 
+// Shaped like the engine's packaged files: the manager takes it through the adapter alone.
+struct PackagedFilesLike {
+    std::map<std::string, Bytes, std::less<>> files;
+    bool Exists(std::string_view path) const { return files.contains(path); }
+    std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path) const {
+        const auto it = files.find(path);
+        return it == files.end() ? std::nullopt : std::optional<Bytes>(it->second);
+    }
+    std::vector<std::string> List(std::string_view) const { return {}; }
+};
+
+TEST(VoxelManager, ReadsThroughAdaptedPackagedFilesAndPlainFolders) {
+    PackagedFilesLike engineFiles;
+    engineFiles.files["a/b.vox"] = TwoCellModel();
+    VoxFileSourceFor<PackagedFilesLike> adapted(engineFiles);
+    VoxelManager manager;
+    ASSERT_TRUE(manager.OnCreated());
+    manager.packagedFiles = &adapted;
+    std::optional<VoxelData> data = manager.LoadAndCacheVoxFile("a/b", 0);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetActiveVoxelCount(), 2);
+
+    const std::filesystem::path shared = SharedVox("");
+    if (!std::filesystem::exists(shared / "deer.vox")) GTEST_SKIP() << "missing shared files";
+    FolderVoxFileSource folder(shared);
+    manager.packagedFiles = &folder;
+    std::optional<VoxelData> deer = manager.LoadAndCacheVoxFile("deer", 3);
+    ASSERT_TRUE(deer);
+    EXPECT_EQ(deer->length, glm::ivec3(26, 9, 27));
+    EXPECT_EQ(deer->GetActiveVoxelCount(), 351);
+}
+
 }  // namespace
 }  // namespace Frangor
