@@ -63,6 +63,38 @@ void CacheHitCopy(benchmark::State& state, const char* name) {
     state.counters["cells"] = static_cast<double>(cached.voxels.size());
 }
 
+// The grid queries the destruction logic calls on every cut, over a whole grid (monu1: 5.6 MB of
+// cells, beyond the cache; menger: 1.6 MB): an all-empty grid is the worst case of IsEmpty and
+// of ActiveCountLarger.
+void GridQueries(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = Load(state.range(2) == 0 ? "monu1.vox" : "menger.vox");
+    if (bytes.empty()) return state.SkipWithError("shared file missing");
+    auto file = VoxReader::Read(bytes);
+    if (!file) return state.SkipWithError(file.error().c_str());
+    auto data = Frangor::VoxelData::FromVoxModel(file.value().Models[0]);
+    if (!data) return state.SkipWithError(data.error().c_str());
+    Frangor::VoxelData& grid = data.value();
+    if (state.range(0) == 0) {
+        for (Frangor::Voxel& cell : grid.voxels)
+            cell = Frangor::emptyVoxel;
+    }
+    const int query = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        switch (query) {
+            case 0:
+                benchmark::DoNotOptimize(grid.IsEmpty());
+                break;
+            case 1:
+                benchmark::DoNotOptimize(grid.ActiveCountLarger(1000000));
+                break;
+            default:
+                benchmark::DoNotOptimize(grid.GetActiveVoxelCount());
+                break;
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * grid.voxels.Length()));
+}
+
 void PlainCopy(benchmark::State& state, const char* name) {
     const std::vector<std::uint8_t> bytes = Load(name);
     if (bytes.empty()) return state.SkipWithError("shared file missing");
@@ -82,6 +114,14 @@ BENCHMARK_CAPTURE(Read, menger, "menger.vox")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(ReadAndImport, menger, "menger.vox")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CacheHitCopy, menger, "menger.vox")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PlainCopy, menger, "menger.vox")->Unit(benchmark::kMicrosecond);
+
+// Args: grid filled 1 / emptied 0; query 0 IsEmpty / 1 ActiveCountLarger / 2 count; model
+// 0 monu1 / 1 menger.
+BENCHMARK(GridQueries)
+    ->ArgNames({"filled", "query", "model"})
+    ->ArgsProduct({{0}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{1}, {1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

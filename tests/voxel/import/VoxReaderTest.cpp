@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/voxel/import/VoxBytes.h"
@@ -138,11 +137,11 @@ TEST(VoxReader, DefaultPaletteIsTheFormatsTableInMemoryByteOrder) {
     text << in.rdbuf();
     const std::string all = text.str();
     const std::string table = all.substr(all.find("default_palette[256]"));
-    const std::regex word("0x([0-9a-f]{8})");
     std::size_t index = 0;
-    for (auto it = std::sregex_iterator(table.begin(), table.end(), word);
-         it != std::sregex_iterator() && index < 256; ++it, ++index) {
-        const std::uint32_t value = static_cast<std::uint32_t>(std::stoul((*it)[1], nullptr, 16));
+    for (std::size_t at = table.find("0x"); at != std::string::npos && index < 256;
+         at = table.find("0x", at + 10), ++index) {
+        const std::uint32_t value =
+            static_cast<std::uint32_t>(std::stoul(table.substr(at + 2, 8), nullptr, 16));
         EXPECT_EQ(kVoxDefaultPalette[index], value) << "entry " << index;
     }
     EXPECT_EQ(index, 256u);
