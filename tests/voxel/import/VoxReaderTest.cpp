@@ -145,13 +145,13 @@ TEST(VoxReader, DefaultPaletteIsTheFormatsTableInMemoryByteOrder) {
         EXPECT_EQ(kVoxDefaultPalette[index], value) << "entry " << index;
     }
     EXPECT_EQ(index, 256u);
-    const VoxColor expected[][2] = {{{0, 0, 0, 0}, {}},
-                                    {{255, 255, 255, 255}, {}},
-                                    {{255, 255, 204, 255}, {}},
-                                    {{17, 17, 17, 255}, {}}};
-    const std::uint8_t indices[] = {0, 1, 2, 255};
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(VoxDefaultColor(indices[i]), expected[i][0]);
+    // Word 0xffccffff of entry 2 is the bytes ff ff cc ff in memory: r, g, b, a.
+    const std::pair<std::uint8_t, VoxColor> entries[] = {{0, {0, 0, 0, 0}},
+                                                         {1, {255, 255, 255, 255}},
+                                                         {2, {255, 255, 204, 255}},
+                                                         {255, {17, 17, 17, 255}}};
+    for (const auto& [entry, color] : entries)
+        EXPECT_EQ(VoxDefaultColor(entry), color);
 }
 
 TEST(VoxReader, ColourIndexNamesRgbaEntryBeforeItOrTheDefaultEntry) {
