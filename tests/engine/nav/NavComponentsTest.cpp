@@ -249,6 +249,28 @@ TEST_F(NavScene, AWalkingAgentReroutesAroundAnObstacleSwitchedOnInItsWay) {
     EXPECT_GE(widest, 8.0f + 0.4f);
 }
 
+// Pooled units are copies of a template: each copy walks its own agent.
+TEST_F(NavScene, CopiesOfATemplateUnitEachWalkTheirOwnAgent) {
+    Build([](Engine&, NavService&) {});
+    GameObject* unit = engine.CreateTemplate("Unit");
+    NavAgent* proto = unit->Add<NavAgent>(NavAgentDesc{.speed = 5.0f, .acceleration = 20.0f});
+    ASSERT_NE(proto, nullptr);
+    EXPECT_EQ(Nav().World().Stats().agents, 0) << "a template holds no agent";
+
+    const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
+    NavAgent* a = engine.Instantiate(*proto, {-10.0f, 0.0f, -5.0f}, none);
+    NavAgent* b = engine.Instantiate(*proto, {-10.0f, 0.0f, 5.0f}, none);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Nav().World().Stats().agents, 2);
+    EXPECT_NE(a->Id(), b->Id());
+    ASSERT_TRUE(a->SetDestination({10.0f, 0.0f, -5.0f}));
+    ASSERT_TRUE(b->SetDestination({-10.0f, 0.0f, 20.0f}));
+    frames.RunFor(6.0);
+    EXPECT_LT(Flat(a->Object().Position(), {10.0f, 0.0f, -5.0f}), 0.3f);
+    EXPECT_LT(Flat(b->Object().Position(), {-10.0f, 0.0f, 20.0f}), 0.3f);
+}
+
 // Agents and obstacles made before the mesh exists join it when the scene bakes; baking again
 // places them anew; components destroyed with their scene take their agents along.
 TEST_F(NavScene, BakeAttachesLiveComponentsAndSceneChangesRemoveThem) {
