@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavService.h"
@@ -14,6 +15,13 @@ namespace {
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 // Below this horizontal speed the velocity's direction is noise: keep the heading.
 constexpr float kMinTurnSpeed = 0.05f;
+// An object found this far (horizontally) from where its agent last put it was moved by someone
+// else. Heights are left out: the mesh is quantised and bodies settle on the ground.
+constexpr float kMovedAway = 0.05f;
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
 
 float WrapAngle(float radians) {
     const float twoPi = glm::two_pi<float>();
@@ -81,8 +89,7 @@ bool NavAgent::Warp(glm::vec3 position) {
     NavQueries& queries = Queries();
     destination_.reset();
     if (!queries.Warp(id_, position - kUp * baseOffset)) return false;
-    if (updatePosition && queries.IsOnNavMesh(id_))
-        Object().SetPosition(queries.Position(id_) + kUp * baseOffset);
+    PlaceObject(queries);
     return true;
 }
 
@@ -115,8 +122,7 @@ void NavAgent::OnEnabled() {
     queries.Warp(id_, Object().Position() - kUp * baseOffset);
     queries.SetEnabled(id_, true);
     destination_.reset();
-    if (updatePosition && queries.IsOnNavMesh(id_))
-        Object().SetPosition(queries.Position(id_) + kUp * baseOffset);
+    PlaceObject(queries);
 }
 
 void NavAgent::OnDisabled() {
@@ -134,22 +140,37 @@ void NavAgent::Attach() {
     if (!service.HasMesh()) return;
     NavQueries& queries = service.Queries();
     id_ = queries.CreateAgent(desc_, Object().Position() - kUp * baseOffset);
-    if (id_ && updatePosition && queries.IsOnNavMesh(id_))
-        Object().SetPosition(queries.Position(id_) + kUp * baseOffset);
+    if (id_) PlaceObject(queries);
+}
+
+void NavAgent::PlaceObject(const NavQueries& queries) {
+    placed_.reset();
+    if (!updatePosition || !queries.IsOnNavMesh(id_)) return;
+    placed_ = queries.Position(id_) + kUp * baseOffset;
+    Object().SetPosition(*placed_);
 }
 
 void NavAgent::Detach(bool release) {
     if (release && id_) Queries().DestroyAgent(id_);
     id_ = {};
     destination_.reset();
+    placed_.reset();
 }
 
 void NavAgent::Follow(float dt) {
     if (!IsActiveAndEnabled() || !id_) return;
-    const NavQueries& queries = Queries();
-    if (!queries.IsOnNavMesh(id_)) return;
+    NavQueries& queries = Queries();
+    if (!queries.IsOnNavMesh(id_)) {
+        placed_.reset();
+        return;
+    }
     GameObject& object = Object();
-    if (updatePosition) object.SetPosition(queries.Position(id_) + kUp * baseOffset);
+    if (placed_ && FlatDistance(object.Position(), *placed_) > kMovedAway) {
+        // Moved by someone else (a rule, a push): the agent goes along, keeping its way.
+        queries.Warp(id_, object.Position() - kUp * baseOffset);
+        if (destination_ && !queries.SetDestination(id_, *destination_)) destination_.reset();
+    }
+    PlaceObject(queries);
     if (!updateRotation) return;
     glm::vec3 velocity = queries.Velocity(id_);
     velocity.y = 0.0f;

@@ -4,7 +4,9 @@
 // walks, otherwise it rests. After each frame's navigation step the object is put where its
 // agent stands on the mesh and turned toward the agent's velocity. An agent that is not on the
 // mesh (dropped from above, carried) leaves its object alone, so physics or the rules move it;
-// Warp puts it back on the mesh.
+// Warp puts it back on the mesh. An object moved sideways by someone else while its agent stands
+// on the mesh takes the agent along at the next navigation step (a warp that keeps the
+// destination).
 //
 //   NavAgent* agent = unit->Add<NavAgent>(NavAgentDesc{.speed = 4.0f});
 //   agent->SetDestination(target);
@@ -82,10 +84,13 @@ private:
     void Detach(bool release);
     /// After the navigation step: object follows the agent.
     void Follow(float dt);
+    /// Puts the object where the agent stands, when it stands on the mesh.
+    void PlaceObject(const NavQueries& queries);
 
     NavAgentDesc desc_;
     NavAgentId id_;
     std::optional<glm::vec3> destination_;
+    std::optional<glm::vec3> placed_;  // where the object was last put, while on the mesh
 };
 
 }  // namespace engine

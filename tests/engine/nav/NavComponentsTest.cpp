@@ -141,6 +141,23 @@ TEST_F(NavScene, AgentRestsWhileDisabledOrInactiveAndWakesWhereItsObjectIs) {
     }
 }
 
+// Rules (or pushes) may move a walking unit's object: the agent goes along and keeps its way.
+TEST_F(NavScene, MovingTheObjectOfAWalkingAgentTakesTheAgentAlong) {
+    NavAgent* agent = nullptr;
+    Build([&](Engine& e, NavService&) { agent = AddUnit(e, {-20.0f, 0.0f, 0.0f}); });
+    GameObject& unit = agent->Object();
+    const glm::vec3 target(20.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(agent->SetDestination(target));
+    frames.RunFor(1.0);
+
+    unit.SetPosition({unit.Position().x, unit.Position().y, 12.0f});
+    frames.Step();
+    EXPECT_GT(agent->AgentPosition().z, 11.5f) << "not snapped back to where the agent was";
+    EXPECT_EQ(agent->Destination(), target);
+    frames.RunFor(12.0);
+    EXPECT_LT(Flat(unit.Position(), target), 0.3f);
+}
+
 // A unit dropped from above is off the mesh: its object is left to whatever moves it until the
 // rules warp the agent back where the object landed.
 TEST_F(NavScene, AnAgentOffTheMeshLeavesItsObjectAloneUntilWarped) {
@@ -418,6 +435,12 @@ TEST_F(NavScene, AFakeSwappedInAnswersScriptedSamplingAndDrivesTheComponents) {
     EXPECT_LT(glm::dot(agent->Object().Forward(), glm::vec3(-1.0f, 0.0f, 0.0f)), 1.0f);
     frames.Step(60);
     EXPECT_NEAR(glm::dot(agent->Object().Forward(), glm::vec3(-1.0f, 0.0f, 0.0f)), 1.0f, 1e-4f);
+
+    // A rule test places the object itself: the fake agent follows, the object stays put.
+    agent->Object().SetPosition({4.0f, 0.0f, -3.0f});
+    frames.Step();
+    EXPECT_EQ(agent->Object().Position(), glm::vec3(4.0f, 0.0f, -3.0f));
+    EXPECT_EQ(fake.Agent(id)->position, glm::vec3(4.0f, 0.0f, -3.0f));
 
     fake.SetOnNavMesh(id, false);
     EXPECT_FALSE(agent->IsOnNavMesh());
