@@ -75,7 +75,8 @@ public:
     /// Puts `queries` in the world's place (null: back to the world). The agents and obstacles of
     /// live components move over: they are removed from the old answerer and made in the new one.
     void SetQueries(std::unique_ptr<NavQueries> queries);
-    /// Installs a fresh FakeNavQueries and returns it.
+    /// Installs a fresh FakeNavQueries and returns it; it lives until the next SetQueries or
+    /// UseFake (or the engine's end).
     FakeNavQueries& UseFake();
     /// True when Queries() can hold agents (a stand-in, or a world with a baked mesh).
     bool HasMesh() const;
