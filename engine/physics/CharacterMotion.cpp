@@ -18,6 +18,7 @@ struct SweepHit {
     bool hit = false;
     float fraction = 1.0f;
     glm::vec3 normal{0.0f};
+    glm::vec3 point{0.0f};
 };
 
 /// The first solid thing the capsule meets that its layer collides with.
@@ -58,11 +59,35 @@ public:
             result.hit = true;
             result.fraction = cb.m_closestHitFraction;
             result.normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
+            result.point = ToGlm(cb.m_hitPointWorld);
         }
         return result;
     }
 
     bool Walkable(glm::vec3 n) const { return n.y >= cosSlope_ - 1e-4f; }
+
+    /// The normal of the surface under a point the capsule landed on. The capsule's round bottom
+    /// meets a ledge's edge at a tilt although the ledge is flat; a short ray straight down at
+    /// the touching point finds the surface itself.
+    glm::vec3 SurfaceNormal(const SweepHit& h) const {
+        struct Probe final : btCollisionWorld::ClosestRayResultCallback {
+            Probe(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+                : ClosestRayResultCallback(a, b), me(self) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                return proxy->m_clientObject != me &&
+                       ClosestRayResultCallback::needsCollision(proxy);
+            }
+            const btCollisionObject* me;
+        };
+        const btVector3 from = ToBt(h.point + kUp * 0.05f), to = ToBt(h.point - kUp * 0.05f);
+        Probe probe(from, to, object_);
+        s_.dynamics->rayTest(from, to, probe);
+        if (probe.hasHit()) {
+            const glm::vec3 n = glm::normalize(ToGlm(probe.m_hitNormalWorld));
+            if (n.y > 0.0f) return n;
+        }
+        return h.normal;
+    }
 
     /// Moves straight along `delta` until something blocks; returns the hit.
     SweepHit Travel(glm::vec3& pos, glm::vec3 delta) const {
@@ -141,8 +166,15 @@ public:
         const float drop = movedUp - displacement.y;
         if (drop > 0.0f) {
             const SweepHit down = Travel(pos, -kUp * drop);
-            if (down.hit) {
-                if (Walkable(down.normal)) {
+            // A round bottom rides up over any edge lower than its radius, a bit per move; a step
+            // counts only when the point stood on is within the step offset of the old feet.
+            const float foot = start.y - c_.desc.height * 0.5f;
+            const bool tooHigh =
+                step > 0.0f && down.hit && down.point.y - foot > c_.desc.stepOffset + 1e-3f;
+            if (tooHigh) {
+                r.landedSteep = true;
+            } else if (down.hit) {
+                if (Walkable(down.normal) || Walkable(SurfaceNormal(down))) {
                     r.grounded = true;
                     r.flags |= kCollidedBelow;
                 } else {
