@@ -70,20 +70,15 @@ public:
     /// meets a ledge's edge at a tilt although the ledge is flat; a short ray straight down at
     /// the touching point finds the surface itself.
     glm::vec3 SurfaceNormal(const SweepHit& h) const {
-        struct Probe final : btCollisionWorld::ClosestRayResultCallback {
-            Probe(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-                : ClosestRayResultCallback(a, b), me(self) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != me &&
-                       ClosestRayResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject* me;
-        };
         const btVector3 from = ToBt(h.point + kUp * 0.05f), to = ToBt(h.point - kUp * 0.05f);
-        Probe probe(from, to, object_);
-        s_.dynamics->rayTest(from, to, probe);
-        if (probe.hasHit()) {
-            const glm::vec3 n = glm::normalize(ToGlm(probe.m_hitNormalWorld));
+        const int layer = c_.desc.layer;
+        const PhysicsWorld::State::RayResult probe =
+            s_.RayClosest(from, to, [&](const ColliderRec& c) {
+                return c.desc.enabled && !c.desc.trigger && c.controllerSlot < 0 &&
+                       (s_.matrix[static_cast<std::size_t>(layer)] & LayerBit(c.desc.layer)) != 0;
+            });
+        if (probe.hit) {
+            const glm::vec3 n = glm::normalize(ToGlm(probe.normal));
             if (n.y > 0.0f) return n;
         }
         return h.normal;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -52,12 +53,19 @@ PhysicsWorld::State::State(PhysicsWorld& owner, glm::vec3 gravity) : world(owner
     filter = std::make_unique<LayerFilter>(*this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     matrix.fill(kAllLayers);
+    // Wheels push the body before Bullet integrates the step, so the suspension meets gravity
+    // inside one step instead of one step late (which leaves a car at rest shaking).
+    dynamics->setInternalTickCallback(
+        [](btDynamicsWorld* w, btScalar dt) {
+            auto* self = static_cast<State*>(w->getWorldUserInfo());
+            for (VehicleRec& v : self->vehicles.items)
+                if (v.alive && v.action) v.action->updateAction(w, dt);
+        },
+        this, true);
 }
 
 PhysicsWorld::State::~State() {
     // Bullet objects refer to each other: take everything out of the world before freeing it.
-    for (auto& v : vehicles.items)
-        if (v.alive && v.action) dynamics->removeAction(v.action.get());
     for (auto& c : colliders.items)
         if (c.alive && c.inWorld && c.object) dynamics->removeCollisionObject(c.object.get());
     for (auto& b : bodies.items)
@@ -1059,26 +1067,110 @@ bool QueryAccepts(const ColliderRec& c, LayerMask mask, QueryTriggers triggers) 
     return !c.desc.trigger || triggers == QueryTriggers::Collide;
 }
 
-/// Collects what the broadphase finds along the ray; bodies are tested child by child after it,
-/// so each hit names the collider it met and colliders off the mask never block the ray.
-struct RayCollect final : btCollisionWorld::ClosestRayResultCallback {
-    RayCollect(const btVector3& from, const btVector3& to, const PhysicsWorld::State& s,
-               LayerMask m, QueryTriggers t)
-        : ClosestRayResultCallback(from, to), state(s), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex2() == static_cast<int>(OwnerKind::Body)) {
-            bodies.push_back(o->getUserIndex());
-            return false;
-        }
-        return QueryAccepts(state.colliders.items[o->getUserIndex()], mask, triggers);
-    }
-    const PhysicsWorld::State& state;
-    LayerMask mask;
-    QueryTriggers triggers;
-    mutable std::vector<int> bodies;
-};
 }  // namespace
+
+namespace {
+/// Everything the broadphase finds along a ray; the shapes are tested afterwards, one by one.
+struct RayCandidates final : btCollisionWorld::RayResultCallback {
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
+    mutable std::vector<const btCollisionObject*> objects;
+};
+
+/// Exact ray against a box (Bullet's convex ray test drifts by centimetres on large boxes, which
+/// shakes anything resting on ray-cast suspension). A ray starting inside misses the box.
+bool RayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, const btVector3& to,
+            float& fraction, btVector3& normal) {
+    const btTransform inv = t.inverse();
+    const btVector3 a = inv * from, d = inv * to - a;
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    float enter = -1.0f, exit = 1.0f;
+    int axis = -1;
+    float sign = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(d[k]) < 1e-12f) {
+            if (a[k] < -h[k] || a[k] > h[k]) return false;
+            continue;
+        }
+        float t0 = (-h[k] - a[k]) / d[k], t1 = (h[k] - a[k]) / d[k];
+        float s = -1.0f;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1.0f;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = k;
+            sign = s;
+        }
+        exit = std::min(exit, t1);
+    }
+    if (axis < 0 || enter < 0.0f || enter > exit || enter > 1.0f) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = sign;
+    fraction = enter;
+    normal = t.getBasis() * local;
+    return true;
+}
+}  // namespace
+
+PhysicsWorld::State::RayResult PhysicsWorld::State::RayClosest(
+    const btVector3& from, const btVector3& to,
+    const std::function<bool(const ColliderRec&)>& accept, int excludeBody) const {
+    RayCandidates candidates;
+    dynamics->rayTest(from, to, candidates);
+    RayResult best;
+    best.fraction = 2.0f;
+    const btTransform fromT(btQuaternion::getIdentity(), from),
+        toT(btQuaternion::getIdentity(), to);
+    auto test = [&](const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t,
+                    std::uint32_t slot) {
+        float fraction = 2.0f;
+        btVector3 normal(0, 1, 0);
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (!RayBox(*static_cast<const btBoxShape*>(shape), t, from, to, fraction, normal))
+                return;
+        } else {
+            btCollisionWorld::ClosestRayResultCallback one(from, to);
+            btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(o), shape, t,
+                                            one);
+            if (!one.hasHit()) return;
+            fraction = one.m_closestHitFraction;
+            normal = one.m_hitNormalWorld;
+        }
+        // Ties go to the collider made first, whatever order the broadphase listed them in.
+        const bool better = fraction < best.fraction ||
+                            (fraction == best.fraction &&
+                             colliders.items[slot].serial < colliders.items[best.collider].serial);
+        if (!better) return;
+        best.hit = true;
+        best.fraction = fraction;
+        best.normal = normal;
+        best.collider = slot;
+    };
+    for (const btCollisionObject* o : candidates.objects) {
+        if (o->getUserIndex2() == static_cast<int>(OwnerKind::Body)) {
+            if (o->getUserIndex() == excludeBody) continue;
+            const BodyRec& b = bodies.items[static_cast<std::size_t>(o->getUserIndex())];
+            for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+                const std::uint32_t slot = b.childColliders[static_cast<std::size_t>(i)];
+                if (!accept(colliders.items[slot])) continue;
+                test(o, b.compound->getChildShape(i),
+                     o->getWorldTransform() * b.compound->getChildTransform(i), slot);
+            }
+            continue;
+        }
+        const ColliderRec& c = colliders.items[static_cast<std::size_t>(o->getUserIndex())];
+        if (excludeBody >= 0 && ObjectBelongsTo(o, excludeBody)) continue;
+        if (!accept(c)) continue;
+        test(o, o->getCollisionShape(), o->getWorldTransform(),
+             static_cast<std::uint32_t>(o->getUserIndex()));
+    }
+    return best;
+}
 
 std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction,
                                             float maxDistance, LayerMask mask,
@@ -1088,40 +1180,14 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 directio
     maxDistance = std::min(maxDistance, 1e6f);
     const glm::vec3 dir = direction / length;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    RayCollect collect(from, to, *s_, mask, triggers);
-    s_->dynamics->rayTest(from, to, collect);
-
-    float bestFraction = collect.hasHit() ? collect.m_closestHitFraction : 2.0f;
-    std::uint32_t bestCollider =
-        collect.hasHit() ? static_cast<std::uint32_t>(collect.m_collisionObject->getUserIndex())
-                         : 0;
-    btVector3 bestNormal = collect.m_hitNormalWorld;
-    std::sort(collect.bodies.begin(), collect.bodies.end());
-    const btTransform fromT(btQuaternion::getIdentity(), from),
-        toT(btQuaternion::getIdentity(), to);
-    for (int slot : collect.bodies) {
-        const BodyRec& b = s_->bodies.items[static_cast<std::size_t>(slot)];
-        for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
-            const ColliderRec& c =
-                s_->colliders.items[b.childColliders[static_cast<std::size_t>(i)]];
-            if (!QueryAccepts(c, mask, triggers)) continue;
-            btCollisionWorld::ClosestRayResultCallback child(from, to);
-            btCollisionWorld::rayTestSingle(
-                fromT, toT, b.rigid.get(), b.compound->getChildShape(i),
-                b.rigid->getWorldTransform() * b.compound->getChildTransform(i), child);
-            if (child.hasHit() && child.m_closestHitFraction < bestFraction) {
-                bestFraction = child.m_closestHitFraction;
-                bestCollider = b.childColliders[static_cast<std::size_t>(i)];
-                bestNormal = child.m_hitNormalWorld;
-            }
-        }
-    }
-    if (bestFraction > 1.0f) return std::nullopt;
+    const State::RayResult r = s_->RayClosest(
+        from, to, [&](const ColliderRec& c) { return QueryAccepts(c, mask, triggers); });
+    if (!r.hit) return std::nullopt;
     RayHit hit;
-    hit.distance = bestFraction * maxDistance;
+    hit.distance = r.fraction * maxDistance;
     hit.point = origin + dir * hit.distance;
-    hit.normal = glm::normalize(ToGlm(bestNormal));
-    hit.hit = s_->HitOf(s_->colliders.items[bestCollider]);
+    hit.normal = glm::normalize(ToGlm(r.normal));
+    hit.hit = s_->HitOf(s_->colliders.items[r.collider]);
     return hit;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -204,6 +205,18 @@ struct PhysicsWorld::State {
     std::uint32_t ColliderAtPoint(const BodyRec& b, const btVector3& point) const;
     glm::vec3 PrePointVelocity(const btCollisionObject* object, const btVector3& point) const;
     void CollectEvents();
+
+    struct RayResult {
+        bool hit = false;
+        float fraction = 1.0f;
+        btVector3 normal{0, 1, 0};
+        std::uint32_t collider = 0;
+    };
+    /// Nearest hit from `from` to `to` over the enabled colliders `accept` takes, ignoring the
+    /// body in slot `excludeBody` and its own colliders.
+    RayResult RayClosest(const btVector3& from, const btVector3& to,
+                         const std::function<bool(const ColliderRec&)>& accept,
+                         int excludeBody = -1) const;
 };
 
 inline btVector3 ToBt(glm::vec3 v) {

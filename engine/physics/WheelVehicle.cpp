@@ -26,28 +26,6 @@ float WheelFrictionCurve::Evaluate(float slip) const {
     return value * stiffness;
 }
 
-namespace {
-/// Ray for a wheel: the first solid, enabled thing that is not the car itself and whose layer
-/// collides with the car's.
-struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
-    WheelRay(const btVector3& from, const btVector3& to, const PhysicsWorld::State& s, int body)
-        : ClosestRayResultCallback(from, to), state(s), bodySlot(body) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (state.ObjectBelongsTo(o, bodySlot)) return false;
-        if (o->getUserIndex2() == static_cast<int>(OwnerKind::Collider)) {
-            const ColliderRec& c =
-                state.colliders.items[static_cast<std::size_t>(o->getUserIndex())];
-            if (c.desc.trigger) return false;
-        }
-        const int carLayer = state.bodies.items[static_cast<std::size_t>(bodySlot)].layer;
-        return (state.matrix[carLayer] & LayerBit(state.ObjectLayer(o))) != 0;
-    }
-    const PhysicsWorld::State& state;
-    int bodySlot;
-};
-}  // namespace
-
 btTransform WheelVehicleAction::MountFrame(const PhysicsWorld::State& s, const VehicleRec& v,
                                            const WheelState& w) {
     const BodyRec& b = s.bodies.items[v.body.index];
@@ -56,7 +34,7 @@ btTransform WheelVehicleAction::MountFrame(const PhysicsWorld::State& s, const V
     return origin * btTransform(steer, ToBt(w.desc.position));
 }
 
-void WheelVehicleAction::updateAction(btCollisionWorld* world, btScalar dt) {
+void WheelVehicleAction::updateAction(btCollisionWorld*, btScalar dt) {
     VehicleRec& v = state_.vehicles.items[slot_];
     BodyRec& b = state_.bodies.items[v.body.index];
     btRigidBody& body = *b.rigid;
@@ -65,10 +43,24 @@ void WheelVehicleAction::updateAction(btCollisionWorld* world, btScalar dt) {
     int grounded = 0;
     for (WheelState& w : v.wheels)
         grounded += (w.enabled && w.grounded) ? 1 : 0;
-    // Each wheel may at most cancel its share of the body's sliding in one step; past that the
-    // grip force would overshoot and the car would shake sideways.
-    const float share = mass / static_cast<float>(std::max(1, grounded));
+    const float wheelsSharing = static_cast<float>(std::max(1, grounded));
 
+    // Every wheel reads the body's motion as it was at the start of the step; the pushes are
+    // applied together afterwards. Applied one by one, the suspension push of one wheel rolls the
+    // body and the next wheel would fight that roll with its sideways grip, leaving a drift.
+    struct Push {
+        btVector3 impulse;
+        btVector3 at;
+    };
+    Push pushes[8];
+    std::vector<Push> extra;
+    int pushCount = 0;
+    auto push = [&](Push p) {
+        if (pushCount < 8)
+            pushes[pushCount++] = p;
+        else
+            extra.push_back(p);
+    };
     for (WheelState& w : v.wheels) {
         if (!w.enabled || mass <= 0.0f) {
             w.grounded = false;
@@ -80,9 +72,15 @@ void WheelVehicleAction::updateAction(btCollisionWorld* world, btScalar dt) {
         const btVector3 down = -mount.getBasis().getColumn(1);
         const float reach = w.desc.suspensionDistance + w.desc.radius;
         const btVector3 from = mount.getOrigin(), to = from + down * reach;
-        WheelRay ray(from, to, state_, static_cast<int>(v.body.index));
-        world->rayTest(from, to, ray);
-        w.grounded = ray.hasHit();
+        // The first solid thing that is not the car itself and whose layer collides with the car's.
+        const LayerMask carMask = state_.matrix[static_cast<std::size_t>(b.layer)];
+        const PhysicsWorld::State::RayResult ray = state_.RayClosest(
+            from, to,
+            [carMask](const ColliderRec& c) {
+                return c.desc.enabled && !c.desc.trigger && (carMask & LayerBit(c.desc.layer)) != 0;
+            },
+            static_cast<int>(v.body.index));
+        w.grounded = ray.hit;
         if (!w.grounded) {
             w.compression = 0.0f;
             w.hitDistance = reach;
@@ -97,14 +95,14 @@ void WheelVehicleAction::updateAction(btCollisionWorld* world, btScalar dt) {
             w.spin += w.angularVelocity * dt;
             continue;
         }
-        w.hitDistance = ray.m_closestHitFraction * reach;
+        w.hitDistance = ray.fraction * reach;
         const float compression = reach - w.hitDistance;
         const float compressionSpeed = (compression - w.compression) / dt;
         w.compression = compression;
         const float load =
             std::max(0.0f, w.desc.spring * compression + w.desc.damper * compressionSpeed);
-        const btVector3 normal = ray.m_hitNormalWorld.normalized();
-        const btVector3 point = ray.m_hitPointWorld;
+        const btVector3 normal = ray.normal.normalized();
+        const btVector3 point = from.lerp(to, ray.fraction);
 
         btVector3 forward = mount.getBasis().getColumn(2);
         forward = (forward - normal * forward.dot(normal));
@@ -116,21 +114,32 @@ void WheelVehicleAction::updateAction(btCollisionWorld* world, btScalar dt) {
         const float vLong = velocity.dot(forward);
         const float vLat = velocity.dot(side);
 
+        // Grip and brakes may at most stop their share of the sliding at the contact in one step.
+        // The limit uses the body's effective mass at that point: the contact sits below the
+        // centre of mass, and a limit by plain mass would overshoot through the roll and shake
+        // the car from side to side.
+        const float longMass =
+            1.0f / (body.computeImpulseDenominator(point, forward) * wheelsSharing);
+        const float latMass = 1.0f / (body.computeImpulseDenominator(point, side) * wheelsSharing);
         float longitudinal = w.motorTorque / w.desc.radius;
         if (w.brakeTorque > 0.0f) {
-            const float stop = std::abs(vLong) * share / dt;
+            const float stop = std::abs(vLong) * longMass / dt;
             longitudinal -= std::copysign(std::min(w.brakeTorque / w.desc.radius, stop), vLong);
         }
         const float grip = w.desc.forwardGrip * load;
         longitudinal = std::clamp(longitudinal, -grip, grip);
         float lateral = w.desc.sidewaysFriction.Evaluate(vLat) * load;
-        lateral = std::min(lateral, std::abs(vLat) * share / dt);
+        lateral = std::min(lateral, std::abs(vLat) * latMass / dt);
         lateral = -std::copysign(lateral, vLat);
 
-        body.applyImpulse((normal * load + forward * longitudinal + side * lateral) * dt, rel);
+        push({(normal * load + forward * longitudinal + side * lateral) * dt, rel});
         w.angularVelocity = vLong / w.desc.radius;
         w.spin += w.angularVelocity * dt;
     }
+    for (int i = 0; i < pushCount; ++i)
+        body.applyImpulse(pushes[i].impulse, pushes[i].at);
+    for (const Push& p : extra)
+        body.applyImpulse(p.impulse, p.at);
 }
 
 // --- PhysicsWorld vehicle functions -----------------------------------------------------------
@@ -176,7 +185,6 @@ VehicleId PhysicsWorld::CreateVehicle(const VehicleDesc& desc) {
     const VehicleId id = s_->vehicles.Add<VehicleId>(std::move(rec));
     VehicleRec& v = s_->vehicles.items[id.index];
     v.action = std::make_unique<WheelVehicleAction>(*s_, id.index);
-    s_->dynamics->addAction(v.action.get());
     b->vehicleSlot = static_cast<int>(id.index);
     b->rigid->setActivationState(DISABLE_DEACTIVATION);
     return id;
@@ -185,7 +193,6 @@ VehicleId PhysicsWorld::CreateVehicle(const VehicleDesc& desc) {
 void PhysicsWorld::DestroyVehicle(VehicleId id) {
     VehicleRec* v = s_->vehicles.Get(id);
     if (!v) return State::Stale("vehicle");
-    s_->dynamics->removeAction(v->action.get());
     if (BodyRec* b = s_->bodies.Get(v->body)) {
         b->vehicleSlot = -1;
         if (!b->desc.kinematic) b->rigid->forceActivationState(ACTIVE_TAG);

@@ -1,7 +1,7 @@
 #pragma once
-// The wheels of one vehicle as a Bullet action: each step it casts a ray per wheel, pushes the
-// body with suspension, drive, brake and sideways grip forces, and spins the wheels. Internal
-// to the physics layer; PhysicsWorld's vehicle functions are the public face.
+// The wheels of one vehicle: at the start of each step (before Bullet integrates) it casts a ray
+// per wheel, pushes the body with suspension, drive, brake and sideways grip forces, and spins
+// the wheels. Internal to the physics layer; PhysicsWorld's vehicle functions are the public face.
 
 #include <BulletDynamics/Dynamics/btActionInterface.h>
 
