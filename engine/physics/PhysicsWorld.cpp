@@ -149,8 +149,35 @@ void PhysicsWorld::State::PlaceOwnObject(ColliderRec& c) {
     if (c.inWorld) dynamics->updateSingleAabb(c.object.get());
 }
 
+void PhysicsWorld::State::WakeNear(const btCollisionObject* object) {
+    // Bullet never wakes a sleeping body when the world around it changes; a body resting on a
+    // collider that shrinks, moves or goes away must notice, or it would float.
+    struct Waker final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+                !o->isStaticOrKinematicObject())
+                o->activate(true);
+            return true;
+        }
+    } waker;
+    // The box the broadphase holds: the object's shape may already be on its way out.
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!proxy) return;
+    const btVector3 slack(0.05f, 0.05f, 0.05f);
+    broadphase->aabbTest(proxy->m_aabbMin - slack, proxy->m_aabbMax + slack, waker);
+}
+
+void PhysicsWorld::State::RemoveOwnObject(ColliderRec& c) {
+    if (!c.inWorld) return;
+    WakeNear(c.object.get());
+    dynamics->removeCollisionObject(c.object.get());
+    c.inWorld = false;
+}
+
 void PhysicsWorld::State::BuildPrimitive(ColliderRec& c) {
-    c.primitive.reset();
+    // Bullet still points at the old shape until the collider is re-added: keep it until then.
+    c.retired = std::move(c.primitive);
     const ColliderDesc& d = c.desc;
     switch (d.shape) {
         case ColliderShape::Box: {
@@ -209,6 +236,7 @@ void PhysicsWorld::State::RebuildBody(BodyRec& b) {
     }
     btTransform com = origin * btTransform(btQuaternion::getIdentity(), ToBt(b.centerOfMass));
     if (b.rigid) {
+        WakeNear(b.rigid.get());
         dynamics->removeRigidBody(b.rigid.get());
         b.rigid->setCollisionShape(compound.get());
         b.rigid->setMassProps(mass, inertia);
@@ -265,19 +293,15 @@ void PhysicsWorld::State::SyncAttached(BodyRec& b) {
 void PhysicsWorld::State::UpdateCollisionPresence(ColliderRec& c) {
     if (!c.OwnObject()) {
         if (c.object) {
-            if (c.inWorld) dynamics->removeCollisionObject(c.object.get());
+            RemoveOwnObject(c);
             c.object.reset();
-            c.inWorld = false;
         }
         return;
     }
     btCollisionShape* shape = c.Shape();
     bool want = c.desc.enabled && shape != nullptr;
     if (c.controllerSlot >= 0) want = want && controllers.items[c.controllerSlot].enabled;
-    if (c.inWorld) {
-        dynamics->removeCollisionObject(c.object.get());
-        c.inWorld = false;
-    }
+    RemoveOwnObject(c);
     if (!want) return;
     if (!c.object) {
         c.object = std::make_unique<btCollisionObject>();
@@ -298,18 +322,20 @@ void PhysicsWorld::State::UpdateCollisionPresence(ColliderRec& c) {
     PlaceOwnObject(c);
     dynamics->addCollisionObject(c.object.get());
     c.inWorld = true;
+    WakeNear(c.object.get());
 }
 
 void PhysicsWorld::State::RefreshProxies() {
     btCollisionObjectArray& all = dynamics->getCollisionObjectArray();
-    for (int i = 0; i < all.size(); ++i)
+    for (int i = 0; i < all.size(); ++i) {
         dynamics->refreshBroadphaseProxy(all[i]);
+        all[i]->activate(true);
+    }
 }
 
 void PhysicsWorld::State::DestroyColliderSlot(std::uint32_t slot) {
     ColliderRec& c = colliders.items[slot];
-    if (c.inWorld) dynamics->removeCollisionObject(c.object.get());
-    c.inWorld = false;
+    RemoveOwnObject(c);
     const bool attachedSolid = !c.desc.body.IsNull() && c.Solid() && c.controllerSlot < 0;
     const std::uint32_t bodySlot = c.bodySlot;
     const bool attached = !c.desc.body.IsNull();
@@ -547,10 +573,10 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     }
     const std::vector<std::uint32_t> attached = b->colliders;
     for (std::uint32_t slot : attached) {
-        ColliderRec& c = s_->colliders.items[slot];
-        if (c.inWorld) s_->dynamics->removeCollisionObject(c.object.get());
+        s_->RemoveOwnObject(s_->colliders.items[slot]);
         s_->colliders.Remove(slot);
     }
+    s_->WakeNear(b->rigid.get());
     s_->dynamics->removeRigidBody(b->rigid.get());
     s_->bodies.Remove(id.index);
 }
@@ -802,11 +828,12 @@ void PhysicsWorld::SetUserData(BodyId id, std::uint64_t userData) {
 
 namespace {
 void AfterShapeChange(PhysicsWorld::State& s, ColliderRec& c) {
-    if (!c.desc.body.IsNull() && c.Solid() && c.controllerSlot < 0) {
+    if (!c.desc.body.IsNull() && c.Solid() && c.controllerSlot < 0)
         s.RebuildBody(s.bodies.items[c.bodySlot]);
-        return;
-    }
-    s.UpdateCollisionPresence(c);
+    else
+        s.UpdateCollisionPresence(c);
+    c.retired.reset();
+    c.retiredMesh.reset();
 }
 }  // namespace
 
@@ -907,8 +934,8 @@ void PhysicsWorld::SetCapsule(ColliderId id, glm::vec3 center, float radius, flo
 void PhysicsWorld::SetMesh(ColliderId id, const MeshData* mesh) {
     ColliderRec* c = EditableShape(*s_, id, ColliderShape::Mesh);
     if (!c) return;
+    c->retiredMesh = std::move(c->mesh);
     if (!mesh) {
-        c->mesh.reset();
         AfterShapeChange(*s_, *c);
         return;
     }
@@ -1003,7 +1030,10 @@ void PhysicsWorld::SetLayer(ColliderId id, int layer) {
     if (!ValidLayer(layer)) return Log::Warning("PhysicsWorld: layer out of range");
     if (c->desc.layer == layer) return;
     c->desc.layer = layer;
-    if (c->inWorld) s_->dynamics->refreshBroadphaseProxy(c->object.get());
+    if (c->inWorld) {
+        s_->dynamics->refreshBroadphaseProxy(c->object.get());
+        s_->WakeNear(c->object.get());
+    }
     if (!c->desc.body.IsNull() && c->Solid() && c->controllerSlot < 0) {
         BodyRec& b = s_->bodies.items[c->bodySlot];
         s_->RebuildBody(b);
@@ -1014,12 +1044,14 @@ void PhysicsWorld::SetColliderPose(ColliderId id, glm::vec3 position, glm::quat 
     ColliderRec* c = s_->colliders.Get(id);
     if (!c) return State::Stale("collider");
     if (c->controllerSlot >= 0) return;
+    if (c->inWorld) s_->WakeNear(c->object.get());
     c->desc.position = position;
     c->desc.rotation = rotation;
     if (c->object)
         s_->PlaceOwnObject(*c);
     else if (!c->desc.body.IsNull())
         s_->RebuildBody(s_->bodies.items[c->bodySlot]);
+    if (c->inWorld) s_->WakeNear(c->object.get());
 }
 
 glm::vec3 PhysicsWorld::ColliderWorldPosition(ColliderId id) const {

@@ -74,6 +74,9 @@ struct ColliderRec {
     int controllerSlot = -1;     ///< the controller whose capsule this is
     std::unique_ptr<btCollisionShape> primitive;
     std::shared_ptr<BakedMeshShape> mesh;
+    // Shapes just replaced, kept alive until Bullet no longer refers to them.
+    std::unique_ptr<btCollisionShape> retired;
+    std::shared_ptr<BakedMeshShape> retiredMesh;
     /// Own collision object: static colliders, triggers and controller capsules. Solid colliders
     /// on a body are children of the body's compound instead.
     std::unique_ptr<btCollisionObject> object;
@@ -196,6 +199,8 @@ struct PhysicsWorld::State {
     btTransform BodyOrigin(const BodyRec& b) const;  ///< pose of the body's origin
     btTransform ColliderShapeWorld(const ColliderRec& c) const;
     void PlaceOwnObject(ColliderRec& c);
+    void WakeNear(const btCollisionObject* object);
+    void RemoveOwnObject(ColliderRec& c);
     void RebuildBody(BodyRec& b);
     void SyncAttached(BodyRec& b);
     void UpdateCollisionPresence(ColliderRec& c);

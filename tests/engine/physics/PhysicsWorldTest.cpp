@@ -282,6 +282,38 @@ TEST(PhysicsWorldColliders, ABoxOfSizeZeroTouchesNothingUntilItGetsASizeAgain) {
     EXPECT_NEAR(world.BodyPosition(box.body).y, -3.5f, 0.05f);
 }
 
+TEST(PhysicsWorldColliders, ABodyAsleepOnAColliderWakesWhenTheColliderChangesUnderIt) {
+    struct Change {
+        const char* name;
+        void (*apply)(PhysicsWorld&, ColliderId);
+    };
+    const Change changes[] = {
+        {"disabled", [](PhysicsWorld& w, ColliderId g) { w.SetEnabled(g, false); }},
+        {"destroyed", [](PhysicsWorld& w, ColliderId g) { w.DestroyCollider(g); }},
+        {"lowered",
+         [](PhysicsWorld& w, ColliderId g) {
+             w.SetColliderPose(g, {0.0f, -5.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+         }},
+        {"shrunk",
+         [](PhysicsWorld& w, ColliderId g) { w.SetBox(g, glm::vec3(0.0f), glm::vec3(0.0f)); }},
+        {"other layer",
+         [](PhysicsWorld& w, ColliderId g) {
+             w.IgnoreLayerCollision(0, 7);
+             w.SetLayer(g, 7);
+         }},
+    };
+    for (const Change& change : changes) {
+        PhysicsWorld world;
+        const ColliderId ground = Ground(world);
+        const Dropped box = DropBox(world, {0.0f, 0.5f, 0.0f});
+        StepN(world, 200);
+        ASSERT_TRUE(world.IsSleeping(box.body)) << change.name;
+        change.apply(world, ground);
+        StepN(world, 30);
+        EXPECT_LT(world.BodyPosition(box.body).y, 0.0f) << change.name;
+    }
+}
+
 TEST(PhysicsWorldColliders, LayersCollideByTheMatrixAndIgnorePairsChangeAtRunTime) {
     struct Case {
         int groundLayer;
