@@ -225,12 +225,17 @@ void PhysicsWorld::State::RebuildBody(BodyRec& b) {
         compound->addChildShape(local * centre, shape);
         b.childColliders.push_back(slot);
     }
+    // One convex collider sitting on the body's centre is handed to Bullet as it is: a compound
+    // of one child costs several times as much per contact and settles worse.
+    b.direct = compound->getNumChildShapes() == 1 && compound->getChildShape(0)->isConvex() &&
+               compound->getChildTransform(0) == btTransform::getIdentity();
+    btCollisionShape* bodyShape = b.direct ? compound->getChildShape(0) : compound.get();
     const bool kinematic = b.desc.kinematic;
     const float mass = kinematic ? 0.0f : std::max(b.desc.mass, 1e-4f);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
         if (compound->getNumChildShapes() > 0)
-            compound->calculateLocalInertia(mass, inertia);
+            bodyShape->calculateLocalInertia(mass, inertia);
         else
             inertia = btVector3(mass, mass, mass) / 6.0f;
     }
@@ -238,13 +243,13 @@ void PhysicsWorld::State::RebuildBody(BodyRec& b) {
     if (b.rigid) {
         WakeNear(b.rigid.get());
         dynamics->removeRigidBody(b.rigid.get());
-        b.rigid->setCollisionShape(compound.get());
+        b.rigid->setCollisionShape(bodyShape);
         b.rigid->setMassProps(mass, inertia);
         b.rigid->updateInertiaTensor();
         b.rigid->setWorldTransform(com);
         b.rigid->setInterpolationWorldTransform(com);
     } else {
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, bodyShape, inertia);
         info.m_startWorldTransform = com;
         info.m_linearDamping = b.desc.linearDamping;
         info.m_angularDamping = b.desc.angularDamping;
@@ -253,6 +258,12 @@ void PhysicsWorld::State::RebuildBody(BodyRec& b) {
         b.rigid->setUserIndex2(static_cast<int>(OwnerKind::Body));
     }
     b.compound = std::move(compound);
+    if (!b.childColliders.empty()) {
+        // Bullet keeps one material per object: the body takes its first solid collider's.
+        const ColliderRec& first = colliders.items[b.childColliders[0]];
+        b.rigid->setFriction(first.desc.friction);
+        b.rigid->setRestitution(first.desc.restitution);
+    }
     int flags = b.rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rigid->setCollisionFlags(flags);
@@ -1242,6 +1253,13 @@ struct OverlapCollect final : btCollisionWorld::ContactResultCallback {
         std::uint32_t slot;
         if (o->getUserIndex2() == static_cast<int>(OwnerKind::Body)) {
             // The wrapper just below the body's own names the compound child that was touched.
+            const BodyRec& body = state.bodies.items[static_cast<std::size_t>(o->getUserIndex())];
+            if (body.direct) {
+                slot = body.childColliders[0];
+                if (!QueryAccepts(state.colliders.items[slot], mask, triggers)) return 0;
+                found.push_back(slot);
+                return 0;
+            }
             const btCollisionObjectWrapper* w = other;
             while (w->m_parent && w->m_parent->m_parent)
                 w = w->m_parent;

@@ -98,7 +98,8 @@ struct BodyRec {
     std::vector<std::uint32_t> colliders;       ///< slots, in creation order
     std::vector<std::uint32_t> childColliders;  ///< collider slot of each compound child
     int vehicleSlot = -1;
-    int layer = 0;  ///< layer of the first solid collider
+    int layer = 0;        ///< layer of the first solid collider
+    bool direct = false;  ///< Bullet holds compound child 0 itself, not the compound
     // Velocities before the step, for the relative velocity of contacts.
     glm::vec3 preVelocity{0.0f};
     glm::vec3 preAngular{0.0f};
