@@ -17,7 +17,8 @@ public:
 
     /// The nearest collider the ray meets within `maxDistance` (direction need not be unit
     /// length; a zero direction hits nothing). Only colliders on layers in `mask`; triggers only
-    /// with QueryTriggers::Collide. A ray starting inside a collider does not hit that collider.
+    /// with QueryTriggers::Collide. A ray starting inside a convex collider (box, sphere,
+    /// capsule, convex mesh; a character's own capsule) does not hit it.
     virtual std::optional<RayHit> RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                           LayerMask mask = kAllLayers,
                                           QueryTriggers triggers = QueryTriggers::Ignore) = 0;

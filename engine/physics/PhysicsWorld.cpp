@@ -396,106 +396,102 @@ glm::vec3 PhysicsWorld::State::PrePointVelocity(const btCollisionObject* o,
 }
 
 void PhysicsWorld::State::CollectEvents() {
-    struct Current {
-        TrackedPair pair;
-        std::vector<ContactPoint> points;
-        glm::vec3 normal{0.0f};
-        glm::vec3 relativeVelocity{0.0f};
-    };
-    std::map<PairKey, Current> now;
+    // One record per touching point, sorted by pair afterwards; the buffers live in the state so a
+    // busy step allocates nothing once they have grown.
+    std::vector<TouchPoint>& now = touchPoints;
+    now.clear();
     const int count = dispatcher->getNumManifolds();
+    auto resolve = [this](const btCollisionObject* o, const btVector3& at) -> std::uint32_t {
+        if (o->getUserIndex2() == static_cast<int>(OwnerKind::Body))
+            return ColliderAtPoint(bodies.items[o->getUserIndex()], at);
+        return static_cast<std::uint32_t>(o->getUserIndex());
+    };
+    auto noColliders = [this](const btCollisionObject* o) {
+        return o->getUserIndex2() == static_cast<int>(OwnerKind::Body) &&
+               bodies.items[o->getUserIndex()].childColliders.empty();
+    };
+    auto dynamicSide = [](const btCollisionObject* o) {
+        return o->getUserIndex2() == static_cast<int>(OwnerKind::Body) &&
+               !o->isStaticOrKinematicObject();
+    };
     for (int m = 0; m < count; ++m) {
         const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        if (manifold->getNumContacts() == 0 || noColliders(o0) || noColliders(o1)) continue;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             if (pt.getDistance() > kTouchDistance) continue;
-            auto resolve = [this](const btCollisionObject* o,
-                                  const btVector3& at) -> std::uint32_t {
-                if (o->getUserIndex2() == static_cast<int>(OwnerKind::Body))
-                    return ColliderAtPoint(bodies.items[o->getUserIndex()], at);
-                return static_cast<std::uint32_t>(o->getUserIndex());
-            };
-            if (o0->getUserIndex2() == static_cast<int>(OwnerKind::Body) &&
-                bodies.items[o0->getUserIndex()].childColliders.empty())
-                continue;
-            if (o1->getUserIndex2() == static_cast<int>(OwnerKind::Body) &&
-                bodies.items[o1->getUserIndex()].childColliders.empty())
-                continue;
-            std::uint32_t s0 = resolve(o0, pt.getPositionWorldOnA());
-            std::uint32_t s1 = resolve(o1, pt.getPositionWorldOnB());
-            const ColliderRec* c0 = &colliders.items[s0];
-            const ColliderRec* c1 = &colliders.items[s1];
-            const bool trigger = c0->desc.trigger || c1->desc.trigger;
-            auto dynamicSide = [](const btCollisionObject* o) {
-                return o->getUserIndex2() == static_cast<int>(OwnerKind::Body) &&
-                       !o->isStaticOrKinematicObject();
-            };
-            auto movingSide = [this](const btCollisionObject* o) { return !ObjectIsStatic(o); };
+            const std::uint32_t s0 = resolve(o0, pt.getPositionWorldOnA());
+            const std::uint32_t s1 = resolve(o1, pt.getPositionWorldOnB());
+            const ColliderRec& c0 = colliders.items[s0];
+            const ColliderRec& c1 = colliders.items[s1];
+            const bool trigger = c0.desc.trigger || c1.desc.trigger;
             if (trigger) {
-                if (!(c0->desc.trigger ? movingSide(o1) : movingSide(o0))) continue;
+                if (ObjectIsStatic(c0.desc.trigger ? o1 : o0)) continue;
             } else if (!dynamicSide(o0) && !dynamicSide(o1)) {
                 continue;
             }
             // Bullet's normal points from object 1 toward object 0.
-            glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
+            TouchPoint t;
+            t.normal = ToGlm(pt.m_normalWorldOnB);
             const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-            glm::vec3 relative = PrePointVelocity(o0, mid) - PrePointVelocity(o1, mid);
-            if (c1->serial < c0->serial) {
-                std::swap(c0, c1);
-                normal = -normal;
-                relative = -relative;
+            t.relativeVelocity = PrePointVelocity(o0, mid) - PrePointVelocity(o1, mid);
+            t.point = ContactPoint{ToGlm(mid), pt.getDistance()};
+            t.a = s0;
+            t.b = s1;
+            if (c1.serial < c0.serial) {
+                std::swap(t.a, t.b);
+                t.normal = -t.normal;
+                t.relativeVelocity = -t.relativeVelocity;
             }
-            const PairKey key{c0->serial, c1->serial};
-            auto [it, fresh] = now.try_emplace(key);
-            if (fresh) {
-                it->second.pair = TrackedPair{HitOf(*c0), HitOf(*c1), trigger};
-                it->second.normal = normal;
-                it->second.relativeVelocity = relative;
-            }
-            it->second.points.push_back(ContactPoint{ToGlm(mid), pt.getDistance()});
+            t.key = PairKey{colliders.items[t.a].serial, colliders.items[t.b].serial};
+            t.trigger = trigger;
+            now.push_back(t);
         }
     }
+    // Stable: a pair's points keep Bullet's manifold order, so its first point stays first.
+    std::stable_sort(now.begin(), now.end(),
+                     [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
 
-    events.clear();
-    auto prev = touching.begin();
-    auto cur = now.begin();
-    auto emitExit = [this](const TrackedPair& p) {
-        ContactEvent e;
-        e.phase = ContactPhase::Exit;
-        e.trigger = p.trigger;
-        e.a = p.a;
-        e.b = p.b;
-        events.push_back(std::move(e));
+    std::size_t used = 0;
+    auto next = [this, &used]() -> ContactEvent& {
+        if (used == events.size()) events.emplace_back();
+        ContactEvent& e = events[used++];
+        e.points.clear();
+        e.normal = glm::vec3(0.0f);
+        e.relativeVelocity = glm::vec3(0.0f);
+        return e;
     };
-    auto emitTouch = [this](ContactPhase phase, Current& c) {
-        ContactEvent e;
-        e.phase = phase;
-        e.trigger = c.pair.trigger;
-        e.a = c.pair.a;
-        e.b = c.pair.b;
-        e.points = std::move(c.points);
-        e.normal = c.normal;
-        e.relativeVelocity = c.relativeVelocity;
-        events.push_back(std::move(e));
-    };
-    while (prev != touching.end() || cur != now.end()) {
-        if (cur == now.end() || (prev != touching.end() && prev->first < cur->first)) {
-            emitExit(prev->second);
-            ++prev;
-        } else if (prev == touching.end() || cur->first < prev->first) {
-            emitTouch(ContactPhase::Enter, cur->second);
-            ++cur;
-        } else {
-            emitTouch(ContactPhase::Stay, cur->second);
-            ++prev;
-            ++cur;
+    std::vector<std::pair<PairKey, TrackedPair>>& after = touchingNext;
+    after.clear();
+    std::size_t prev = 0, cur = 0;
+    while (prev < touching.size() || cur < now.size()) {
+        if (cur == now.size() || (prev < touching.size() && touching[prev].first < now[cur].key)) {
+            const TrackedPair& p = touching[prev++].second;
+            ContactEvent& e = next();
+            e.phase = ContactPhase::Exit;
+            e.trigger = p.trigger;
+            e.a = p.a;
+            e.b = p.b;
+            continue;
         }
+        const bool stays = prev < touching.size() && touching[prev].first == now[cur].key;
+        if (stays) ++prev;
+        const TouchPoint& first = now[cur];
+        ContactEvent& e = next();
+        e.phase = stays ? ContactPhase::Stay : ContactPhase::Enter;
+        e.trigger = first.trigger;
+        e.a = HitOf(colliders.items[first.a]);
+        e.b = HitOf(colliders.items[first.b]);
+        e.normal = first.normal;
+        e.relativeVelocity = first.relativeVelocity;
+        for (; cur < now.size() && now[cur].key == first.key; ++cur)
+            e.points.push_back(now[cur].point);
+        after.emplace_back(first.key, TrackedPair{e.a, e.b, e.trigger});
     }
-    touching.clear();
-    for (auto& [key, c] : now)
-        touching.emplace(key, c.pair);
+    eventCount = used;
+    touching.swap(after);
 }
 
 // --- PhysicsWorld -----------------------------------------------------------------------------
@@ -1305,7 +1301,7 @@ std::vector<ColliderHit> PhysicsWorld::OverlapSphere(glm::vec3 center, float rad
 }
 
 std::span<const ContactEvent> PhysicsWorld::Events() const {
-    return s_->events;
+    return std::span<const ContactEvent>(s_->events.data(), s_->eventCount);
 }
 
 }  // namespace engine

@@ -179,8 +179,20 @@ struct PhysicsWorld::State {
     std::map<std::pair<std::uint64_t, bool>, std::shared_ptr<BakedMeshShape>> pendingBakes;
     std::map<std::pair<std::uint64_t, bool>, std::weak_ptr<BakedMeshShape>> liveShapes;
 
-    std::map<PairKey, TrackedPair> touching;
+    struct TouchPoint {
+        PairKey key;
+        std::uint32_t a = 0, b = 0;  ///< collider slots, a the older
+        bool trigger = false;
+        ContactPoint point;
+        glm::vec3 normal{0.0f};
+        glm::vec3 relativeVelocity{0.0f};
+    };
+    std::vector<TouchPoint> touchPoints;
+    std::vector<std::pair<PairKey, TrackedPair>> touching;  ///< pairs of the last step, sorted
+    std::vector<std::pair<PairKey, TrackedPair>> touchingNext;
+    /// Events of the last step are the first `eventCount`; later entries keep their buffers.
     std::vector<ContactEvent> events;
+    std::size_t eventCount = 0;
 
     // --- helpers shared by the source files ---
     static void Stale(std::string_view kind);
