@@ -377,6 +377,37 @@ TEST(PhysicsWorldColliders, TriggersReportEnterStayExitForABodyPassingThroughAnd
     EXPECT_LT(world.BodyPosition(ball.body).y, 0.0f);
 }
 
+TEST(PhysicsWorldColliders, EventsNameTheColliderOfABodyThatWasTouched) {
+    PhysicsWorld world;
+    ColliderDesc zone;
+    zone.size = {2.0f, 1.0f, 2.0f};
+    zone.position = {3.0f, 2.0f, 0.0f};
+    zone.trigger = true;
+    const ColliderId trigger = world.CreateCollider(zone);
+    // A dumbbell: two boxes 6 m apart on one body; only the right one falls through the zone.
+    BodyDesc bd;
+    bd.position = {0.0f, 5.0f, 0.0f};
+    const BodyId body = world.CreateBody(bd);
+    ColliderDesc part;
+    part.body = body;
+    part.size = glm::vec3(0.5f);
+    part.position = {-3.0f, 0.0f, 0.0f};
+    world.CreateCollider(part);
+    part.position = {3.0f, 0.0f, 0.0f};
+    const ColliderId right = world.CreateCollider(part);
+    int entered = 0;
+    for (int i = 0; i < 80; ++i) {
+        world.Step(kDt);
+        for (const ContactEvent& e : world.Events()) {
+            ASSERT_EQ(e.a.collider, trigger);
+            EXPECT_EQ(e.b.collider, right);
+            EXPECT_EQ(e.b.body, body);
+            entered += e.phase == ContactPhase::Enter;
+        }
+    }
+    EXPECT_EQ(entered, 1);
+}
+
 TEST(PhysicsWorldColliders, EventsOfOneStepAreSortedByTheCreationOfTheirColliders) {
     PhysicsWorld world;
     // Creation order: ground, then four boxes; slots are reused so slot order differs from it.
