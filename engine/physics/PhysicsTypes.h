@@ -111,26 +111,27 @@ struct RayHit {
 
 enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 
-struct ContactPoint {
+struct PhysicsContactPoint {
     glm::vec3 point{0.0f};
     float separation = 0.0f;  ///< negative while penetrating
 };
 
 /// One touching pair in one step. `a` has the lower creation serial of the two colliders.
-/// `normal` points from b toward a. `relativeVelocity` is a's velocity minus b's at the first
-/// contact point, taken before the step solved the contact (so an impact reports its speed).
-/// Exit events carry no points.
+/// `normal` points from b toward a. `relativeVelocity` is b's velocity relative to a (b minus a)
+/// at the first contact point, taken before the step solved the contact (so an impact reports
+/// its speed). Exit events carry no points.
 struct ContactEvent {
     ContactPhase phase = ContactPhase::Enter;
     bool trigger = false;
     ColliderHit a;
     ColliderHit b;
-    std::vector<ContactPoint> points;
+    std::vector<PhysicsContactPoint> points;
     glm::vec3 normal{0.0f};
     glm::vec3 relativeVelocity{0.0f};
 
-    /// The event as seen from `self`: `other` is the collider that is not `self`, normal points
-    /// toward `self` and the relative velocity is self minus other.
+    /// The event as seen from `self`: `other` is the collider that is not `self`, the normal
+    /// points from the other toward `self`, and the relative velocity is the other's velocity
+    /// relative to `self`.
     struct View {
         ColliderHit other;
         glm::vec3 normal{0.0f};

@@ -436,8 +436,8 @@ void PhysicsWorld::State::CollectEvents() {
             TouchPoint t;
             t.normal = ToGlm(pt.m_normalWorldOnB);
             const btVector3 mid = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-            t.relativeVelocity = PrePointVelocity(o0, mid) - PrePointVelocity(o1, mid);
-            t.point = ContactPoint{ToGlm(mid), pt.getDistance()};
+            t.relativeVelocity = PrePointVelocity(o1, mid) - PrePointVelocity(o0, mid);
+            t.point = PhysicsContactPoint{ToGlm(mid), pt.getDistance()};
             t.a = s0;
             t.b = s1;
             if (c1.serial < c0.serial) {

@@ -183,7 +183,7 @@ struct PhysicsWorld::State {
         PairKey key;
         std::uint32_t a = 0, b = 0;  ///< collider slots, a the older
         bool trigger = false;
-        ContactPoint point;
+        PhysicsContactPoint point;
         glm::vec3 normal{0.0f};
         glm::vec3 relativeVelocity{0.0f};
     };

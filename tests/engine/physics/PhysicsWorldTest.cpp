@@ -123,6 +123,8 @@ TEST(PhysicsWorldBodies, ABoxDroppedOnTheGroundRestsOnItWithEnterThenStayEvents)
             EXPECT_LT(e.normal.y, -0.9f);
             EXPECT_FALSE(e.points.empty());
             impactSpeed = glm::length(e.From(box.collider).relativeVelocity);
+            // The ground comes up at the falling box.
+            EXPECT_GT(e.From(box.collider).relativeVelocity.y, 5.0f);
             EXPECT_GT(e.From(box.collider).normal.y, 0.9f);
             EXPECT_EQ(e.From(box.collider).other.collider, ground);
         }
