@@ -89,7 +89,7 @@ struct ColliderDesc {
     bool trigger = false;
     bool enabled = true;
     int layer = 0;
-    float friction = 0.6f;
+    float friction = 0.6f;  ///< a contact uses the product of both sides' frictions
     float restitution = 0.0f;
     std::uint64_t userData = 0;
 };

@@ -255,6 +255,29 @@ TEST(PhysicsWorldBodies, KinematicAndGravityFlagsAndFrozenRotation) {
     EXPECT_LT(world.BodyPosition(kinematic.body).y, 4.0f);
 }
 
+TEST(PhysicsWorldBodies, AKinematicPlatformMovedStepByStepCarriesTheBoxOnIt) {
+    PhysicsWorld world;
+    BodyDesc bd;
+    bd.kinematic = true;
+    const BodyId platform = world.CreateBody(bd);
+    ColliderDesc deck;
+    deck.body = platform;
+    deck.size = {6.0f, 0.5f, 6.0f};
+    world.CreateCollider(deck);
+    const Dropped box = DropBox(world, {0.0f, 0.8f, 0.0f});
+    StepN(world, 20);
+    for (int i = 1; i <= 100; ++i) {
+        world.MoveKinematic(platform, {0.05f * float(i), 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+        world.Step(kDt);
+    }
+    EXPECT_NEAR(world.BodyPosition(platform).x, 5.0f, 1e-4f);
+    EXPECT_NEAR(world.Velocity(platform).x, 2.5f, 0.01f);  // 0.05 m per 0.02 s step
+    // Friction slid it up to the platform's speed: it rides along and stays on the deck.
+    EXPECT_NEAR(world.Velocity(box.body).x, 2.5f, 0.05f);
+    EXPECT_GT(world.BodyPosition(box.body).x, 3.0f);
+    EXPECT_NEAR(world.BodyPosition(box.body).y, 0.75f, 0.03f);
+}
+
 TEST(PhysicsWorldBodies, ACentreOfMassOffTheOriginKeepsTheBodyPoseAndTurnsAboutTheNewCentre) {
     PhysicsWorld world({0.0f, 0.0f, 0.0f});
     const Dropped box = DropBox(world, {1.0f, 2.0f, 3.0f});
