@@ -184,9 +184,17 @@ void RoutineScheduler::ResumeDue() {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t index = order_[i];
-        const Slot& slot = slots_[index];
-        if (!slot.live || slot.resuming || !IsDue(slot.handle.promise())) continue;
-        Resume(index);
+        if (!slots_[index].live || slots_[index].resuming) continue;
+        // A condition is user code: it may stop its own routine, whose frame holds it, so the
+        // routine counts as running while the condition is tested.
+        slots_[index].resuming = true;
+        const bool due = IsDue(slots_[index].handle.promise());
+        slots_[index].resuming = false;
+        if (slots_[index].stopRequested) {
+            End(index, false);
+            continue;
+        }
+        if (due) Resume(index);
     }
     Compact();
 }

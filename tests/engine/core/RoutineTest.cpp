@@ -210,6 +210,22 @@ TEST_F(Routines, StartingOnAnInactiveObjectIsRefused) {
         capture.Contains(LogLevel::Warning, "Routine not started: object 'owner' is inactive"));
 }
 
+Routine UntilStopped(Probe& owner, bool& after) {
+    co_await WaitUntil{[&owner] {
+        owner.StopAllRoutines();  // a condition that ends its own routine
+        return true;
+    }};
+    after = true;
+}
+
+TEST_F(Routines, AConditionMayStopItsOwnRoutine) {
+    bool after = false;
+    owner->StartRoutine(UntilStopped(*owner, after));
+    frames.Step(2);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 Routine Throws() {
     co_await NextFrame{};
     throw std::runtime_error("boom");

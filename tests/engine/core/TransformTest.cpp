@@ -70,7 +70,6 @@ TEST_F(Transforms, PointsDirectionsAndVectorsGoBothWays) {
     ExpectNear(parent->LocalToWorldPoint(child->LocalPosition()), child->Position());
 }
 
-
 TEST_F(Transforms, EulerAnglesReadBackWhatWasWrittenAndKeepTheOtherTwo) {
     const glm::vec3 cases[] = {{0, 0, 0},    {30, 0, 0},     {0, 45, 0},  {0, 0, 60},
                                {10, 20, 30}, {350, 270, 90}, {80, 190, 5}};
