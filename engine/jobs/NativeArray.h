@@ -89,7 +89,9 @@ public:
     void Add(const T& value) { items_.push_back(value); }
     void Reserve(std::size_t capacity) { items_.reserve(capacity); }
     /// Removes the element at `index`, keeping the order of the others.
-    void RemoveAt(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
+    void RemoveAt(std::size_t index) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     void Resize(std::size_t length) { items_.resize(length); }
 
     std::size_t Length() const { return items_.size(); }
