@@ -46,14 +46,21 @@ Routine::promise_type::Waiter Routine::promise_type::await_transform(WaitRealSec
     return {};
 }
 
-Routine::promise_type::Waiter Routine::promise_type::await_transform(WaitUntil w) {
+Routine::promise_type::Waiter Routine::promise_type::await_transform(WaitUntil&& w) {
     wait = detail::WaitKind::Until;
     waitFrame = scheduler->Frame();
-    until = std::move(w.condition);
+    until = std::move(w.condition_);
     return {};
 }
 
-Routine::promise_type::Waiter Routine::promise_type::await_transform(Routine child) {
+Routine::promise_type::Waiter Routine::promise_type::await_transform(const WaitUntil& w) {
+    wait = detail::WaitKind::Until;
+    waitFrame = scheduler->Frame();
+    until = w.condition_;
+    return {};
+}
+
+Routine::promise_type::Waiter Routine::promise_type::await_transform(Routine&& child) {
     RoutineScheduler& routines = *scheduler;
     const std::uint32_t self = slot;
     const RoutineHandle started = routines.Start(std::move(child), routines.slots_[self].owner);
