@@ -12,7 +12,9 @@ CCL_Isolator::CCL_Isolator(engine::JobSystem& jobs, IsolationOrigin originType,
     Setup(data.length);
 }
 
-CCL_Isolator::~CCL_Isolator() { Dispose(); }
+CCL_Isolator::~CCL_Isolator() {
+    Dispose();
+}
 
 void CCL_Isolator::Setup(glm::ivec3 length) {
     cclJob.length = length;

@@ -66,13 +66,20 @@ struct UnionFind {
 
 bool OnOriginFace(IsolationOrigin origin, int start, int end, int y, int z, glm::ivec3 l) {
     switch (origin) {
-        case IsolationOrigin::XPos: return end == l.x;
-        case IsolationOrigin::XNeg: return start == 0;
-        case IsolationOrigin::YPos: return y == l.y - 1;
-        case IsolationOrigin::YNeg: return y == 0;
-        case IsolationOrigin::ZPos: return z == l.z - 1;
-        case IsolationOrigin::ZNeg: return z == 0;
-        case IsolationOrigin::None: return false;
+        case IsolationOrigin::XPos:
+            return end == l.x;
+        case IsolationOrigin::XNeg:
+            return start == 0;
+        case IsolationOrigin::YPos:
+            return y == l.y - 1;
+        case IsolationOrigin::YNeg:
+            return y == 0;
+        case IsolationOrigin::ZPos:
+            return z == l.z - 1;
+        case IsolationOrigin::ZNeg:
+            return z == 0;
+        case IsolationOrigin::None:
+            return false;
     }
     return false;
 }
@@ -152,8 +159,10 @@ void CCL_Job::Execute() {
             int ib = 0;
             int count = 0;
             ForEachRun(rowBits, words, lx, [&](int s, int e) {
-                while (ia < na && above[ia].end <= s) ++ia;
-                while (ib < nb && back[ib].end <= s) ++ib;
+                while (ia < na && above[ia].end <= s)
+                    ++ia;
+                while (ib < nb && back[ib].end <= s)
+                    ++ib;
                 const bool touchesAbove = ia < na && above[ia].start <= s;
                 const bool touchesBack = ib < nb && back[ib].start <= s;
                 std::uint32_t label;

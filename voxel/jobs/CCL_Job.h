@@ -11,9 +11,8 @@
 // from 1 without; anchored ones 1); when even the components do not fit, nothing is cut off:
 // every solid cell gets 1 and a warning is logged.
 
-#include <glm/vec3.hpp>
-
 #include <cstdint>
+#include <glm/vec3.hpp>
 
 #include "engine/jobs/JobSystem.h"
 #include "engine/jobs/NativeArray.h"
@@ -29,12 +28,12 @@ struct CclWorkspace {
         int end = 0;  ///< exclusive
         std::uint32_t label = 0;
     };
-    engine::NativeArray<std::uint64_t> rowBits;  ///< solid flags, one bit per cell, per row
-    engine::NativeArray<std::uint32_t> parent;   ///< union-find over provisional labels
-    engine::NativeArray<std::uint8_t> anchored;  ///< per root: touches the origin face
-    engine::NativeArray<std::uint32_t> runLabel; ///< provisional label of every run, in order
-    engine::NativeArray<Run> planeRuns[2];       ///< runs of the current and previous z plane
-    engine::NativeArray<int> planeRunCount[2];   ///< runs per row of those planes
+    engine::NativeArray<std::uint64_t> rowBits;   ///< solid flags, one bit per cell, per row
+    engine::NativeArray<std::uint32_t> parent;    ///< union-find over provisional labels
+    engine::NativeArray<std::uint8_t> anchored;   ///< per root: touches the origin face
+    engine::NativeArray<std::uint32_t> runLabel;  ///< provisional label of every run, in order
+    engine::NativeArray<Run> planeRuns[2];        ///< runs of the current and previous z plane
+    engine::NativeArray<int> planeRunCount[2];    ///< runs per row of those planes
     int wordsPerRow = 0;
     int runsPerRow = 0;
 

@@ -12,9 +12,8 @@ void CubeDestructorJob::Execute() {
     if (lx <= 0 || ly <= 0 || length <= 0) return;
     const int plane = lx * ly;
     const int lz = (length + plane - 1) / plane;
-    const detail::CellBox box =
-        detail::CellsNear(targetPoint, targetPoint, static_cast<double>(cubeHalfExtend),
-                          {lx, ly, lz});
+    const detail::CellBox box = detail::CellsNear(
+        targetPoint, targetPoint, static_cast<double>(cubeHalfExtend), {lx, ly, lz});
     const glm::ivec3 first = box.wholeGrid ? glm::ivec3(0) : box.first;
     const glm::ivec3 last = box.wholeGrid ? glm::ivec3(lx - 1, ly - 1, lz - 1) : box.last;
     // Only the box is visited; z, y, x ascending keeps the list in cell order.

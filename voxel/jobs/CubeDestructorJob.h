@@ -2,10 +2,9 @@
 // Lists the cells of a grid whose centres lie in an axis-aligned cube (boundary included), in
 // ascending cell order, solid or not. Scheduled by VoxelDestructor.
 
+#include <cmath>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include <cmath>
 
 #include "engine/jobs/JobSystem.h"
 #include "engine/jobs/NativeArray.h"

@@ -3,7 +3,6 @@
 // cells a cut listed, poll it once per frame, collect the debris grids or single-cube positions.
 
 #include <glm/vec3.hpp>
-
 #include <span>
 #include <variant>
 #include <vector>

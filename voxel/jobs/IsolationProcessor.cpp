@@ -22,7 +22,9 @@ IsolationProcessor::IsolationProcessor(engine::JobSystem& jobs, const VoxelData&
     processorJob.boxes = &boxes_;
 }
 
-IsolationProcessor::~IsolationProcessor() { Dispose(); }
+IsolationProcessor::~IsolationProcessor() {
+    Dispose();
+}
 
 void IsolationProcessor::ProcessIsolationData(const engine::NativeArray<std::uint16_t>& data) {
     if (dataDisposed) return;

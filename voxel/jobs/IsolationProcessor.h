@@ -5,11 +5,11 @@
 //
 //   IsolationProcessor processor(jobs, data);
 //   processor.ProcessIsolationData(isolator.GetResults());
-//   ... later frames: if (processor.ProcessorCompleted()) { grids = processor.CreateFragments(..); }
-
-#include <glm/vec3.hpp>
+//   ... later frames: if (processor.ProcessorCompleted()) { grids = processor.CreateFragments(..);
+//   }
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/jobs/JobSystem.h"
@@ -38,7 +38,8 @@ public:
     bool ProcessorCompleted() const { return handle.IsCompleted(); }
     /// Waits; one grid per cut-off component (palette copied from `data`) and its minimum corner
     /// in `positions`; nothing (and no positions) when nothing was cut off.
-    std::vector<VoxelData> CreateFragments(const VoxelData& data, std::vector<glm::vec3>& positions);
+    std::vector<VoxelData> CreateFragments(const VoxelData& data,
+                                           std::vector<glm::vec3>& positions);
     void DisposeAll() override;
 
 private:

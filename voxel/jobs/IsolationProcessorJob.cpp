@@ -1,8 +1,7 @@
 #include "voxel/jobs/IsolationProcessorJob.h"
 
-#include <glm/common.hpp>
-
 #include <algorithm>
+#include <glm/common.hpp>
 
 namespace Frangor::Isolation {
 
@@ -62,8 +61,9 @@ void IsolationProcessorJob::Execute() {
         const glm::ivec3 hi = box[2 * s + 1];
         for (int z = lo.z; z <= hi.z; ++z) {
             for (int y = lo.y; y <= hi.y; ++y) {
-                const std::size_t row = static_cast<std::size_t>(lx) *
-                                        (static_cast<std::size_t>(y) + static_cast<std::size_t>(ly) * z);
+                const std::size_t row =
+                    static_cast<std::size_t>(lx) *
+                    (static_cast<std::size_t>(y) + static_cast<std::size_t>(ly) * z);
                 for (int x = lo.x; x <= hi.x; ++x) {
                     const std::size_t c = row + static_cast<std::size_t>(x);
                     *out++ = label[c] == l ? cells[c] : emptyVoxel;

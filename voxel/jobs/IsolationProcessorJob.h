@@ -4,10 +4,9 @@
 // `outputLengths`, and the cells of that box (x fastest; cells of other labels empty) to
 // `outputFragments`. Scheduled by IsolationProcessor.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 
 #include "engine/jobs/JobSystem.h"
 #include "engine/jobs/NativeArray.h"

@@ -1,8 +1,7 @@
 #include "voxel/jobs/LineDestructorJob.h"
 
-#include <glm/common.hpp>
-
 #include <cmath>
+#include <glm/common.hpp>
 
 #include "voxel/jobs/ShapeCellRange.h"
 
@@ -16,8 +15,7 @@ void LineDestructorJob::Execute() {
     const int lz = (length + plane - 1) / plane;
     const detail::CellBox box =
         detail::CellsNear(glm::min(startPoint, endPoint), glm::max(startPoint, endPoint),
-                          std::sqrt(static_cast<double>(radiusSqr)),
-                          {lx, ly, lz});
+                          std::sqrt(static_cast<double>(radiusSqr)), {lx, ly, lz});
     const glm::ivec3 first = box.wholeGrid ? glm::ivec3(0) : box.first;
     const glm::ivec3 last = box.wholeGrid ? glm::ivec3(lx - 1, ly - 1, lz - 1) : box.last;
     // Only the box is visited; z, y, x ascending keeps the list in cell order.

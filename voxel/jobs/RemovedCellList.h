@@ -24,17 +24,20 @@ public:
         taken_.Resize(n);
         std::fill(taken_.begin(), taken_.end(), std::uint8_t{0});
         // Fenwick tree of ones, built in linear time.
-        for (std::size_t i = 1; i <= n; ++i) tree_[i] = 1;
+        for (std::size_t i = 1; i <= n; ++i)
+            tree_[i] = 1;
         for (std::size_t i = 1; i <= n; ++i) {
             const std::size_t up = i + (i & (~i + 1));
             if (up <= n) tree_[up] += tree_[i];
         }
         step_ = 1;
-        while (step_ * 2 <= n) step_ *= 2;
+        while (step_ * 2 <= n)
+            step_ *= 2;
         sorted_ = std::is_sorted(cells.begin(), cells.end());
         if (!sorted_) {
             order_.Resize(n);
-            for (std::size_t i = 0; i < n; ++i) order_[i] = static_cast<int>(i);
+            for (std::size_t i = 0; i < n; ++i)
+                order_[i] = static_cast<int>(i);
             std::stable_sort(order_.begin(), order_.end(),
                              [&](int a, int b) { return values_[a] < values_[b]; });
         }
@@ -79,7 +82,8 @@ public:
     void Take(std::size_t position) {
         taken_[position] = 1;
         --alive_;
-        for (std::size_t i = position + 1; i < tree_.Length(); i += i & (~i + 1)) tree_[i] -= 1;
+        for (std::size_t i = position + 1; i < tree_.Length(); i += i & (~i + 1))
+            tree_[i] -= 1;
     }
 
 private:

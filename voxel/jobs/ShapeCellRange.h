@@ -3,10 +3,9 @@
 // only those instead of the whole grid. The box is widened by a margin so that float rounding
 // in a cell test can never accept a cell outside it; the test itself still decides every cell.
 
-#include <glm/vec3.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/vec3.hpp>
 
 namespace Frangor::Destruction::detail {
 

@@ -14,7 +14,9 @@ SingleFragmenter::SingleFragmenter(engine::JobSystem& jobs, const VoxelData& dat
     job.indexLength = {data.length.x, data.length.y};
 }
 
-SingleFragmenter::~SingleFragmenter() { Dispose(); }
+SingleFragmenter::~SingleFragmenter() {
+    Dispose();
+}
 
 void SingleFragmenter::StartFragmenting(const VoxelData& data, std::span<const int> _removedVoxels,
                                         const FragmenterSettings&) {
@@ -22,7 +24,8 @@ void SingleFragmenter::StartFragmenting(const VoxelData& data, std::span<const i
     jobs_->Wait(handle);
     voxels.CopyFrom(data.voxels.AsSpan());
     removedVoxels.Clear();
-    for (int cell : _removedVoxels) removedVoxels.Add(cell);
+    for (int cell : _removedVoxels)
+        removedVoxels.Add(cell);
     job.indexLength = {data.length.x, data.length.y};
     handle = jobs_->Schedule(job);
 }
@@ -34,8 +37,8 @@ std::vector<VoxelData> SingleFragmenter::CreateFragments(const VoxelData& data,
     std::vector<VoxelData> grids;
     if (outputLengths.Length() != 2 && outputLengths.Length() != 3) return grids;
     const glm::ivec3 size = outputLengths[1] - outputLengths[0];
-    const std::size_t volume = static_cast<std::size_t>(size.x) *
-                               static_cast<std::size_t>(size.y) * static_cast<std::size_t>(size.z);
+    const std::size_t volume = static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) *
+                               static_cast<std::size_t>(size.z);
     grids.emplace_back(outputFragments.AsSpan().first(volume), data.palette, size);
     positions.emplace_back(outputLengths[0]);
     return grids;

@@ -2,9 +2,8 @@
 // One debris grid holding every removed solid cell of a cut, arranged as in the object
 // (destruction mode SingleFragment). Keeps its own copies of the cells and of the cut's list.
 
-#include <glm/vec3.hpp>
-
 #include <functional>
+#include <glm/vec3.hpp>
 #include <span>
 #include <vector>
 

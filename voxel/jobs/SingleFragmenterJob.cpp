@@ -1,8 +1,7 @@
 #include "voxel/jobs/SingleFragmenterJob.h"
 
-#include <glm/common.hpp>
-
 #include <algorithm>
+#include <glm/common.hpp>
 
 #include "voxel/jobs/RemovedCellList.h"
 

@@ -19,7 +19,9 @@ SphereFragmenter::SphereFragmenter(engine::JobSystem& jobs, const VoxelData& dat
     job.indexLength = data.length;
 }
 
-SphereFragmenter::~SphereFragmenter() { Dispose(); }
+SphereFragmenter::~SphereFragmenter() {
+    Dispose();
+}
 
 void SphereFragmenter::StartFragmenting(const VoxelData& data, std::span<const int> _removedVoxels,
                                         const FragmenterSettings& fragmentData) {
@@ -31,7 +33,8 @@ void SphereFragmenter::StartFragmenting(const VoxelData& data, std::span<const i
     jobs_->Wait(handle);
     voxels.CopyFrom(data.voxels.AsSpan());
     removedVoxels.Clear();
-    for (int cell : _removedVoxels) removedVoxels.Add(cell);
+    for (int cell : _removedVoxels)
+        removedVoxels.Add(cell);
     job.indexLength = data.length;
     job.sphereMin = settings->minSphereRadius;
     job.sphereMax = settings->maxSphereRadius;

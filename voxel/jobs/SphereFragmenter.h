@@ -3,9 +3,8 @@
 // mode SphereBasedFragments). Keeps its own copies of the cells and of the cut's list.
 // The seed of a random job is drawn from the engine's uniform random value, fed in by the owner.
 
-#include <glm/vec3.hpp>
-
 #include <functional>
+#include <glm/vec3.hpp>
 #include <span>
 #include <vector>
 

@@ -5,9 +5,9 @@
 namespace Frangor::Fragmenting {
 
 struct SphereFragmenterData {
-    int minSphereRadius = 5;    ///< smallest chunk radius (cells)
-    int maxSphereRadius = 10;   ///< chunk radii stay below it (cells)
-    float fragmentCover = 0.5f; ///< share of the removed cells that chunks aim to cover
+    int minSphereRadius = 5;     ///< smallest chunk radius (cells)
+    int maxSphereRadius = 10;    ///< chunk radii stay below it (cells)
+    float fragmentCover = 0.5f;  ///< share of the removed cells that chunks aim to cover
 };
 
 }  // namespace Frangor::Fragmenting

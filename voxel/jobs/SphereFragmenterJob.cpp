@@ -15,8 +15,8 @@ void SphereFragmenterJob::Execute() {
     const int plane = lx * ly;
     if (n == 0 || lx <= 0 || plane <= 0) return;
 
-    const float share = fragmentCover * static_cast<float>(n) /
-                        (static_cast<float>(sphereMin + sphereMax) * 0.5f);
+    const float share =
+        fragmentCover * static_cast<float>(n) / (static_cast<float>(sphereMin + sphereMax) * 0.5f);
     // A quotient that is not a number or too large for an int counts as no piece at all.
     if (!(share >= 1.0f && share < 2147483648.0f)) return;
     int count = static_cast<int>(share);

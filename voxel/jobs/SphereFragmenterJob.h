@@ -3,9 +3,8 @@
 // anchored at a randomly picked remaining cell and growing towards +x, +y, +z, holding the
 // remaining cells within squared distance r of it. Scheduled by SphereFragmenter.
 
-#include <glm/vec3.hpp>
-
 #include <cstdint>
+#include <glm/vec3.hpp>
 
 #include "engine/jobs/JobSystem.h"
 #include "engine/jobs/NativeArray.h"

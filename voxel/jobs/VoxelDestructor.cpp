@@ -20,7 +20,9 @@ VoxelDestructor::VoxelDestructor(engine::JobSystem& jobs, glm::ivec3 gridSize)
     lineJob.length = length;
 }
 
-VoxelDestructor::~VoxelDestructor() { Dispose(); }
+VoxelDestructor::~VoxelDestructor() {
+    Dispose();
+}
 
 void VoxelDestructor::Prepare(const DestructionData& data) {
     if (dataDisposed) return;

@@ -17,7 +17,9 @@ VoxelFragmenter::VoxelFragmenter(engine::JobSystem& jobs, const VoxelData& data,
     job.indexLength = {data.length.x, data.length.y};
 }
 
-VoxelFragmenter::~VoxelFragmenter() { Dispose(); }
+VoxelFragmenter::~VoxelFragmenter() {
+    Dispose();
+}
 
 void VoxelFragmenter::StartFragmenting(const VoxelData& data, std::span<const int> _removedVoxels,
                                        const FragmenterSettings& fragmentData) {
@@ -29,7 +31,8 @@ void VoxelFragmenter::StartFragmenting(const VoxelData& data, std::span<const in
     jobs_->Wait(handle);
     voxels.CopyFrom(data.voxels.AsSpan());
     removedVoxels.Clear();
-    for (int cell : _removedVoxels) removedVoxels.Add(cell);
+    for (int cell : _removedVoxels)
+        removedVoxels.Add(cell);
     job.indexLength = {data.length.x, data.length.y};
     job.cover = settings->cover;
     job.seed = DrawFragmentSeed(uniform01_ ? uniform01_() : 0.0f);
@@ -41,7 +44,8 @@ std::vector<VoxelData> VoxelFragmenter::CreateFragments(const VoxelData&,
     jobs_->Wait(handle);
     positions.clear();
     positions.reserve(outputVoxels.Length());
-    for (const glm::ivec3& cell : outputVoxels) positions.emplace_back(cell);
+    for (const glm::ivec3& cell : outputVoxels)
+        positions.emplace_back(cell);
     return {};
 }
 

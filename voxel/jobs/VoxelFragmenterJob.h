@@ -2,10 +2,9 @@
 // Picks a random share of the removed solid cells to become single-cube debris, listing their
 // cell coordinates. Scheduled by VoxelFragmenter.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 
 #include "engine/jobs/JobSystem.h"
 #include "engine/jobs/NativeArray.h"

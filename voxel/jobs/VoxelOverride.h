@@ -10,7 +10,7 @@
 namespace Frangor::Destruction {
 
 struct VoxelOverride {
-    std::span<Voxel> voxels;               ///< the object's live cells
+    std::span<Voxel> voxels;              ///< the object's live cells
     std::span<const std::uint16_t> data;  ///< one label per cell
 
     /// Every cell with a label above 1 becomes emptyVoxel. Returns how many of those were solid.

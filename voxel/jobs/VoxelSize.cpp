@@ -7,7 +7,8 @@ namespace Frangor {
 
 float GetSingleVoxelSize(ScaleType scaleType, float objectScale, glm::ivec3 length) {
     switch (scaleType) {
-        case ScaleType::Voxel: return objectScale;
+        case ScaleType::Voxel:
+            return objectScale;
         case ScaleType::Units: {
             const float x = static_cast<float>(length.x);
             const float y = static_cast<float>(length.y);

@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -35,8 +34,10 @@ std::vector<int> Oracle(DestructionType type, glm::ivec3 size, glm::vec3 start, 
     const int n = size.x * size.y * size.z;
     const glm::ivec2 il(size.x, size.y);
     switch (type) {
-        case DestructionType::Sphere: return Reference::SphereCells(n, il, start, range * range);
-        case DestructionType::Cube: return Reference::CubeCells(n, il, start, range);
+        case DestructionType::Sphere:
+            return Reference::SphereCells(n, il, start, range * range);
+        case DestructionType::Cube:
+            return Reference::CubeCells(n, il, start, range);
         case DestructionType::Line:
             return Reference::LineCells(n, il, start, end, range * range);
     }
@@ -87,13 +88,13 @@ TEST(ShapeJobs, ListTheCellsTheRulesGive) {
         float range;
         std::size_t count;
     } cases[] = {
-        {DestructionType::Sphere, c, {}, 1.0f, 7},     // centre + 6 face neighbours at exactly 1
-        {DestructionType::Sphere, c, {}, 1.5f, 19},    // + 12 edge neighbours at √2
-        {DestructionType::Sphere, c, {}, 1.75f, 27},   // + 8 corners at √3 ≈ 1.732
+        {DestructionType::Sphere, c, {}, 1.0f, 7},    // centre + 6 face neighbours at exactly 1
+        {DestructionType::Sphere, c, {}, 1.5f, 19},   // + 12 edge neighbours at √2
+        {DestructionType::Sphere, c, {}, 1.75f, 27},  // + 8 corners at √3 ≈ 1.732
         {DestructionType::Cube, c, {}, 1.0f, 27},
         {DestructionType::Cube, {0.5f, 0.5f, 0.5f}, {}, 1.0f, 8},
         {DestructionType::Line, {1, 3, 3}, {5, 3, 3}, 0.5f, 5},
-        {DestructionType::Line, c, c, 1.0f, 7},        // zero length: a ball
+        {DestructionType::Line, c, c, 1.0f, 7},               // zero length: a ball
         {DestructionType::Sphere, {-20, 3, 3}, {}, 4.0f, 0},  // wholly outside
         {DestructionType::Cube, {3, 3, 30}, {}, 2.0f, 0},
         {DestructionType::Line, {-9, -9, -9}, {-4, -9, -9}, 2.0f, 0},
@@ -147,8 +148,8 @@ TEST(ShapeJobs, OddParametersGiveWhatTheFullScanGives) {
     } cases[] = {
         {{4, 2, 3}, {6, 2, 3}, -2.0f},  // negative range: squared for ball and capsule
         {{4, 2, 3}, {6, 2, 3}, 0.0f},   // only the cells exactly on the shape
-        {{4, 2, 3}, {6, 2, 3}, inf},     {{4, 2, 3}, {6, 2, 3}, nan},
-        {{nan, 2, 3}, {6, 2, 3}, 2.0f},  {{inf, 2, 3}, {6, 2, 3}, 2.0f},
+        {{4, 2, 3}, {6, 2, 3}, inf},         {{4, 2, 3}, {6, 2, 3}, nan},
+        {{nan, 2, 3}, {6, 2, 3}, 2.0f},      {{inf, 2, 3}, {6, 2, 3}, 2.0f},
         {{1e9f, 2, 3}, {-1e9f, 2, 3}, 1.5f},
     };
     for (const auto& k : cases) {

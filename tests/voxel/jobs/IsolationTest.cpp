@@ -48,21 +48,42 @@ TEST(CCL_Isolator, LabelsTheCasesTheRulesSingleOut) {
         {"solid column stays whole", {1, 3, 1}, {"#", "#", "#"}, IsolationOrigin::YNeg, {1, 1, 1}},
         // Labels 2 and 3 are handed out; 2 is raised to 1 by the origin pass.
         {"column cut in the middle", {1, 3, 1}, {"#", ".", "#"}, IsolationOrigin::YNeg, {1, 0, 3}},
-        {"two blocks on the ground both stay", {5, 2, 1}, {"##.##", "##.##"},
-         IsolationOrigin::YNeg, {1, 1, 0, 1, 1, 1, 1, 0, 1, 1}},
-        {"nothing on the origin face", {3, 3, 1}, {"...", ".#.", ".#."}, IsolationOrigin::YNeg,
+        {"two blocks on the ground both stay",
+         {5, 2, 1},
+         {"##.##", "##.##"},
+         IsolationOrigin::YNeg,
+         {1, 1, 0, 1, 1, 1, 1, 0, 1, 1}},
+        {"nothing on the origin face",
+         {3, 3, 1},
+         {"...", ".#.", ".#."},
+         IsolationOrigin::YNeg,
          {0, 0, 0, 0, 2, 0, 0, 2, 0}},
-        {"no origin: the first block stays", {5, 1, 1}, {"##.##"}, IsolationOrigin::None,
+        {"no origin: the first block stays",
+         {5, 1, 1},
+         {"##.##"},
+         IsolationOrigin::None,
          {1, 1, 0, 2, 2}},
         // The arms get 2, 3, 4 (with no origin 1, 2, 3) and merge through the bottom row.
-        {"U shape joins through its bottom", {5, 3, 1}, {"#####", "#.#.#", "#.#.#"},
-         IsolationOrigin::YPos, {1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1}},
-        {"U shape without an origin", {5, 3, 1}, {"#.#.#", "#.#.#", "#####"},
-         IsolationOrigin::None, {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1}},
-        {"edge contact does not connect", {2, 2, 1}, {"#.", ".#"}, IsolationOrigin::None,
+        {"U shape joins through its bottom",
+         {5, 3, 1},
+         {"#####", "#.#.#", "#.#.#"},
+         IsolationOrigin::YPos,
+         {1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 0, 1, 0, 1}},
+        {"U shape without an origin",
+         {5, 3, 1},
+         {"#.#.#", "#.#.#", "#####"},
+         IsolationOrigin::None,
+         {1, 0, 1, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1}},
+        {"edge contact does not connect",
+         {2, 2, 1},
+         {"#.", ".#"},
+         IsolationOrigin::None,
          {1, 0, 0, 2}},
-        {"corner contact does not connect", {2, 2, 2}, {"#.", "..", "..", ".#"},
-         IsolationOrigin::None, {1, 0, 0, 0, 0, 0, 0, 2}},
+        {"corner contact does not connect",
+         {2, 2, 2},
+         {"#.", "..", "..", ".#"},
+         IsolationOrigin::None,
+         {1, 0, 0, 0, 0, 0, 0, 2}},
         {"far x face anchors", {3, 1, 1}, {"#.#"}, IsolationOrigin::XPos, {2, 0, 1}},
         {"near z face anchors", {1, 1, 3}, {"#", ".", "#"}, IsolationOrigin::ZNeg, {1, 0, 3}},
         {"far z face anchors", {1, 1, 3}, {"#", ".", "#"}, IsolationOrigin::ZPos, {2, 0, 1}},
@@ -182,8 +203,10 @@ TEST(CCL_Isolator, NumbersComponentsInFirstCellOrderWhenProvisionalLabelsRunOut)
     // the first two in cell order, ahead of the roofed structure.
     cells[static_cast<std::size_t>(Cell(size, 0, 0, 1))] = emptyVoxel;
     cells[static_cast<std::size_t>(Cell(size, 2, 0, 1))] = emptyVoxel;
-    for (IsolationOrigin origin : {IsolationOrigin::None, IsolationOrigin::ZNeg,
-                                   IsolationOrigin::YPos}) {
+    // And one far down the cell order, whose provisional label would lie above 65535.
+    cells[static_cast<std::size_t>(Cell(size, 0, 362, 1))] = emptyVoxel;
+    for (IsolationOrigin origin :
+         {IsolationOrigin::None, IsolationOrigin::ZNeg, IsolationOrigin::YPos}) {
         const Reference::Labelling oracle = Reference::LabelCells(cells, size, origin);
         ASSERT_TRUE(oracle.ranOut);
         EXPECT_EQ(Widen(Label(cells, size, origin)),
@@ -233,8 +256,7 @@ TEST(IsolationProcessor, MatchesTheLiteralExtractionOnRandomGrids) {
     std::uniform_real_distribution<double> fill(0.0, 1.0);
     for (int round = 0; round < 300; ++round) {
         const glm::ivec3 size = Testing::RandomSize(rng, round < 200 ? 16 : 40);
-        const std::vector<Voxel> cells =
-            Testing::RandomCells(rng, size, fill(rng), 1 + round % 6);
+        const std::vector<Voxel> cells = Testing::RandomCells(rng, size, fill(rng), 1 + round % 6);
         const IsolationOrigin origin = kOrigins[round % 7];
         const std::vector<std::uint16_t> labels = Label(cells, size, origin);
         const Reference::Fragments oracle =

@@ -1,9 +1,8 @@
 #pragma once
 // Grids for the voxel job tests: seeded random fills and small hand-made fixtures.
 
-#include <glm/vec3.hpp>
-
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,7 +12,9 @@
 
 namespace Frangor::Testing {
 
-inline int Cell(glm::ivec3 l, int x, int y, int z) { return x + l.x * (y + l.y * z); }
+inline int Cell(glm::ivec3 l, int x, int y, int z) {
+    return x + l.x * (y + l.y * z);
+}
 
 /// `fill` in [0, 1]: the chance of a cell being solid; colours 0 … colours − 1.
 inline std::vector<Voxel> RandomCells(std::mt19937& rng, glm::ivec3 l, double fill, int colours) {

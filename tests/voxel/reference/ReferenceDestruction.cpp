@@ -11,7 +11,9 @@ glm::vec3 To3D(int i, glm::ivec2 l) {
                      static_cast<float>(i / (l.x * l.y)));
 }
 
-float Dot(glm::vec3 a, glm::vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(glm::vec3 a, glm::vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 }  // namespace
 

@@ -81,8 +81,8 @@ FragmentOutput SingleFragments(std::vector<int> list, std::span<const Voxel> vox
 }
 
 FragmentOutput SphereFragments(std::vector<int> list, std::span<const Voxel> voxels,
-                               glm::ivec3 length, std::uint32_t seed, int sphereMin,
-                               int sphereMax, float fragmentCover) {
+                               glm::ivec3 length, std::uint32_t seed, int sphereMin, int sphereMax,
+                               float fragmentCover) {
     FragmentOutput out;
     DropEmpty(list, voxels);
     const int n = static_cast<int>(list.size());
@@ -93,8 +93,7 @@ FragmentOutput SphereFragments(std::vector<int> list, std::span<const Voxel> vox
     int count = static_cast<int>(q);
     Generator random(seed);
     for (;;) {
-        const int centre =
-            list[random.Next(static_cast<std::uint32_t>(list.size()))];
+        const int centre = list[random.Next(static_cast<std::uint32_t>(list.size()))];
         const glm::ivec3 c = To3D(centre, length);
         const int r = random.Next(sphereMin, sphereMax);
         out.outputLengths.push_back(c);

@@ -11,18 +11,27 @@ namespace {
 
 bool OnFace(IsolationOrigin origin, int x, int y, int z, glm::ivec3 l) {
     switch (origin) {
-        case IsolationOrigin::XPos: return x == l.x - 1;
-        case IsolationOrigin::XNeg: return x == 0;
-        case IsolationOrigin::YPos: return y == l.y - 1;
-        case IsolationOrigin::YNeg: return y == 0;
-        case IsolationOrigin::ZPos: return z == l.z - 1;
-        case IsolationOrigin::ZNeg: return z == 0;
-        case IsolationOrigin::None: return false;
+        case IsolationOrigin::XPos:
+            return x == l.x - 1;
+        case IsolationOrigin::XNeg:
+            return x == 0;
+        case IsolationOrigin::YPos:
+            return y == l.y - 1;
+        case IsolationOrigin::YNeg:
+            return y == 0;
+        case IsolationOrigin::ZPos:
+            return z == l.z - 1;
+        case IsolationOrigin::ZNeg:
+            return z == 0;
+        case IsolationOrigin::None:
+            return false;
     }
     return false;
 }
 
-int Index(int x, int y, int z, glm::ivec3 l) { return x + l.x * (y + l.y * z); }
+int Index(int x, int y, int z, glm::ivec3 l) {
+    return x + l.x * (y + l.y * z);
+}
 
 }  // namespace
 
@@ -81,7 +90,8 @@ Labelling LabelCells(std::span<const Voxel> cells, glm::ivec3 length, IsolationO
         case IsolationOrigin::XNeg: {
             const int x = origin == IsolationOrigin::XPos ? lx - 1 : 0;
             for (int y = 0; y < ly; ++y) {
-                for (int z = 0; z < lz; ++z) raise(Index(x, y, z, length));
+                for (int z = 0; z < lz; ++z)
+                    raise(Index(x, y, z, length));
             }
             break;
         }
@@ -89,7 +99,8 @@ Labelling LabelCells(std::span<const Voxel> cells, glm::ivec3 length, IsolationO
         case IsolationOrigin::YNeg: {
             const int y = origin == IsolationOrigin::YPos ? ly - 1 : 0;
             for (int x = 0; x < lx; ++x) {
-                for (int z = 0; z < lz; ++z) raise(Index(x, y, z, length));
+                for (int z = 0; z < lz; ++z)
+                    raise(Index(x, y, z, length));
             }
             break;
         }
@@ -97,11 +108,13 @@ Labelling LabelCells(std::span<const Voxel> cells, glm::ivec3 length, IsolationO
         case IsolationOrigin::ZNeg: {
             const int z = origin == IsolationOrigin::ZPos ? lz - 1 : 0;
             for (int x = 0; x < lx; ++x) {
-                for (int y = 0; y < ly; ++y) raise(Index(x, y, z, length));
+                for (int y = 0; y < ly; ++y)
+                    raise(Index(x, y, z, length));
             }
             break;
         }
-        case IsolationOrigin::None: break;
+        case IsolationOrigin::None:
+            break;
     }
     return result;
 }
@@ -114,7 +127,8 @@ std::vector<std::uint32_t> NumberComponents(std::span<const Voxel> cells, glm::i
     std::deque<int> queue;
     int count = 0;
     for (int i = 0; i < n; ++i) {
-        if (!cells[static_cast<std::size_t>(i)].active || component[static_cast<std::size_t>(i)] >= 0) {
+        if (!cells[static_cast<std::size_t>(i)].active ||
+            component[static_cast<std::size_t>(i)] >= 0) {
             continue;
         }
         bool touches = false;
@@ -131,8 +145,8 @@ std::vector<std::uint32_t> NumberComponents(std::span<const Voxel> cells, glm::i
             const int ny[6] = {y, y, y - 1, y + 1, y, y};
             const int nz[6] = {z, z, z, z, z - 1, z + 1};
             for (int k = 0; k < 6; ++k) {
-                if (nx[k] < 0 || ny[k] < 0 || nz[k] < 0 || nx[k] >= length.x ||
-                    ny[k] >= length.y || nz[k] >= length.z) {
+                if (nx[k] < 0 || ny[k] < 0 || nz[k] < 0 || nx[k] >= length.x || ny[k] >= length.y ||
+                    nz[k] >= length.z) {
                     continue;
                 }
                 const int other = Index(nx[k], ny[k], nz[k], length);

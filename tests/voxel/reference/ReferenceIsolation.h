@@ -4,10 +4,9 @@
 // full scan per cut-off component for its box. Also a flood-fill numbering of the components in
 // order of their first cell, the oracle for grids that run out of 16-bit provisional labels.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-
-#include <cstdint>
 #include <span>
 #include <vector>
 
