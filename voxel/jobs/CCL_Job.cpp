@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -64,6 +66,39 @@ struct UnionFind {
     }
 };
 
+// Solid flags of `n` cells (n ≤ 64) as bits. Eight cells are 24 bytes, read as three words;
+// the flag of cell k is bit 0 of byte 3k + 1 (a bool is 0 or 1), gathered with shifts.
+inline std::uint64_t SolidBits(const Voxel* v, int n) {
+    static_assert(sizeof(Voxel) == 3 && offsetof(Voxel, active) == 1);
+    std::uint64_t m = 0;
+    int k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(v);
+        for (; k + 8 <= n; k += 8) {
+            std::uint64_t a;
+            std::uint64_t b;
+            std::uint64_t c;
+            std::memcpy(&a, bytes + 3 * k, 8);
+            std::memcpy(&b, bytes + 3 * k + 8, 8);
+            std::memcpy(&c, bytes + 3 * k + 16, 8);
+            const std::uint64_t eight = ((a >> 8) & 1) | ((a >> 31) & 2) | ((a >> 54) & 4) |
+                                        ((b >> 13) & 8) | ((b >> 36) & 16) | ((c << 5) & 32) |
+                                        ((c >> 18) & 64) | ((c >> 41) & 128);
+            m |= eight << k;
+        }
+    }
+    for (; k < n; ++k)
+        m |= static_cast<std::uint64_t>(v[k].active) << k;
+    return m;
+}
+
+bool SameBits(const std::uint64_t* a, const std::uint64_t* b, int words) {
+    for (int w = 0; w < words; ++w) {
+        if (a[w] != b[w]) return false;
+    }
+    return true;
+}
+
 bool OnOriginFace(IsolationOrigin origin, int start, int end, int y, int z, glm::ivec3 l) {
     switch (origin) {
         case IsolationOrigin::XPos:
@@ -101,9 +136,11 @@ void CclWorkspace::Setup(glm::ivec3 length) {
     size(parent, maxRuns + 2);
     size(anchored, maxRuns + 2);
     size(runLabel, maxRuns);
+    size(rowCopy, rows);
     for (int p = 0; p < 2; ++p) {
         size(planeRuns[p], static_cast<std::size_t>(ly) * static_cast<std::size_t>(runsPerRow));
         size(planeRunCount[p], static_cast<std::size_t>(ly));
+        size(planeRunRow[p], static_cast<std::size_t>(ly));
     }
 }
 
@@ -121,6 +158,7 @@ void CCL_Job::Execute() {
     const Voxel* cells = inputVoxels->Data();
     std::uint16_t* labels = labeling->Data();
     const int words = ws.wordsPerRow;
+    const std::size_t faceWords = static_cast<std::size_t>(words) * static_cast<std::size_t>(ly);
     std::uint64_t* bits = ws.rowBits.Data();
     UnionFind uf{ws.parent.Data(), ws.anchored.Data()};
     std::uint32_t* runLabel = ws.runLabel.Data();
@@ -132,29 +170,50 @@ void CCL_Job::Execute() {
     for (int z = 0; z < lz; ++z) {
         CclWorkspace::Run* plane = ws.planeRuns[z & 1].Data();
         int* planeCount = ws.planeRunCount[z & 1].Data();
-        const CclWorkspace::Run* backPlane = ws.planeRuns[(z + 1) & 1].Data();
         const int* backCount = ws.planeRunCount[(z + 1) & 1].Data();
+        const CclWorkspace::Run** planeRow = ws.planeRunRow[z & 1].Data();
+        const CclWorkspace::Run* const* backRow = ws.planeRunRow[(z + 1) & 1].Data();
         for (int y = 0; y < ly; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) + static_cast<std::size_t>(ly) * z;
             const Voxel* v = cells + row * static_cast<std::size_t>(lx);
             std::uint64_t* rowBits = bits + row * static_cast<std::size_t>(words);
             for (int w = 0; w < words; ++w) {
                 const int from = w * 64;
-                const int n = std::min(64, lx - from);
-                std::uint64_t m = 0;
-                for (int b = 0; b < n; ++b) {
-                    m |= static_cast<std::uint64_t>(v[from + b].active) << b;
-                }
-                rowBits[w] = m;
+                rowBits[w] = SolidBits(v + from, std::min(64, lx - from));
             }
 
             CclWorkspace::Run* runs = plane + static_cast<std::size_t>(y) * ws.runsPerRow;
-            const CclWorkspace::Run* above =
-                y > 0 ? plane + static_cast<std::size_t>(y - 1) * ws.runsPerRow : nullptr;
+            const CclWorkspace::Run* above = y > 0 ? planeRow[y - 1] : nullptr;
             const int na = y > 0 ? planeCount[y - 1] : 0;
-            const CclWorkspace::Run* back =
-                z > 0 ? backPlane + static_cast<std::size_t>(y) * ws.runsPerRow : nullptr;
+            const CclWorkspace::Run* back = z > 0 ? backRow[y] : nullptr;
             const int nb = z > 0 ? backCount[y] : 0;
+            // A row equal to its neighbour rows takes over the runs and labels of one of them:
+            // every union it would make is already made. It is labelled run by run when it lies
+            // on the origin face and the row it would copy does not (its runs must be marked).
+            std::uint8_t copy = 0;
+            if (y > 0 && SameBits(rowBits, rowBits - words, words) &&
+                (z == 0 || (SameBits(rowBits, rowBits - faceWords, words) &&
+                            SameBits(rowBits - words, rowBits - faceWords - words, words)))) {
+                copy = 1;
+            } else if (y == 0 && z > 0 && SameBits(rowBits, rowBits - faceWords, words)) {
+                copy = 2;
+            }
+            if ((copy == 1 && originType == IsolationOrigin::YPos && y == ly - 1) ||
+                (copy == 2 && originType == IsolationOrigin::ZPos && z == lz - 1)) {
+                copy = 0;
+            }
+            ws.rowCopy[row] = copy;
+            if (copy == 1) {  // the row above stays in place for the whole plane
+                planeRow[y] = above;
+                planeCount[y] = na;
+                continue;
+            }
+            planeRow[y] = runs;
+            if (copy == 2) {  // the plane behind is overwritten by the next plane: copy
+                std::copy(back, back + nb, runs);
+                planeCount[y] = nb;
+                continue;
+            }
             int ia = 0;
             int ib = 0;
             int count = 0;
@@ -218,6 +277,12 @@ void CCL_Job::Execute() {
     runIndex = 0;
     for (std::size_t row = 0; row < static_cast<std::size_t>(ly) * lz; ++row) {
         std::uint16_t* out = labels + row * static_cast<std::size_t>(lx);
+        if (ws.rowCopy[row] != 0) {
+            const std::size_t back = ws.rowCopy[row] == 1 ? 1 : static_cast<std::size_t>(ly);
+            std::memcpy(out, out - back * static_cast<std::size_t>(lx),
+                        static_cast<std::size_t>(lx) * sizeof(std::uint16_t));
+            continue;
+        }
         int x = 0;
         ForEachRun(bits + row * static_cast<std::size_t>(words), words, lx, [&](int s, int e) {
             std::fill(out + x, out + s, std::uint16_t{0});

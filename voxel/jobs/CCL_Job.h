@@ -34,6 +34,10 @@ struct CclWorkspace {
     engine::NativeArray<std::uint32_t> runLabel;  ///< provisional label of every run, in order
     engine::NativeArray<Run> planeRuns[2];        ///< runs of the current and previous z plane
     engine::NativeArray<int> planeRunCount[2];    ///< runs per row of those planes
+    /// Where each row's runs are: its own slot, or the slot of the row at y − 1 it repeats.
+    engine::NativeArray<const Run*> planeRunRow[2];
+    /// Per row: 0 labelled run by run, 1 a copy of the row at y − 1, 2 of the row at z − 1.
+    engine::NativeArray<std::uint8_t> rowCopy;
     int wordsPerRow = 0;
     int runsPerRow = 0;
 
