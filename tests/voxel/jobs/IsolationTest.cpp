@@ -112,6 +112,20 @@ TEST(CCL_Isolator, MatchesTheLiteralScanOnRandomGrids) {
     }
 }
 
+TEST(CCL_Isolator, TheLinearOracleAgreesWithTheLiteralScan) {
+    // The first-cell formulation stands in for the literal scan on the large real models.
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> fill(0.0, 1.0);
+    for (int round = 0; round < 150; ++round) {
+        const glm::ivec3 size = Testing::RandomSize(rng, 24);
+        const std::vector<Voxel> cells = Testing::RandomCells(rng, size, fill(rng), 2);
+        const IsolationOrigin origin = kOrigins[round % 7];
+        ASSERT_EQ(Reference::LabelCellsByFirstCell(cells, size, origin).labels,
+                  Reference::LabelCells(cells, size, origin).labels)
+            << round;
+    }
+}
+
 TEST(CCL_Isolator, ThinWallsAndCombsMatchTheLiteralScan) {
     // Structures with many merges: parallel walls along each axis joined at the far end, and a
     // comb whose teeth join late in cell order.

@@ -173,6 +173,38 @@ std::vector<std::uint32_t> NumberComponents(std::span<const Voxel> cells, glm::i
     return out;
 }
 
+Labelling LabelCellsByFirstCell(std::span<const Voxel> cells, glm::ivec3 length,
+                                IsolationOrigin origin) {
+    const int n = length.x * length.y * length.z;
+    Labelling result;
+    result.labels.assign(static_cast<std::size_t>(n), 0);
+    // Component numbers in first-cell order; the first cell of each component is met first.
+    const std::vector<std::uint32_t> none = NumberComponents(cells, length, IsolationOrigin::None);
+    const std::vector<std::uint32_t> anchoredNumber = NumberComponents(cells, length, origin);
+    std::vector<std::uint32_t> firstLabel;
+    std::uint32_t provisional = origin == IsolationOrigin::None ? 0 : 1;
+    for (int i = 0; i < n; ++i) {
+        if (!cells[static_cast<std::size_t>(i)].active) continue;
+        const int x = i % length.x;
+        const int y = (i / length.x) % length.y;
+        const int z = i / (length.x * length.y);
+        auto solid = [&](int j) { return cells[static_cast<std::size_t>(j)].active; };
+        const bool fresh = !(x > 0 && solid(i - 1)) && !(y > 0 && solid(i - length.x)) &&
+                           !(z > 0 && solid(i - length.x * length.y));
+        if (fresh && ++provisional > 65535) {
+            result.ranOut = true;
+            return result;
+        }
+        const std::uint32_t k = none[static_cast<std::size_t>(i)];
+        if (k > firstLabel.size()) firstLabel.push_back(provisional);
+        result.labels[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(
+            anchoredNumber[static_cast<std::size_t>(i)] == 1 && origin != IsolationOrigin::None
+                ? 1
+                : firstLabel[k - 1]);
+    }
+    return result;
+}
+
 Fragments ProcessLabels(std::span<const std::uint16_t> labels, std::span<const Voxel> voxels,
                         glm::ivec2 indexLength) {
     Fragments out;

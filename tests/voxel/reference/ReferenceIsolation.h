@@ -30,6 +30,14 @@ Labelling LabelCells(std::span<const Voxel> cells, glm::ivec3 length,
 std::vector<std::uint32_t> NumberComponents(std::span<const Voxel> cells, glm::ivec3 length,
                                             Isolation::IsolationOrigin origin);
 
+/// The labels of LabelCells computed another way, in linear time, for grids too large for the
+/// literal scan: each component (flood fill) carries the provisional label of its first cell,
+/// which is the number of cells up to it that get a new label (a solid cell with no solid
+/// neighbour at x − 1, y − 1, z − 1), counted from 1, or from 2 with an origin face; with an
+/// origin face, components touching it carry 1.
+Labelling LabelCellsByFirstCell(std::span<const Voxel> cells, glm::ivec3 length,
+                                Isolation::IsolationOrigin origin);
+
 struct Fragments {
     std::vector<Voxel> outputFragments;
     std::vector<glm::ivec3> outputLengths;
