@@ -32,22 +32,23 @@ void SphereFragmenterJob::Execute() {
         const int r = random.Next(sphereMin, sphereMax);
         outputLengths->Add(c);
         outputLengths->Add(c + (r + 1));
-        for (int dz = 0; dz <= r; ++dz) {
-            for (int dy = 0; dy <= r; ++dy) {
-                for (int dx = 0; dx <= r; ++dx) {
-                    const glm::ivec3 p = c + glm::ivec3(dx, dy, dz);
-                    if (dx * dx + dy * dy + dz * dz > r || p.x >= lx || p.y >= ly || p.z >= lz) {
-                        outputFragments->Add(emptyVoxel);
-                        continue;
-                    }
-                    const int cell = p.x + lx * (p.y + ly * p.z);
+        // The box is empty but for the cells within squared distance r, which lie in a corner
+        // of it: the list grows by an empty box (emptyVoxel is the value-initialised cell),
+        // then only that corner is visited.
+        const std::size_t side = static_cast<std::size_t>(r) + 1;
+        const std::size_t base = outputFragments->Length();
+        outputFragments->Resize(base + side * side * side);
+        Voxel* box = outputFragments->Data() + base;
+        for (int dz = 0; dz * dz <= r && c.z + dz < lz; ++dz) {
+            for (int dy = 0; dy * dy + dz * dz <= r && c.y + dy < ly; ++dy) {
+                for (int dx = 0; dx * dx + dy * dy + dz * dz <= r && c.x + dx < lx; ++dx) {
+                    const int cell = (c.x + dx) + lx * ((c.y + dy) + ly * (c.z + dz));
                     const std::ptrdiff_t entry = list_.FindRemaining(cell);
-                    if (entry < 0) {
-                        outputFragments->Add(emptyVoxel);
-                        continue;
-                    }
+                    if (entry < 0) continue;
                     list_.Take(static_cast<std::size_t>(entry));
-                    outputFragments->Add(cells[cell]);
+                    box[static_cast<std::size_t>(dx) +
+                        side * (static_cast<std::size_t>(dy) +
+                                side * static_cast<std::size_t>(dz))] = cells[cell];
                 }
             }
         }

@@ -11,15 +11,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/jobs/JobSystem.h"
 #include "tests/voxel/reference/ReferenceDestruction.h"
+#include "tests/voxel/reference/ReferenceFragmenting.h"
 #include "tests/voxel/reference/ReferenceIsolation.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/CCL_Isolator.h"
+#include "voxel/jobs/IsolationProcessor.h"
+#include "voxel/jobs/SphereFragmenter.h"
 #include "voxel/jobs/VoxelDestructor.h"
+#include "voxel/jobs/XorShift32.h"
 
 namespace {
 
@@ -114,6 +119,72 @@ void CutEveryCell(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(listed);
 }
 
+// Isolation fragments of a 32³ grid filled at random (20 %): thousands of small components.
+std::vector<Voxel> Sparse() {
+    std::mt19937 rng(8);
+    std::bernoulli_distribution solid(0.2);
+    std::vector<Voxel> cells(32 * 32 * 32);
+    for (Voxel& v : cells)
+        v = solid(rng) ? Voxel(1, true) : emptyVoxel;
+    return cells;
+}
+
+void ProcessProduction(benchmark::State& state) {
+    const std::vector<Voxel> cells = Sparse();
+    const VoxelData data(cells, kPalette, {32, 32, 32});
+    engine::JobSystem jobs(engine::JobMode::Inline);
+    Isolation::CCL_Isolator isolator(jobs, Isolation::IsolationOrigin::YNeg, data);
+    Isolation::IsolationProcessor processor(jobs, data);
+    isolator.Begin(data);
+    for (auto _ : state) {
+        processor.ProcessIsolationData(isolator.GetResults());
+        benchmark::DoNotOptimize(processor.outputFragments.Data());
+    }
+    state.counters["parts"] = static_cast<double>(processor.checkedLabels.Length());
+}
+
+void ProcessLiteral(benchmark::State& state) {
+    const std::vector<Voxel> cells = Sparse();
+    const VoxelData data(cells, kPalette, {32, 32, 32});
+    engine::JobSystem jobs(engine::JobMode::Inline);
+    Isolation::CCL_Isolator isolator(jobs, Isolation::IsolationOrigin::YNeg, data);
+    isolator.Begin(data);
+    const auto& labels = isolator.GetResults();
+    for (auto _ : state) {
+        Reference::Fragments out = Reference::ProcessLabels(labels.AsSpan(), cells, {32, 32});
+        benchmark::DoNotOptimize(out.outputFragments.data());
+    }
+}
+
+// Ball debris of a radius-10 cut in a solid 64³ grid (about 4200 removed cells).
+void SphereDebrisProduction(benchmark::State& state) {
+    const std::vector<Voxel> cells(64 * 64 * 64, Voxel(0, true));
+    const VoxelData data(cells, kPalette, {64, 64, 64});
+    const std::vector<int> removed =
+        Reference::SphereCells(64 * 64 * 64, {64, 64}, {32, 32, 32}, 100.0f);
+    engine::JobSystem jobs(engine::JobMode::Inline);
+    Fragmenting::SphereFragmenter fragmenter(jobs, data, [] { return 0.5f; });
+    for (auto _ : state) {
+        fragmenter.StartFragmenting(data, removed, Fragmenting::SphereFragmenterData{});
+        benchmark::DoNotOptimize(fragmenter.outputFragments.Data());
+    }
+}
+
+void SphereDebrisLiteral(benchmark::State& state) {
+    const std::vector<Voxel> cells(64 * 64 * 64, Voxel(0, true));
+    const std::vector<int> removed =
+        Reference::SphereCells(64 * 64 * 64, {64, 64}, {32, 32, 32}, 100.0f);
+    for (auto _ : state) {
+        Reference::FragmentOutput out = Reference::SphereFragments(
+            removed, cells, {64, 64, 64}, Fragmenting::DrawFragmentSeed(0.5f), 5, 10, 0.5f);
+        benchmark::DoNotOptimize(out.outputFragments.data());
+    }
+}
+
+BENCHMARK(ProcessProduction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProcessLiteral)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SphereDebrisProduction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SphereDebrisLiteral)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LabelProduction)
     ->ArgsProduct({{32, 64, 128}, {0, 1, 2}})
     ->ArgNames({"n", "walls"})
@@ -156,6 +227,8 @@ public:
                 }
             }
         }
+        Pair("isolation fragments 32^3 20%", "ProcessLiteral", "ProcessProduction");
+        Pair("sphere debris r10 cut", "SphereDebrisLiteral", "SphereDebrisProduction");
         const auto cut = times_.find("CutProduction");
         const auto all = times_.find("CutEveryCell");
         if (cut != times_.end() && all != times_.end()) {
@@ -165,6 +238,13 @@ public:
     }
 
 private:
+    void Pair(const char* what, const std::string& literal, const std::string& production) {
+        const auto lit = times_.find(literal);
+        const auto prod = times_.find(production);
+        if (lit == times_.end() || prod == times_.end()) return;
+        std::printf("  %-30s literal %12.1f us  production %9.1f us  x%.0f\n", what, lit->second,
+                    prod->second, lit->second / prod->second);
+    }
     std::map<std::string, double> times_;
 };
 
