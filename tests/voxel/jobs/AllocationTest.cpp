@@ -23,6 +23,12 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// The sanitizers bring their own operator new; the count runs in the plain builds only.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BRICKFALL_COUNT_ALLOCATIONS 0
+#else
+#define BRICKFALL_COUNT_ALLOCATIONS 1
+
 // The replacements pair malloc with free; the compiler cannot see that they belong together.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -37,11 +43,14 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
+#endif
 
 namespace Frangor {
 namespace {
 
 TEST(JobHolders, AllocateNothingPerRunOnceMade) {
+    if (!BRICKFALL_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted without sanitizers";
     std::mt19937 rng(5);
     const glm::ivec3 size(40, 36, 32);
     const std::vector<Voxel> cells = Testing::RandomCells(rng, size, 0.55, 4);
