@@ -1,6 +1,6 @@
 // Speed of the cut and isolation jobs against the literal reference, measured side by side in
 // one run; the ratios are printed after the table.
-//   build/release/bench/voxel/destruction/voxel_destruction_bench
+//   build/release/bench/voxel/destruction/voxel_destruction_bench [--benchmark_repetitions=5]
 //
 // Labelling: many thin parallel walls (one cell thick, one apart) joined at the far end of the
 // cell order, the case where the literal scan relabels most; the walls stand across each of the
@@ -204,9 +204,14 @@ BENCHMARK(CutEveryCell)->Unit(benchmark::kMicrosecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median of the repetitions is used.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times_[name] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
+                times_[name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -151,6 +151,37 @@ TEST(CCL_Isolator, ThinWallsAndCombsMatchTheLiteralScan) {
     }
 }
 
+TEST(CCL_Isolator, RepeatedRowsMatchTheLiteralScanFromEveryFace) {
+    // Solid blocks and slabs repeat their rows; a few holes and a cut-off cap break the
+    // repetition in places. Thin sizes put every row on several faces at once.
+    const glm::ivec3 sizes[] = {{1, 1, 1}, {7, 1, 5}, {1, 6, 4}, {5, 4, 1}, {9, 8, 7}, {65, 3, 4}};
+    std::mt19937 rng(3);
+    for (glm::ivec3 size : sizes) {
+        for (int variant = 0; variant < 3; ++variant) {
+            std::vector<Voxel> cells(static_cast<std::size_t>(size.x * size.y * size.z),
+                                     Voxel(2, true));
+            if (variant >= 1) {
+                std::uniform_int_distribution<std::size_t> any(0, cells.size() - 1);
+                for (int h = 0; h < 3; ++h)
+                    cells[any(rng)] = emptyVoxel;
+            }
+            if (variant == 2 && size.y > 2) {  // a gap plane under the top row cuts it off
+                for (int z = 0; z < size.z; ++z) {
+                    for (int x = 0; x < size.x; ++x) {
+                        cells[static_cast<std::size_t>(Cell(size, x, size.y - 2, z))] = emptyVoxel;
+                    }
+                }
+            }
+            for (IsolationOrigin origin : kOrigins) {
+                EXPECT_EQ(Label(cells, size, origin),
+                          Reference::LabelCells(cells, size, origin).labels)
+                    << size.x << "x" << size.y << "x" << size.z << " variant " << variant
+                    << " origin " << static_cast<int>(origin);
+            }
+        }
+    }
+}
+
 TEST(CCL_Isolator, RelabelsAFreshCopyAtEveryBegin) {
     engine::JobSystem jobs(engine::JobMode::NextFrame);
     const glm::ivec3 size(1, 3, 1);
