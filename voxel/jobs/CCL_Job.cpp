@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/base/Log.h"
 
@@ -92,6 +97,37 @@ inline std::uint64_t SolidBits(const Voxel* v, int n) {
     return m;
 }
 
+// Label arrays of at least this size are written with streaming stores.
+constexpr std::size_t kStreamingBytes = 2u << 20;
+
+inline void WriteRow(std::uint16_t* out, const std::uint16_t* row, std::size_t n, bool stream) {
+#if defined(__SSE2__)
+    if (stream) {
+        std::size_t i = 0;
+        while (i < n && (reinterpret_cast<std::uintptr_t>(out + i) & 15u) != 0) {
+            out[i] = row[i];
+            ++i;
+        }
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), v);
+        }
+        for (; i < n; ++i)
+            out[i] = row[i];
+        return;
+    }
+#endif
+    (void)stream;
+    std::memcpy(out, row, n * sizeof(std::uint16_t));
+}
+
+inline void FinishWrites(bool stream) {
+#if defined(__SSE2__)
+    if (stream) _mm_sfence();  // the labels are complete before the job reads as finished
+#endif
+    (void)stream;
+}
+
 bool SameBits(const std::uint64_t* a, const std::uint64_t* b, int words) {
     for (int w = 0; w < words; ++w) {
         if (a[w] != b[w]) return false;
@@ -137,6 +173,7 @@ void CclWorkspace::Setup(glm::ivec3 length) {
     size(anchored, maxRuns + 2);
     size(runLabel, maxRuns);
     size(rowCopy, rows);
+    size(rowBuffer, 2 * static_cast<std::size_t>(lx));
     for (int p = 0; p < 2; ++p) {
         size(planeRuns[p], static_cast<std::size_t>(ly) * static_cast<std::size_t>(runsPerRow));
         size(planeRunCount[p], static_cast<std::size_t>(ly));
@@ -274,26 +311,37 @@ void CCL_Job::Execute() {
         if (keepAll) engine::Log::Warning(kTooManyParts);
     }
 
+    // Rows are built in a small buffer and then written out. Large label arrays are written
+    // with streaming stores: they go past the cache, which saves reading every line of the
+    // array in before writing it.
     runIndex = 0;
+    const std::size_t rowLength = static_cast<std::size_t>(lx);
+    const bool stream =
+        static_cast<std::size_t>(ly) * lz * rowLength * sizeof(std::uint16_t) >= kStreamingBytes;
+    std::uint16_t* current = ws.rowBuffer.Data();
+    std::uint16_t* planeStart = current + rowLength;  // row y = 0 of the previous plane
     for (std::size_t row = 0; row < static_cast<std::size_t>(ly) * lz; ++row) {
-        std::uint16_t* out = labels + row * static_cast<std::size_t>(lx);
-        if (ws.rowCopy[row] != 0) {
-            const std::size_t back = ws.rowCopy[row] == 1 ? 1 : static_cast<std::size_t>(ly);
-            std::memcpy(out, out - back * static_cast<std::size_t>(lx),
-                        static_cast<std::size_t>(lx) * sizeof(std::uint16_t));
-            continue;
-        }
-        int x = 0;
-        ForEachRun(bits + row * static_cast<std::size_t>(words), words, lx, [&](int s, int e) {
-            std::fill(out + x, out + s, std::uint16_t{0});
-            const std::uint16_t value =
-                keepAll ? std::uint16_t{1} : static_cast<std::uint16_t>(fin[runLabel[runIndex]]);
-            ++runIndex;
-            std::fill(out + s, out + e, value);
-            x = e;
-        });
-        std::fill(out + x, out + lx, std::uint16_t{0});
+        const std::uint8_t copy = ws.rowCopy[row];
+        const bool firstOfPlane = row % static_cast<std::size_t>(ly) == 0;
+        if (copy == 2) {
+            std::memcpy(current, planeStart, rowLength * sizeof(std::uint16_t));
+        } else if (copy == 0) {
+            int x = 0;
+            ForEachRun(bits + row * static_cast<std::size_t>(words), words, lx, [&](int s, int e) {
+                std::fill(current + x, current + s, std::uint16_t{0});
+                const std::uint16_t value =
+                    keepAll ? std::uint16_t{1}
+                            : static_cast<std::uint16_t>(fin[runLabel[runIndex]]);
+                ++runIndex;
+                std::fill(current + s, current + e, value);
+                x = e;
+            });
+            std::fill(current + x, current + lx, std::uint16_t{0});
+        }  // copy == 1: the row above is still in the buffer
+        if (firstOfPlane) std::memcpy(planeStart, current, rowLength * sizeof(std::uint16_t));
+        WriteRow(labels + row * rowLength, current, rowLength, stream);
     }
+    FinishWrites(stream);
 }
 
 }  // namespace Frangor::Isolation

@@ -38,6 +38,8 @@ struct CclWorkspace {
     engine::NativeArray<const Run*> planeRunRow[2];
     /// Per row: 0 labelled run by run, 1 a copy of the row at y − 1, 2 of the row at z − 1.
     engine::NativeArray<std::uint8_t> rowCopy;
+    /// The row being written and row y = 0 of the previous plane, as final labels.
+    engine::NativeArray<std::uint16_t> rowBuffer;
     int wordsPerRow = 0;
     int runsPerRow = 0;
 
