@@ -1,8 +1,10 @@
 #pragma once
 // The host bridge: the one object through which every game talks to the app's native side
-// (screen notices, rewarded adverts, distribution channel). A component; the static calls act
-// on its instance, which is made on first use (object "Constant", kept across scenes) when no
-// scene has made one. On creation it makes sure the receiver "RewardNode" exists.
+// (screen notices, rewarded adverts, distribution channel). On creation it makes sure the
+// receiver "RewardNode" exists.
+//
+// A component; the static calls act on its instance, which is made on first use (object
+// "Constant", kept across scenes) when no scene has made one.
 //
 // In test mode (isTest, the default) or without a native app (no NativeSide service, or a
 // DesktopNativeSide) no native call is made and the answers are local: openVideo grants at once,

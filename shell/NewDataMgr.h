@@ -1,8 +1,8 @@
 #pragma once
-// The city sandbox's stored switches and progress flags ("Sound", "Music", "CityGuided",
-// "BurstGuided", "SelectedData") over the engine's Settings service, cached in memory, plus a few
-// values that live for one run only. It is a component on its own object "NewDataMgr", made on
-// first use of Instance() and kept across scene changes; menus, views and the match flow use it.
+// The city sandbox's stored switches and progress flags over the engine's Settings service,
+// cached in memory, plus a few values that live for one run only. Menus, views and the match
+// flow use it. A component on its own object "NewDataMgr", made on first use of Instance() and
+// kept across scene changes.
 //
 // Switches read 1 when never stored; a cache is filled by its first read and every write stores
 // at once, so cache and storage stay equal. Writing Music also starts or stops the background

@@ -1,10 +1,10 @@
 #pragma once
 // The one object pool of the app: objects made and discarded often (bullets, effects, units,
-// debris) are parked inactive and handed out again instead of being destroyed. Keyed by object
-// name: callers take with the template to copy and give back the used copy, whose name with
-// every "(Clone)" removed is the key. Queues are first in, first out. Every game and the voxel
-// engine use it through PoolMgr::Instance().
+// debris) are parked inactive and handed out again instead of being destroyed. Every game and
+// the voxel engine use it through PoolMgr::Instance().
 //
+// Keyed by object name: callers take with the template to copy and give back the used copy,
+// whose name with every "(Clone)" removed is the key. Queues are first in, first out.
 // The queues belong to the current scene: new copies are filed under "ObjectPool" (one container
 // key + "Pool" per key), and when that root is gone (a scene change) the next Get starts a new
 // root and forgets every queue. Nothing else is checked: give an object back once per handing-out.

@@ -1,9 +1,10 @@
 #pragma once
-// The city sandbox's sounds: the twelve clips of `Sounds`, loaded once from the resources, short
-// effects on the "AudioSfx" player and the looping background music on the "AudioBgm" player,
-// obeying the Sound and Music switches of NewDataMgr. A component on its own object "SoundMgr",
-// made on first use of Instance() and kept across scene changes, so the music runs on through
-// scene changes. Menus, weapons, units and effects call it.
+// The city sandbox's sounds: short effects and the looping background music, obeying the Sound
+// and Music switches of NewDataMgr. Menus, weapons, units and effects call it.
+//
+// The twelve clips of `Sounds` are loaded once from the resources; effects play on the child
+// "AudioSfx", music on "AudioBgm". A component on its own object "SoundMgr", made on first use of
+// Instance() and kept across scene changes, so the music runs on through scene changes.
 //
 // OncePlayed rate-limits explosion sounds: set it after playing one, and it clears itself 0.5 s
 // later on the real clock (time scaling does not stretch it).
