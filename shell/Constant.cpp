@@ -91,13 +91,13 @@ void Constant::EnsureReceiver() {
         engine::Log::Info("RewardNode already exists in the scene.");
         return;
     }
-    const engine::GameObject* prefab =
+    const engine::GameObject* receiverTemplate =
         engine::TemplateRegistry::Of(engine).Load(RewardNode::kTemplatePath);
-    if (prefab == nullptr) {
+    if (receiverTemplate == nullptr) {
         engine::Log::Error("RewardNode prefab not found in Resources/my/prefabs.");
         return;
     }
-    engine::GameObject* receiver = engine.Instantiate(*prefab);
+    engine::GameObject* receiver = engine.Instantiate(*receiverTemplate);
     receiver->SetName(std::string(RewardNode::kObjectName));
     engine::Log::Info("RewardNode instantiated from prefab.");
 }

@@ -7,17 +7,17 @@ namespace {
 constexpr std::string_view kClone = "(Clone)";
 }
 
-engine::GameObject* PoolMgr::Get(const engine::GameObject& prefab) {
-    return Take(prefab, nullptr, nullptr);
+engine::GameObject* PoolMgr::Get(const engine::GameObject& original) {
+    return Take(original, nullptr, nullptr);
 }
 
-engine::GameObject* PoolMgr::Get(const engine::GameObject& prefab, const glm::vec3& position) {
-    return Take(prefab, &position, nullptr);
+engine::GameObject* PoolMgr::Get(const engine::GameObject& original, const glm::vec3& position) {
+    return Take(original, &position, nullptr);
 }
 
-engine::GameObject* PoolMgr::Get(const engine::GameObject& prefab, const glm::vec3& position,
+engine::GameObject* PoolMgr::Get(const engine::GameObject& original, const glm::vec3& position,
                                  const glm::quat& rotation) {
-    return Take(prefab, &position, &rotation);
+    return Take(original, &position, &rotation);
 }
 
 void PoolMgr::Push(engine::GameObject& obj) {
@@ -38,24 +38,24 @@ std::size_t PoolMgr::Queued(std::string_view key) const {
     return found != objectPool.end() ? found->second.size() : 0;
 }
 
-engine::GameObject* PoolMgr::Take(const engine::GameObject& prefab, const glm::vec3* position,
+engine::GameObject* PoolMgr::Take(const engine::GameObject& original, const glm::vec3* position,
                                   const glm::quat* rotation) {
-    engine::Engine& engine = prefab.OwnerEngine();
+    engine::Engine& engine = original.OwnerEngine();
     if (!pool) {
         pool = engine.CreateObject("ObjectPool");
         objectPool.clear();
     }
-    const std::string& key = prefab.Name();
+    const std::string& key = original.Name();
     engine::GameObject* obj = PopFront(key);
     if (obj == nullptr) {
-        engine::GameObject* copy = engine.Instantiate(prefab);
+        engine::GameObject* copy = engine.Instantiate(original);
         Push(*copy);
         const std::string containerName = key + "Pool";
         engine::GameObject* container = engine.FindObject(containerName);
         if (container == nullptr) container = engine.CreateObject(containerName, pool.Get());
         copy->SetParent(container);
-        // The copy is the only entry of its queue (the prefab's queue was empty), except when
-        // the prefab's own name holds "(Clone)" and the copy went to the stripped key: take it
+        // The copy is the only entry of its queue (the template's queue was empty), except when
+        // the template's own name holds "(Clone)" and the copy went to the stripped key: take it
         // back from wherever Push put it.
         objectPool[KeyOf(copy->Name())].pop_back();
         obj = copy;

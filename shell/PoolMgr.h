@@ -24,13 +24,14 @@ namespace Tarnok {
 
 class PoolMgr : public Singleton<PoolMgr> {
 public:
-    /// An active object made from `prefab`: the oldest one given back under its key, else a new
-    /// copy (named prefab name + "(Clone)", filed under key + "Pool").
-    engine::GameObject* Get(const engine::GameObject& prefab);
+    /// An active object made from `original` (a template, or any object to copy): the oldest one
+    /// given back under its key, else a new copy (named its name + "(Clone)", filed under key +
+    /// "Pool").
+    engine::GameObject* Get(const engine::GameObject& original);
     /// The same, placed at world `position` before it is activated.
-    engine::GameObject* Get(const engine::GameObject& prefab, const glm::vec3& position);
+    engine::GameObject* Get(const engine::GameObject& original, const glm::vec3& position);
     /// The same, with world `rotation` set first, then `position`, before activation.
-    engine::GameObject* Get(const engine::GameObject& prefab, const glm::vec3& position,
+    engine::GameObject* Get(const engine::GameObject& original, const glm::vec3& position,
                             const glm::quat& rotation);
     /// Gives `obj` back: queued under its key and deactivated; it stays where it is in the tree.
     void Push(engine::GameObject& obj);
@@ -43,7 +44,7 @@ public:
     engine::GameObject* Root() const { return pool.Get(); }
 
 private:
-    engine::GameObject* Take(const engine::GameObject& prefab, const glm::vec3* position,
+    engine::GameObject* Take(const engine::GameObject& original, const glm::vec3* position,
                              const glm::quat* rotation);
     /// Front of `key`'s queue, skipping objects that were destroyed while parked.
     engine::GameObject* PopFront(std::string_view key);

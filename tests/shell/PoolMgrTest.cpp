@@ -121,6 +121,16 @@ TEST_F(PoolMgrTest, KeysAreNamesWithEveryCloneMarkRemoved) {
     pool.Push(*copy);
     EXPECT_EQ(pool.Queued("Bullet"), 0u);
     EXPECT_EQ(pool.Queued("Rocket"), 1u);
+
+    // A live copy used as the template: its own copies are keyed without the marks.
+    engine::GameObject* live = pool.Get(*bullet);
+    engine::GameObject* ofLive = pool.Get(*live);
+    ASSERT_NE(ofLive, nullptr);
+    EXPECT_EQ(ofLive->Name(), "Bullet(Clone)(Clone)");
+    EXPECT_TRUE(ofLive->ActiveInHierarchy());
+    EXPECT_EQ(ofLive->Parent()->Name(), "Bullet(Clone)Pool");
+    pool.Push(*ofLive);
+    EXPECT_EQ(pool.Get(*bullet), ofLive);
 }
 
 TEST_F(PoolMgrTest, CopiesAreFiledUnderAnActiveContainerOfTheirNameWhereverItIs) {

@@ -92,15 +92,15 @@ TEST_F(AudioPlayerComponentTest, PlayOnCreationPlaysAtEachEnablingAndDestruction
 }
 
 TEST_F(AudioPlayerComponentTest, TemplatesAndInactiveObjectsStayQuietUntilACopyIsActive) {
-    GameObject* prefab = engine.CreateTemplate("Effect");
-    AudioPlayerComponent* source = MakePlayer(prefab, true);
+    GameObject* effect = engine.CreateTemplate("Effect");
+    AudioPlayerComponent* source = MakePlayer(effect, true);
     source->Player().Play();
     GameObject* hidden = engine.CreateObject("Hidden");
     hidden->SetActive(false);
     MakePlayer(hidden, true)->Player().Play();
     EXPECT_TRUE(audio.Events().empty());
 
-    GameObject* copy = engine.Instantiate(*prefab);
+    GameObject* copy = engine.Instantiate(*effect);
     auto* copied = copy->Get<AudioPlayerComponent>();
     ASSERT_NE(copied, nullptr);
     EXPECT_TRUE(copied->Player().IsPlaying());
