@@ -6,16 +6,19 @@ namespace Frangor {
 
 VoxelData::VoxelData(std::span<const Voxel> cells, std::span<const engine::Color> colors,
                      glm::ivec3 size)
-    : voxels(cells), palette(colors), length(size) {}
+    : voxels(cells), palette(colors), length(size) {
+}
 
 VoxelData::VoxelData(std::span<const Voxel> cells, const engine::NativeArray<engine::Color>& colors,
                      glm::ivec3 size)
-    : voxels(cells), palette(colors.AsSpan()), length(size) {}
+    : voxels(cells), palette(colors.AsSpan()), length(size) {
+}
 
 VoxelData::VoxelData(const CachedVoxelData& cached)
     : voxels(std::span<const Voxel>(cached.voxels)),
       palette(std::span<const engine::Color>(cached.palette)),
-      length(cached.length) {}
+      length(cached.length) {
+}
 
 bool VoxelData::IsEmpty() const {
     for (const Voxel& cell : voxels) {
@@ -34,7 +37,8 @@ bool VoxelData::ActiveCountLarger(int min) const {
 
 int VoxelData::GetActiveVoxelCount() const {
     int count = 0;
-    for (const Voxel& cell : voxels) count += cell.active ? 1 : 0;
+    for (const Voxel& cell : voxels)
+        count += cell.active ? 1 : 0;
     return count;
 }
 

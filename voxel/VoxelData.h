@@ -4,9 +4,8 @@
 // grids never share storage. The voxel object that receives a grid owns it; jobs never read a
 // grid directly but copy the cells they need.
 
-#include <glm/vec3.hpp>
-
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <span>
 
 #include "engine/base/Color.h"
