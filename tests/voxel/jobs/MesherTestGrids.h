@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/MeshData.h"
 #include "engine/jobs/JobSystem.h"
+#include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/MeshSettingsObj.h"
 
@@ -26,6 +29,13 @@ VoxelData MakeGrid(glm::ivec3 size, const std::vector<Cell>& cells, int colors =
 /// A grid of `size` in which each cell is solid with probability `fill`, its colour drawn from
 /// `colors` entries; the same seed gives the same grid.
 VoxelData RandomGrid(std::uint32_t seed, glm::ivec3 size, int colors, double fill);
+
+/// The grid of one model of a read `.vox` file: cells at their positions, palette in order of
+/// first appearance with alpha 1 (the import's rule). Fails on a position outside the model.
+std::optional<VoxelData> GridFromModel(const VoxModel& model);
+
+/// Every `.vox` file in the shared data folder, sorted by name; empty when the folder is missing.
+std::vector<std::filesystem::path> SharedVoxFiles();
 
 /// Empty string when both meshes are equal byte for byte (streams, index format and indices,
 /// bounds); else a description of the first difference.
