@@ -45,6 +45,7 @@ void GreedyMesher::PrepareMesher(const VoxelData& data) {
     greedyJob.inputSize = data.length;
     std::copy(data.voxels.begin(), data.voxels.end(), inputVoxels.begin());
     greedyJob.inputPalette = &data.palette;
+    vertexCount_ = 0;
     greedyJobHandle = jobs_.Schedule(greedyJob);
 }
 
@@ -59,13 +60,14 @@ bool GreedyMesher::IsMeshJobFinished() const {
 void GreedyMesher::StartBuildMesh() {
     if (dataDisposed) return;
     jobs_.Wait(greedyJobHandle);
-    if (vertices.Length() == 0) return;
+    vertexCount_ = vertices.Length();
+    if (vertexCount_ == 0) return;
     meshJob.dataArray = &block_;
     meshJobHandle = jobs_.Schedule(meshJob);
 }
 
 void GreedyMesher::GetMeshFromJob(engine::MeshData& mesh) {
-    if (dataDisposed || vertices.Length() == 0) {
+    if (dataDisposed || vertexCount_ == 0) {
         MakeEmptyMesh(mesh);
         return;
     }
@@ -79,7 +81,8 @@ void GreedyMesher::CreateMeshInstantly(engine::MeshData& mesh) {
         return;
     }
     jobs_.Wait(greedyJobHandle);
-    if (vertices.Length() == 0) {
+    vertexCount_ = vertices.Length();
+    if (vertexCount_ == 0) {
         MakeEmptyMesh(mesh);
         return;
     }

@@ -50,6 +50,8 @@ public:
 
 private:
     GreedyBitRows bitRows_;
+    /// Vertices of the last greedy run, taken before the mesh job trades the lists away.
+    std::size_t vertexCount_ = 0;
     glm::ivec3 size_;
     engine::MeshData block_;  ///< the writable mesh block, reused
 };

@@ -273,13 +273,11 @@ void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, in
     vertices->Add(tr * inputTargetSize);
     vertIndex += 4;
     const engine::Color color = (*inputPalette)[m.color];
-    for (int c = 0; c < 4; ++c)
-        colors->Add(color);
+    for (int c = 0; c < 4; ++c) colors->Add(color);
     glm::ivec3 q(0);
     q[d] = 1;
     const glm::vec3 normal(q * (-s));
-    for (int c = 0; c < 4; ++c)
-        normals->Add(normal);
+    for (int c = 0; c < 4; ++c) normals->Add(normal);
 }
 
 }  // namespace Frangor::Meshing

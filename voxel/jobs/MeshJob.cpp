@@ -3,39 +3,100 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <cstring>
+#include <glm/common.hpp>
 #include <type_traits>
 
-namespace Frangor::Meshing {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-void WriteMeshBlock(std::span<const GreedyListsView> parts, engine::MeshData& block,
-                    engine::NativeArray<glm::vec3>& boundsValues) {
-    std::size_t vertexCount = 0;
+namespace Frangor::Meshing {
+namespace {
+
+static_assert(sizeof(engine::Color) == sizeof(glm::vec4) &&
+                  std::is_trivially_copyable_v<engine::Color> &&
+                  std::is_trivially_copyable_v<glm::vec4>,
+              "a palette colour and a colour stream entry are the same four floats");
+
+void CopyColors(const engine::NativeList<engine::Color>& from, glm::vec4* to) {
+    if (from.Length() != 0) std::memcpy(to, from.Data(), from.Length() * sizeof(glm::vec4));
+}
+
+// Per axis, the first strictly smaller (larger) value wins, one position after the other.
+void SequentialBounds(const std::vector<glm::vec3>& positions, glm::vec3& min, glm::vec3& max) {
+    min = glm::vec3(FLT_MAX);
+    max = glm::vec3(-FLT_MAX);
+    for (const glm::vec3& p : positions) {
+        for (int a = 0; a < 3; ++a) {
+            if (p[a] < min[a]) min[a] = p[a];
+            if (p[a] > max[a]) max[a] = p[a];
+        }
+    }
+}
+
+void Bounds(const std::vector<glm::vec3>& positions, glm::vec3& min, glm::vec3& max) {
+#if defined(__SSE2__)
+    // Four positions are three registers of x y z x | y z x y | z x y z. Minimum and maximum do
+    // not depend on the order of the values, except that +0 and -0 compare equal: a bound of zero
+    // is recomputed the sequential way.
+    const std::size_t count = positions.size();
+    const float* f = &positions[0].x;
+    __m128 min0 = _mm_set1_ps(FLT_MAX), min1 = min0, min2 = min0;
+    __m128 max0 = _mm_set1_ps(-FLT_MAX), max1 = max0, max2 = max0;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4, f += 12) {
+        const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+        min0 = _mm_min_ps(min0, a);
+        min1 = _mm_min_ps(min1, b);
+        min2 = _mm_min_ps(min2, c);
+        max0 = _mm_max_ps(max0, a);
+        max1 = _mm_max_ps(max1, b);
+        max2 = _mm_max_ps(max2, c);
+    }
+    float lo[12], hi[12];
+    _mm_storeu_ps(lo, min0);
+    _mm_storeu_ps(lo + 4, min1);
+    _mm_storeu_ps(lo + 8, min2);
+    _mm_storeu_ps(hi, max0);
+    _mm_storeu_ps(hi + 4, max1);
+    _mm_storeu_ps(hi + 8, max2);
+    for (int a = 0; a < 3; ++a) {
+        min[a] = std::min({lo[a], lo[a + 3], lo[a + 6], lo[a + 9]});
+        max[a] = std::max({hi[a], hi[a + 3], hi[a + 6], hi[a + 9]});
+    }
+    for (; i < count; ++i) {
+        min = glm::min(min, positions[i]);
+        max = glm::max(max, positions[i]);
+    }
+    for (int a = 0; a < 3; ++a) {
+        if (min[a] == 0.0f || max[a] == 0.0f) {
+            SequentialBounds(positions, min, max);
+            return;
+        }
+    }
+#else
+    SequentialBounds(positions, min, max);
+#endif
+}
+
+// Index format, indices and bounds; the three streams are already in `block`.
+void FinishBlock(std::span<const GreedyListsView> parts, engine::MeshData& block,
+                 engine::NativeArray<glm::vec3>& boundsValues) {
+    const std::size_t vertexCount = block.positions.size();
     std::size_t indexCount = 0;
-    for (const GreedyListsView& part : parts) {
-        vertexCount += part.vert->Length();
+    for (const GreedyListsView& part : parts)
         indexCount += part.tris->Length();
-    }
-    block.positions.resize(vertexCount);
-    block.normals.resize(vertexCount);
-    block.colors.resize(vertexCount);
-    std::size_t at = 0;
-    for (const GreedyListsView& part : parts) {
-        std::copy(part.vert->begin(), part.vert->end(),
-                  block.positions.begin() + static_cast<std::ptrdiff_t>(at));
-        std::copy(part.normals->begin(), part.normals->end(),
-                  block.normals.begin() + static_cast<std::ptrdiff_t>(at));
-        glm::vec4* out = block.colors.data() + at;
-        for (const engine::Color& c : *part.colors)
-            *out++ = glm::vec4(c.r, c.g, c.b, c.a);
-        at += part.vert->Length();
-    }
 
     const auto writeIndices = [&parts](auto* out) {
         using Index = std::remove_pointer_t<decltype(out)>;
         int offset = 0;
         for (const GreedyListsView& part : parts) {
-            for (int index : *part.tris)
-                *out++ = static_cast<Index>(index + offset);
+            const int* in = part.tris->Data();
+            const std::size_t n = part.tris->Length();
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = static_cast<Index>(in[i] + offset);
+            out += n;
             offset += static_cast<int>(part.vert->Length());
         }
     };
@@ -57,21 +118,44 @@ void WriteMeshBlock(std::span<const GreedyListsView> parts, engine::MeshData& bl
         boundsValues[1] = glm::vec3(0.0f);
         return;
     }
-    glm::vec3 min(FLT_MAX);
-    glm::vec3 max(-FLT_MAX);
-    for (const glm::vec3& p : block.positions) {
-        for (int a = 0; a < 3; ++a) {
-            if (p[a] < min[a]) min[a] = p[a];
-            if (p[a] > max[a]) max[a] = p[a];
-        }
-    }
+    glm::vec3 min, max;
+    Bounds(block.positions, min, max);
     boundsValues[0] = min + (max - min) * 0.5f;
     boundsValues[1] = max - min;
 }
 
+}  // namespace
+
+void WriteMeshBlock(std::span<const GreedyListsView> parts, engine::MeshData& block,
+                    engine::NativeArray<glm::vec3>& boundsValues) {
+    std::size_t vertexCount = 0;
+    for (const GreedyListsView& part : parts)
+        vertexCount += part.vert->Length();
+    block.positions.resize(vertexCount);
+    block.normals.resize(vertexCount);
+    block.colors.resize(vertexCount);
+    std::size_t at = 0;
+    for (const GreedyListsView& part : parts) {
+        const auto offset = static_cast<std::ptrdiff_t>(at);
+        std::copy(part.vert->begin(), part.vert->end(), block.positions.begin() + offset);
+        std::copy(part.normals->begin(), part.normals->end(), block.normals.begin() + offset);
+        CopyColors(*part.colors, block.colors.data() + at);
+        at += part.vert->Length();
+    }
+    FinishBlock(parts, block, boundsValues);
+}
+
 void MeshJob::Execute() {
+    engine::MeshData& block = *dataArray;
+    const std::size_t vertexCount = vert->Length();
+    // Positions and normals already have the stream layout: trade storage instead of copying.
+    vert->Swap(block.positions);
+    normals->Swap(block.normals);
+    block.colors.resize(vertexCount);
+    CopyColors(*colors, block.colors.data());
+    // One part: no index is raised, so the traded vertex list is never counted.
     const GreedyListsView part{vert, tris, colors, normals};
-    WriteMeshBlock(std::span<const GreedyListsView>(&part, 1), *dataArray, *boundsValues);
+    FinishBlock(std::span<const GreedyListsView>(&part, 1), block, *boundsValues);
 }
 
 }  // namespace Frangor::Meshing

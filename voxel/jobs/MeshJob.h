@@ -35,10 +35,12 @@ void WriteMeshBlock(std::span<const GreedyListsView> parts, engine::MeshData& bl
 
 class MeshJob final : public engine::Job {
 public:
-    const engine::NativeList<glm::vec3>* vert = nullptr;
+    /// Positions and normals are handed to the block by trading storage: after a run these two
+    /// lists hold the block's previous buffers, not the greedy output.
+    engine::NativeList<glm::vec3>* vert = nullptr;
     const engine::NativeList<int>* tris = nullptr;
     const engine::NativeList<engine::Color>* colors = nullptr;
-    const engine::NativeList<glm::vec3>* normals = nullptr;
+    engine::NativeList<glm::vec3>* normals = nullptr;
     /// The writable mesh block, set by the mesher before each run.
     engine::MeshData* dataArray = nullptr;
     /// Two entries: bounds centre, bounds size.

@@ -33,17 +33,28 @@ public:
     bool IsGreedyJobFinished() const override;
     bool IsMeshJobFinished() const override;
 
-    GreedyMesherJob greedyJobD0;
-    GreedyMesherJob greedyJobD1;
-    GreedyMesherJob greedyJobD2;
+    // The three jobs run at once and each writes its own job object and lists on every quad:
+    // each of these sits on a cache line of its own, or the workers would fight over the lines.
+    alignas(64) GreedyMesherJob greedyJobD0;
+    alignas(64) GreedyMesherJob greedyJobD1;
+    alignas(64) GreedyMesherJob greedyJobD2;
     engine::JobHandle handleD0;
     engine::JobHandle handleD1;
     engine::JobHandle handleD2;
-    engine::NativeList<glm::vec3> vertices1, vertices2, vertices3;
-    engine::NativeList<int> triangles1, triangles2, triangles3;
-    engine::NativeList<engine::Color> colors1, colors2, colors3;
-    engine::NativeList<glm::vec3> normals1, normals2, normals3;
-    engine::NativeArray<Voxel> mask1, mask2, mask3;
+    alignas(64) engine::NativeList<glm::vec3> vertices1;
+    alignas(64) engine::NativeList<glm::vec3> vertices2;
+    alignas(64) engine::NativeList<glm::vec3> vertices3;
+    alignas(64) engine::NativeList<int> triangles1;
+    alignas(64) engine::NativeList<int> triangles2;
+    alignas(64) engine::NativeList<int> triangles3;
+    alignas(64) engine::NativeList<engine::Color> colors1;
+    alignas(64) engine::NativeList<engine::Color> colors2;
+    alignas(64) engine::NativeList<engine::Color> colors3;
+    alignas(64) engine::NativeList<glm::vec3> normals1;
+    alignas(64) engine::NativeList<glm::vec3> normals2;
+    alignas(64) engine::NativeList<glm::vec3> normals3;
+    alignas(64) engine::NativeArray<Voxel> mask1;
+    engine::NativeArray<Voxel> mask2, mask3;
     /// The cell copy all three jobs read.
     engine::NativeArray<Voxel> voxels;
     TripleMeshJob meshJob;

@@ -67,11 +67,12 @@ TEST(MesherAllocations, RebuildsAllocateNothingOnceTheBuffersHaveGrown) {
                     mesher->CreateMeshInstantly(mesh);
                 }
             };
-            // The lists grow in the first rebuild; the mesh and the mesher's block trade buffers,
-            // so both have grown after the second.
+            // The lists grow in the first rebuild. Buffers circulate between the lists, the
+            // mesher's block and the mesh, so all of them have grown after the third.
             const std::size_t start = allocations.load();
             rebuild();
             ASSERT_GT(allocations.load() - start, 0u) << "the counter sees the lists grow";
+            rebuild();
             rebuild();
             const std::size_t before = allocations.load();
             for (int n = 0; n < 3; ++n)
