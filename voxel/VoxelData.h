@@ -10,11 +10,13 @@
 
 #include "engine/base/Color.h"
 #include "engine/jobs/NativeArray.h"
+#include "voxel/VoxResult.h"
 #include "voxel/Voxel.h"
 
 namespace Frangor {
 
 class CachedVoxelData;
+struct VoxModel;
 
 class VoxelData {
 public:
@@ -29,6 +31,13 @@ public:
     VoxelData(std::span<const Voxel> cells, const engine::NativeArray<engine::Color>& colors,
               glm::ivec3 size);
     explicit VoxelData(const CachedVoxelData& cached);
+    /// The import of one model read from a `.vox` file. `length` is the floor of the model's
+    /// size; the palette holds the distinct voxel colours in order of first appearance, as
+    /// (r / 255, g / 255, b / 255, 1); each voxel fills the cell at its truncated position with
+    /// the palette position of its colour. A voxel outside the grid logs the warning
+    /// "Error sorting Voxel Array! \n Voxel: {list position}, Array Position: {x}/{y}/{z}"
+    /// followed directly by the error's message, and the import fails with that message.
+    static VoxResult<VoxelData> FromVoxModel(const VoxModel& model);
     VoxelData(VoxelData&&) noexcept = default;
     VoxelData& operator=(VoxelData&&) noexcept = default;
 

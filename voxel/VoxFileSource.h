@@ -1,0 +1,57 @@
+#pragma once
+// What the model import needs from where models are stored: the app's packaged files and its
+// resources, both addressed by a relative path. VoxelManager holds one of each, set up by the
+// app; VoxelParser reads through them. Any type with Exists/ReadBytes of this shape (the
+// engine's packaged files and resources among them) fits through VoxFileSourceFor.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Frangor {
+
+class VoxFileSource {
+public:
+    virtual ~VoxFileSource() = default;
+    /// Called once by VoxelManager::LoadBSA before the first packaged read.
+    virtual void Initialise() {}
+    virtual bool Exists(std::string_view relativePath) const = 0;
+    /// The file's bytes, or nothing when it cannot be read.
+    virtual std::optional<std::vector<std::uint8_t>> ReadBytes(
+        std::string_view relativePath) const = 0;
+};
+
+/// Adapts any object with `Exists(std::string_view)` and `ReadBytes(std::string_view)` (giving an
+/// optional byte vector). It refers to `files`, which must outlive it.
+template <typename Files>
+class VoxFileSourceFor final : public VoxFileSource {
+public:
+    explicit VoxFileSourceFor(Files& files) : files_(files) {}
+    bool Exists(std::string_view relativePath) const override {
+        return files_.Exists(relativePath);
+    }
+    std::optional<std::vector<std::uint8_t>> ReadBytes(
+        std::string_view relativePath) const override {
+        return files_.ReadBytes(relativePath);
+    }
+
+private:
+    Files& files_;
+};
+
+/// Files under a folder of the plain file system (desktop builds, tools, tests).
+class FolderVoxFileSource final : public VoxFileSource {
+public:
+    explicit FolderVoxFileSource(std::filesystem::path root) : root_(std::move(root)) {}
+    bool Exists(std::string_view relativePath) const override;
+    std::optional<std::vector<std::uint8_t>> ReadBytes(
+        std::string_view relativePath) const override;
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+}  // namespace Frangor
