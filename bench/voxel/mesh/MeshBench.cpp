@@ -33,7 +33,8 @@ VoxelData SolidGrid(int side) {
     std::vector<Cell> cells;
     for (int z = 0; z < side; ++z)
         for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) cells.push_back({x, y, z, 0});
+            for (int x = 0; x < side; ++x)
+                cells.push_back({x, y, z, 0});
     return MesherTesting::MakeGrid({side, side, side}, cells, 1);
 }
 
@@ -63,15 +64,18 @@ void AddFileGrid(const char* file) {
     const std::string path = std::string(BRICKFALL_SHARED_DATA_DIR) + "/vox/" + file;
     const auto read = VoxReader::ReadFile(path);
     if (!read.ok() || read.value().Models.empty()) {
-        std::fprintf(stderr, "skipping %s: %s\n", file, read.ok() ? "no model" : read.error().c_str());
+        std::fprintf(stderr, "skipping %s: %s\n", file,
+                     read.ok() ? "no model" : read.error().c_str());
         return;
     }
-    auto grid = MesherTesting::GridFromModel(read.value().Models[0]);
-    if (!grid) return;
-    Grids().push_back({file, std::make_shared<VoxelData>(std::move(*grid))});
+    auto grid = VoxelData::FromVoxModel(read.value().Models[0]);
+    if (!grid.ok()) return;
+    Grids().push_back({file, std::make_shared<VoxelData>(std::move(grid).value())});
 }
 
-std::size_t Cells(const VoxelData& grid) { return grid.voxels.Length(); }
+std::size_t Cells(const VoxelData& grid) {
+    return grid.voxels.Length();
+}
 
 void SetCounters(benchmark::State& state, const VoxelData& grid) {
     state.counters["cells/s"] = benchmark::Counter(static_cast<double>(Cells(grid)),
@@ -88,9 +92,9 @@ void LiteralSweep(benchmark::State& state, const VoxelData* grid) {
 
 void Production(benchmark::State& state, const VoxelData* grid, MeshCalculationType type) {
     // Simple runs its jobs on the calling thread; Parallel3 needs its three workers.
-    engine::JobSystem jobs(type == MeshCalculationType::Simple ? engine::JobMode::Inline
-                                                               : engine::JobMode::Workers,
-                           3);
+    engine::JobSystem jobs(
+        type == MeshCalculationType::Simple ? engine::JobMode::Inline : engine::JobMode::Workers,
+        3);
     auto mesher = Meshing::MakeMesher(type, jobs, 1.0f, *grid);
     engine::MeshData mesh;
     for (auto _ : state) {
@@ -118,8 +122,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) {
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime() /
-                                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
         ConsoleReporter::ReportRuns(runs);

@@ -274,8 +274,9 @@ TEST(GreedyMesherIdentity, SharedModelFilesMatchTheLiteralSweep) {
         const auto read = VoxReader::ReadFile(file);
         ASSERT_TRUE(read.ok()) << read.error();
         for (const VoxModel& model : read.value().Models) {
-            const std::optional<VoxelData> grid = GridFromModel(model);
-            ASSERT_TRUE(grid.has_value());
+            auto imported = VoxelData::FromVoxModel(model);
+            ASSERT_TRUE(imported.ok()) << imported.error();
+            const VoxelData* grid = &imported.value();
             const MeshData expected = Reference::ReferenceMesh(*grid, 1.0f);
             EXPECT_GT(expected.VertexCount(), 0u);
             for (MeshCalculationType type : kTypes) {

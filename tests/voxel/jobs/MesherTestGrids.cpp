@@ -40,29 +40,6 @@ VoxelData RandomGrid(std::uint32_t seed, glm::ivec3 size, int colors, double fil
     return MakeGrid(size, cells, colors);
 }
 
-std::optional<VoxelData> GridFromModel(const VoxModel& model) {
-    const glm::ivec3 size(glm::floor(model.Size));
-    std::vector<Voxel> voxels(static_cast<std::size_t>(size.x) * size.y * size.z);
-    std::vector<VoxColor> seen;
-    std::vector<engine::Color> palette;
-    for (const VoxVoxel& voxel : model.Voxels) {
-        auto found = std::find(seen.begin(), seen.end(), voxel.Color);
-        if (found == seen.end()) {
-            seen.push_back(voxel.Color);
-            palette.push_back(
-                {voxel.Color.r / 255.0f, voxel.Color.g / 255.0f, voxel.Color.b / 255.0f, 1.0f});
-            found = seen.end() - 1;
-        }
-        const glm::ivec3 p(voxel.Position);
-        if (p.x < 0 || p.y < 0 || p.z < 0 || p.x >= size.x || p.y >= size.y || p.z >= size.z) {
-            return std::nullopt;
-        }
-        voxels[static_cast<std::size_t>(VoxelData::To1D(p.x, p.y, p.z, size))] =
-            Voxel(static_cast<std::uint8_t>(found - seen.begin()), true);
-    }
-    return VoxelData(voxels, palette, size);
-}
-
 std::vector<std::filesystem::path> SharedVoxFiles() {
     std::vector<std::filesystem::path> files;
     const std::filesystem::path folder = std::filesystem::path(BRICKFALL_SHARED_DATA_DIR) / "vox";

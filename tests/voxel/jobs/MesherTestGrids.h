@@ -30,10 +30,6 @@ VoxelData MakeGrid(glm::ivec3 size, const std::vector<Cell>& cells, int colors =
 /// `colors` entries; the same seed gives the same grid.
 VoxelData RandomGrid(std::uint32_t seed, glm::ivec3 size, int colors, double fill);
 
-/// The grid of one model of a read `.vox` file: cells at their positions, palette in order of
-/// first appearance with alpha 1 (the import's rule). Fails on a position outside the model.
-std::optional<VoxelData> GridFromModel(const VoxModel& model);
-
 /// Every `.vox` file in the shared data folder, sorted by name; empty when the folder is missing.
 std::vector<std::filesystem::path> SharedVoxFiles();
 
