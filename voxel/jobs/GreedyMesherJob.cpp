@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace Frangor::Meshing {
 namespace {
@@ -86,6 +87,28 @@ void ClearRange(Word* row, int i, int w) {
     });
 }
 
+// Bit b = solid flag of cells[b], b < count (at most 64). Eight cells are 24 bytes, read as three
+// words; the flag of cell c is byte 3c + 1, holding 0 or 1, so each flag is one shifted bit.
+Word SolidBits(const Voxel* cells, int count) {
+    static_assert(sizeof(Voxel) == 3 && offsetof(Voxel, active) == 1);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
+    Word bits = 0;
+    int c = 0;
+    for (; std::endian::native == std::endian::little && c + 8 <= count; c += 8, bytes += 24) {
+        Word w0, w1, w2;
+        std::memcpy(&w0, bytes, 8);
+        std::memcpy(&w1, bytes + 8, 8);
+        std::memcpy(&w2, bytes + 16, 8);
+        const Word group = ((w0 >> 8) & 1u) | ((w0 >> 31) & 2u) | ((w0 >> 54) & 4u) |
+                           ((w1 >> 13) & 8u) | ((w1 >> 36) & 16u) | ((w2 << 5) & 32u) |
+                           ((w2 >> 18) & 64u) | ((w2 >> 41) & 128u);
+        bits |= group << c;
+    }
+    for (; c < count; ++c, bytes += 3)
+        bits |= static_cast<Word>(bytes[1] & 1u) << c;
+    return bits;
+}
+
 bool IsSet(const Word* row, int i) {
     return ((row[i >> 6] >> (i & 63)) & 1u) != 0;
 }
@@ -100,12 +123,15 @@ void GreedyBitRows::Allocate(glm::ivec3 size) {
     solidT.Allocate(std::max(Product(size.x, size.z) * static_cast<std::size_t>(wy),
                              Product(size.y, size.x) * static_cast<std::size_t>(wz)));
     faces.Allocate(std::max({Product(size.z, wy), Product(size.x, wz), Product(size.y, wx)}));
+    const std::size_t side = static_cast<std::size_t>(std::max({size.x, size.y, size.z, 0}));
+    keys.Allocate(side * side);
 }
 
 void GreedyBitRows::Dispose() {
     solidX.Dispose();
     solidT.Dispose();
     faces.Dispose();
+    keys.Dispose();
 }
 
 void GreedyMesherJob::Execute() {
@@ -130,11 +156,7 @@ void GreedyMesherJob::Execute() {
         for (int k = 0; k < wx; ++k) {
             const int begin = k * 64;
             const int count = std::min(64, size.x - begin);
-            Word word = 0;
-            for (int b = 0; b < count; ++b) {
-                word |= static_cast<Word>(row[begin + b].active) << b;
-            }
-            out[k] = word;
+            out[k] = SolidBits(row + begin, count);
         }
     }
 
@@ -176,25 +198,41 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     const int words = Words(width);
     const std::size_t planeWords = Product(height, words);
     const std::size_t stride[3] = {1, static_cast<std::size_t>(size.x), Product(size.x, size.y)};
+    const std::size_t strideU = stride[u];
     const Voxel* cells = inputVoxels->Data();
-    Voxel* maskData = mask->Data();
+    // A face entry as one number, colour | normal << 8: equal numbers are equal mask entries
+    // (the mask's `active` is always false), and 0 is never a face.
+    std::uint16_t* keys = bitRows->keys.Data();
     Word* faces = bitRows->faces.Data();
 
     for (int p = 0; p <= layers; ++p) {
         const Word* below = p > 0 ? rows + static_cast<std::size_t>(p - 1) * planeWords : nullptr;
         const Word* above = p < layers ? rows + static_cast<std::size_t>(p) * planeWords : nullptr;
         Word any = 0;
-        for (std::size_t r = 0; r < planeWords; ++r) {
-            const Word f = (below != nullptr ? below[r] : 0) ^ (above != nullptr ? above[r] : 0);
-            faces[r] = f;
-            any |= f;
+        if (below != nullptr && above != nullptr) {
+            for (std::size_t r = 0; r < planeWords; ++r) {
+                faces[r] = below[r] ^ above[r];
+                any |= faces[r];
+            }
+        } else {
+            const Word* only = below != nullptr ? below : above;
+            for (std::size_t r = 0; r < planeWords; ++r) {
+                faces[r] = only[r];
+                any |= faces[r];
+            }
         }
         if (any == 0) continue;
 
-        // Mask entries are written only where a face is; every read below is guarded by the
-        // face bits, so stale entries elsewhere never matter.
+        // Keys are written only where a face is; every read below is guarded by the face bits,
+        // so stale keys elsewhere never matter.
+        const Voxel* layerBelow =
+            p > 0 ? cells + static_cast<std::size_t>(p - 1) * stride[d] : cells;
+        const Voxel* layerAbove =
+            p < layers ? cells + static_cast<std::size_t>(p) * stride[d] : cells;
         for (int j = 0; j < height; ++j) {
             const std::size_t rowBase = static_cast<std::size_t>(j) * stride[v];
+            std::uint16_t* keyRow =
+                keys + static_cast<std::size_t>(j) * static_cast<std::size_t>(width);
             for (int k = 0; k < words; ++k) {
                 const std::size_t r = static_cast<std::size_t>(j * words + k);
                 Word f = faces[r];
@@ -203,35 +241,37 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
                     const int b = std::countr_zero(f);
                     f &= f - 1;
                     const int i = k * 64 + b;
+                    const std::size_t at = rowBase + static_cast<std::size_t>(i) * strideU;
+                    // A solid cell below the plane shows a +d face (normal 2), one above a -d face.
                     const bool towardsPlus = ((plus >> b) & 1u) != 0;
-                    const int layer = towardsPlus ? p - 1 : p;
-                    const Voxel cell = cells[static_cast<std::size_t>(layer) * stride[d] +
-                                             static_cast<std::size_t>(i) * stride[u] + rowBase];
-                    Voxel entry(cell.color, false);
-                    entry.normal = towardsPlus ? 2 : 1;
-                    maskData[static_cast<std::size_t>(j * width + i)] = entry;
+                    const std::uint8_t color =
+                        towardsPlus ? layerBelow[at].color : layerAbove[at].color;
+                    keyRow[i] = static_cast<std::uint16_t>(color | (towardsPlus ? 0x200u : 0x100u));
                 }
             }
         }
 
         for (int j = 0; j < height; ++j) {
             Word* faceRow = faces + static_cast<std::size_t>(j * words);
+            const std::uint16_t* keyRow =
+                keys + static_cast<std::size_t>(j) * static_cast<std::size_t>(width);
             for (int k = 0; k < words; ++k) {
                 while (faceRow[k] != 0) {
                     const int i = k * 64 + std::countr_zero(faceRow[k]);
-                    const Voxel* start = maskData + static_cast<std::size_t>(j * width + i);
-                    const Voxel m = *start;
+                    const std::uint16_t key = keyRow[i];
                     int w = 1;
-                    while (i + w < width && IsSet(faceRow, i + w) && start[w].Equals(m))
+                    while (i + w < width && IsSet(faceRow, i + w) && keyRow[i + w] == key)
                         ++w;
                     int h = 1;
                     while (j + h < height) {
                         const Word* next = faceRow + static_cast<std::size_t>(h * words);
                         if (!AllSet(next, i, w)) break;
-                        const Voxel* entries = start + static_cast<std::size_t>(h * width);
+                        const std::uint16_t* nextKeys =
+                            keyRow + static_cast<std::size_t>(h) * static_cast<std::size_t>(width) +
+                            i;
                         bool same = true;
                         for (int e = 0; e < w && same; ++e)
-                            same = entries[e].Equals(m);
+                            same = nextKeys[e] == key;
                         if (!same) break;
                         ++h;
                     }
@@ -242,15 +282,17 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
                     corner[d] = p;
                     corner[u] = i;
                     corner[v] = j;
-                    EmitQuad(corner, d, u, v, w, h, m);
+                    EmitQuad(corner, d, u, v, w, h, static_cast<std::uint8_t>(key & 0xffu),
+                             static_cast<std::uint8_t>(key >> 8));
                 }
             }
         }
     }
 }
 
-void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h, Voxel m) {
-    const int s = m.normal == 2 ? -1 : m.normal;
+void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h,
+                               std::uint8_t color, std::uint8_t normal) {
+    const int s = normal == 2 ? -1 : normal;
     const int first = vertIndex;
     triangles->Add(first);
     triangles->Add(first - s + 2);
@@ -272,12 +314,14 @@ void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, in
     vertices->Add(tl * inputTargetSize);
     vertices->Add(tr * inputTargetSize);
     vertIndex += 4;
-    const engine::Color color = (*inputPalette)[m.color];
-    for (int c = 0; c < 4; ++c) colors->Add(color);
+    const engine::Color rgba = (*inputPalette)[color];
+    for (int c = 0; c < 4; ++c)
+        colors->Add(rgba);
     glm::ivec3 q(0);
     q[d] = 1;
-    const glm::vec3 normal(q * (-s));
-    for (int c = 0; c < 4; ++c) normals->Add(normal);
+    const glm::vec3 facing(q * (-s));
+    for (int c = 0; c < 4; ++c)
+        normals->Add(facing);
 }
 
 }  // namespace Frangor::Meshing

@@ -21,6 +21,8 @@ struct GreedyBitRows {
     engine::NativeArray<std::uint64_t> solidX;  ///< rows along x, per (z, y)
     engine::NativeArray<std::uint64_t> solidT;  ///< rows along y per (x, z), or along z per (y, x)
     engine::NativeArray<std::uint64_t> faces;   ///< face flags of the plane being covered
+    /// The plane's face mask packed as colour | normal << 8, max(size)² entries.
+    engine::NativeArray<std::uint16_t> keys;
 
     void Allocate(glm::ivec3 size);
     void Dispose();
@@ -42,7 +44,8 @@ public:
     engine::NativeList<glm::vec3>* normals = nullptr;
     engine::NativeList<engine::Color>* colors = nullptr;
     /// Face mask of one plane, max(size)² entries: `color` of the solid cell, `active` false,
-    /// `normal` 1 for a face looking towards −d, 2 towards +d.
+    /// `normal` 1 for a face looking towards −d, 2 towards +d. The sweep keeps the same entries
+    /// packed into `bitRows->keys`; this array is the mesher's, kept for its holder.
     engine::NativeArray<Voxel>* mask = nullptr;
     GreedyBitRows* bitRows = nullptr;
     int startD = 0;
@@ -53,7 +56,8 @@ public:
 
 private:
     void SweepAxis(int d, const std::uint64_t* rows);
-    void EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h, Voxel m);
+    void EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h, std::uint8_t color,
+                  std::uint8_t normal);
 };
 
 }  // namespace Frangor::Meshing
