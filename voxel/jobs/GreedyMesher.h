@@ -4,6 +4,7 @@
 // voxel size (MakeMesher); all its storage is allocated here and reused on every rebuild.
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/base/Color.h"
 #include "engine/jobs/NativeArray.h"
@@ -38,7 +39,7 @@ public:
     engine::JobHandle meshJobHandle;
     engine::NativeList<glm::vec3> vertices;
     engine::NativeList<int> triangles;
-    engine::NativeList<engine::Color> colors;
+    engine::NativeList<glm::vec4> colors;
     engine::NativeList<glm::vec3> normals;
     engine::NativeArray<Voxel> mask;
     engine::NativeArray<Voxel> inputVoxels;

@@ -89,7 +89,8 @@ void ClearRange(Word* row, int i, int w) {
 
 // Bit b = solid flag of cells[b], b < count (at most 64). Eight cells are 24 bytes, read as three
 // words; the flag of cell c is byte 3c + 1, holding 0 or 1, so each flag is one shifted bit.
-Word SolidBits(const Voxel* cells, int count) {
+// Also ORs every colour byte into `colors`, which stays 0 only if all cells have colour 0.
+Word SolidBits(const Voxel* cells, int count, Word& colors) {
     static_assert(sizeof(Voxel) == 3 && offsetof(Voxel, active) == 1);
     const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
     Word bits = 0;
@@ -103,9 +104,13 @@ Word SolidBits(const Voxel* cells, int count) {
                            ((w1 >> 13) & 8u) | ((w1 >> 36) & 16u) | ((w2 << 5) & 32u) |
                            ((w2 >> 18) & 64u) | ((w2 >> 41) & 128u);
         bits |= group << c;
+        colors |= (w0 & 0x00FF0000FF0000FFull) | (w1 & 0xFF0000FF0000FF00ull) |
+                  (w2 & 0x0000FF0000FF0000ull);
     }
-    for (; c < count; ++c, bytes += 3)
+    for (; c < count; ++c, bytes += 3) {
         bits |= static_cast<Word>(bytes[1] & 1u) << c;
+        colors |= bytes[0];
+    }
     return bits;
 }
 
@@ -150,15 +155,19 @@ void GreedyMesherJob::Execute() {
     Word* solidX = bitRows->solidX.Data();
     const int wx = Words(size.x);
     const std::size_t rowCount = Product(size.z, size.y);
+    Word colorBits = 0;
     for (std::size_t r = 0; r < rowCount; ++r) {
         const Voxel* row = cells + r * static_cast<std::size_t>(size.x);
         Word* out = solidX + r * static_cast<std::size_t>(wx);
         for (int k = 0; k < wx; ++k) {
             const int begin = k * 64;
             const int count = std::min(64, size.x - begin);
-            out[k] = SolidBits(row + begin, count);
+            out[k] = SolidBits(row + begin, count, colorBits);
         }
     }
+
+    // Many models are of one colour: then no face needs its cell read.
+    singleColor_ = colorBits == 0;
 
     Word* solidT = bitRows->solidT.Data();
     for (int d = startD; d < endD; ++d) {
@@ -237,6 +246,15 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
                 const std::size_t r = static_cast<std::size_t>(j * words + k);
                 Word f = faces[r];
                 const Word plus = below != nullptr ? below[r] & f : 0;
+                if (singleColor_) {
+                    // Colour 0 everywhere: the key is the facing alone.
+                    while (f != 0) {
+                        const int b = std::countr_zero(f);
+                        f &= f - 1;
+                        keyRow[k * 64 + b] = ((plus >> b) & 1u) != 0 ? 0x200u : 0x100u;
+                    }
+                    continue;
+                }
                 while (f != 0) {
                     const int b = std::countr_zero(f);
                     f &= f - 1;
@@ -290,8 +308,8 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     }
 }
 
-void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h,
-                               std::uint8_t color, std::uint8_t normal) {
+inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h,
+                                      std::uint8_t color, std::uint8_t normal) {
     const int s = normal == 2 ? -1 : normal;
     const int first = vertIndex;
     triangles->Add(first);
@@ -314,7 +332,8 @@ void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, in
     vertices->Add(tl * inputTargetSize);
     vertices->Add(tr * inputTargetSize);
     vertIndex += 4;
-    const engine::Color rgba = (*inputPalette)[color];
+    const engine::Color entry = (*inputPalette)[color];
+    const glm::vec4 rgba(entry.r, entry.g, entry.b, entry.a);
     for (int c = 0; c < 4; ++c)
         colors->Add(rgba);
     glm::ivec3 q(0);

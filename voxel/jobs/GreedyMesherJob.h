@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/base/Color.h"
 #include "engine/jobs/JobSystem.h"
@@ -42,7 +43,8 @@ public:
     /// Six per quad.
     engine::NativeList<int>* triangles = nullptr;
     engine::NativeList<glm::vec3>* normals = nullptr;
-    engine::NativeList<engine::Color>* colors = nullptr;
+    /// Vertex colours r, g, b, a: the palette entries, in the layout of the colour stream.
+    engine::NativeList<glm::vec4>* colors = nullptr;
     /// Face mask of one plane, max(size)² entries: `color` of the solid cell, `active` false,
     /// `normal` 1 for a face looking towards −d, 2 towards +d. The sweep keeps the same entries
     /// packed into `bitRows->keys`; this array is the mesher's, kept for its holder.
@@ -56,8 +58,11 @@ public:
 
 private:
     void SweepAxis(int d, const std::uint64_t* rows);
+    [[gnu::always_inline]]
     void EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h, std::uint8_t color,
                   std::uint8_t normal);
+
+    bool singleColor_ = false;  ///< every cell of this run has colour 0
 };
 
 }  // namespace Frangor::Meshing

@@ -14,13 +14,8 @@
 namespace Frangor::Meshing {
 namespace {
 
-static_assert(sizeof(engine::Color) == sizeof(glm::vec4) &&
-                  std::is_trivially_copyable_v<engine::Color> &&
-                  std::is_trivially_copyable_v<glm::vec4>,
-              "a palette colour and a colour stream entry are the same four floats");
-
-void CopyColors(const engine::NativeList<engine::Color>& from, glm::vec4* to) {
-    if (from.Length() != 0) std::memcpy(to, from.Data(), from.Length() * sizeof(glm::vec4));
+void CopyColors(const engine::NativeList<glm::vec4>& from, glm::vec4* to) {
+    std::copy(from.begin(), from.end(), to);
 }
 
 // Per axis, the first strictly smaller (larger) value wins, one position after the other.
@@ -147,12 +142,10 @@ void WriteMeshBlock(std::span<const GreedyListsView> parts, engine::MeshData& bl
 
 void MeshJob::Execute() {
     engine::MeshData& block = *dataArray;
-    const std::size_t vertexCount = vert->Length();
-    // Positions and normals already have the stream layout: trade storage instead of copying.
+    // The lists already have the stream layout: trade storage instead of copying.
     vert->Swap(block.positions);
     normals->Swap(block.normals);
-    block.colors.resize(vertexCount);
-    CopyColors(*colors, block.colors.data());
+    colors->Swap(block.colors);
     // One part: no index is raised, so the traded vertex list is never counted.
     const GreedyListsView part{vert, tris, colors, normals};
     FinishBlock(std::span<const GreedyListsView>(&part, 1), block, *boundsValues);

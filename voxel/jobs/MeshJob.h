@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <span>
 
 #include "engine/base/Color.h"
@@ -22,7 +23,7 @@ inline constexpr std::size_t kMaxVerticesFor16BitIndices = 65000;
 struct GreedyListsView {
     const engine::NativeList<glm::vec3>* vert = nullptr;
     const engine::NativeList<int>* tris = nullptr;
-    const engine::NativeList<engine::Color>* colors = nullptr;
+    const engine::NativeList<glm::vec4>* colors = nullptr;
     const engine::NativeList<glm::vec3>* normals = nullptr;
 };
 
@@ -35,11 +36,11 @@ void WriteMeshBlock(std::span<const GreedyListsView> parts, engine::MeshData& bl
 
 class MeshJob final : public engine::Job {
 public:
-    /// Positions and normals are handed to the block by trading storage: after a run these two
-    /// lists hold the block's previous buffers, not the greedy output.
+    /// Positions, normals and colours are handed to the block by trading storage: after a run
+    /// these three lists hold the block's previous buffers, not the greedy output.
     engine::NativeList<glm::vec3>* vert = nullptr;
     const engine::NativeList<int>* tris = nullptr;
-    const engine::NativeList<engine::Color>* colors = nullptr;
+    engine::NativeList<glm::vec4>* colors = nullptr;
     engine::NativeList<glm::vec3>* normals = nullptr;
     /// The writable mesh block, set by the mesher before each run.
     engine::MeshData* dataArray = nullptr;

@@ -5,6 +5,7 @@
 // for one grid and one voxel size (MakeMesher); all storage is allocated here once.
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/base/Color.h"
 #include "engine/jobs/NativeArray.h"
@@ -47,9 +48,9 @@ public:
     alignas(64) engine::NativeList<int> triangles1;
     alignas(64) engine::NativeList<int> triangles2;
     alignas(64) engine::NativeList<int> triangles3;
-    alignas(64) engine::NativeList<engine::Color> colors1;
-    alignas(64) engine::NativeList<engine::Color> colors2;
-    alignas(64) engine::NativeList<engine::Color> colors3;
+    alignas(64) engine::NativeList<glm::vec4> colors1;
+    alignas(64) engine::NativeList<glm::vec4> colors2;
+    alignas(64) engine::NativeList<glm::vec4> colors3;
     alignas(64) engine::NativeList<glm::vec3> normals1;
     alignas(64) engine::NativeList<glm::vec3> normals2;
     alignas(64) engine::NativeList<glm::vec3> normals3;

@@ -12,15 +12,15 @@ class TripleMeshJob final : public engine::Job {
 public:
     const engine::NativeList<glm::vec3>* vert1 = nullptr;
     const engine::NativeList<int>* tris1 = nullptr;
-    const engine::NativeList<engine::Color>* colors1 = nullptr;
+    const engine::NativeList<glm::vec4>* colors1 = nullptr;
     const engine::NativeList<glm::vec3>* normals1 = nullptr;
     const engine::NativeList<glm::vec3>* vert2 = nullptr;
     const engine::NativeList<int>* tris2 = nullptr;
-    const engine::NativeList<engine::Color>* colors2 = nullptr;
+    const engine::NativeList<glm::vec4>* colors2 = nullptr;
     const engine::NativeList<glm::vec3>* normals2 = nullptr;
     const engine::NativeList<glm::vec3>* vert3 = nullptr;
     const engine::NativeList<int>* tris3 = nullptr;
-    const engine::NativeList<engine::Color>* colors3 = nullptr;
+    const engine::NativeList<glm::vec4>* colors3 = nullptr;
     const engine::NativeList<glm::vec3>* normals3 = nullptr;
     engine::MeshData* dataArray = nullptr;
     engine::NativeArray<glm::vec3>* boundsValues = nullptr;

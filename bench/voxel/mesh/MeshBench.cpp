@@ -97,10 +97,16 @@ void Production(benchmark::State& state, const VoxelData* grid, MeshCalculationT
         3);
     auto mesher = Meshing::MakeMesher(type, jobs, 1.0f, *grid);
     engine::MeshData mesh;
-    for (auto _ : state) {
+    const auto rebuild = [&] {
         mesher->Prepare(*grid);
         mesher->StartBuildMesh();
         mesher->CompleteMeshBuilding(mesh);
+    };
+    // A mesher lives across many rebuilds: its buffers (circulating between the lists, its mesh
+    // block and the mesh) have all grown after three, and from then on nothing is allocated.
+    for (int i = 0; i < 3; ++i) rebuild();
+    for (auto _ : state) {
+        rebuild();
         benchmark::DoNotOptimize(mesh.positions.data());
     }
     SetCounters(state, *grid);
@@ -159,11 +165,21 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
 
-    benchmark::Initialize(&argc, argv);
+    // Five repetitions unless asked otherwise; the table uses the fastest of them.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    bool haveRepetitions = false;
+    for (int i = 1; i < argc; ++i) {
+        haveRepetitions |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+    }
+    if (!haveRepetitions) args.push_back(repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-11s %11s %12s %12s %12s %12s %10s %10s\n", "grid", "cells", "reference",
+    std::printf("\nfastest repetition of each; rates in million cells per second\n");
+    std::printf("%-11s %11s %12s %12s %12s %12s %10s %10s\n", "grid", "cells", "reference",
                 "Simple", "Parallel3", "copy", "ref/Simple", "Simple/P3");
     std::printf("%-11s %11s %12s %12s %12s %12s %10s %10s\n", "", "", "Mcells/s", "Mcells/s",
                 "Mcells/s", "Mcells/s", "", "");
