@@ -23,18 +23,32 @@ public:
         std::string_view relativePath) const = 0;
 };
 
-/// Adapts any object with `Exists(std::string_view)` and `ReadBytes(std::string_view)` (giving an
-/// optional byte vector). It refers to `files`, which must outlive it.
+/// Adapts any object with `Exists(std::string_view)` and either `ReadBytes` or `LoadBytes`
+/// (std::string_view, giving an optional byte vector): the engine's packaged files and its
+/// resources both fit. Initialise() initialises an object that can say whether it is (and only
+/// when it is not yet). It refers to `files`, which must outlive it; `Files` may be const.
 template <typename Files>
 class VoxFileSourceFor final : public VoxFileSource {
 public:
     explicit VoxFileSourceFor(Files& files) : files_(files) {}
+    void Initialise() override {
+        if constexpr (requires {
+                          files_.Initialise();
+                          files_.IsInitialised();
+                      }) {
+            if (!files_.IsInitialised()) files_.Initialise();
+        }
+    }
     bool Exists(std::string_view relativePath) const override {
         return files_.Exists(relativePath);
     }
     std::optional<std::vector<std::uint8_t>> ReadBytes(
         std::string_view relativePath) const override {
-        return files_.ReadBytes(relativePath);
+        if constexpr (requires { files_.ReadBytes(relativePath); }) {
+            return files_.ReadBytes(relativePath);
+        } else {
+            return files_.LoadBytes(relativePath);
+        }
     }
 
 private:

@@ -36,7 +36,9 @@ public:
     /// (r / 255, g / 255, b / 255, 1); each voxel fills the cell at its truncated position with
     /// the palette position of its colour. A voxel outside the grid logs the warning
     /// "Error sorting Voxel Array! \n Voxel: {list position}, Array Position: {x}/{y}/{z}"
-    /// followed directly by the error's message, and the import fails with that message.
+    /// followed directly by the error's message, and the import fails with that message. A
+    /// hand-made size that is negative, not finite or too large to index fails with
+    /// "Invalid model size" (nothing logged); sizes from VoxReader never do.
     static VoxResult<VoxelData> FromVoxModel(const VoxModel& model);
     VoxelData(VoxelData&&) noexcept = default;
     VoxelData& operator=(VoxelData&&) noexcept = default;
@@ -45,9 +47,11 @@ public:
         return x + size.x * (y + size.y * z);
     }
 
-    /// True when there are no cells or none is active; stops at the first active cell.
+    /// True when there are no cells or none is active; stops at the first eight cells that hold
+    /// an active one.
     bool IsEmpty() const;
-    /// True when strictly more than `min` cells are active; stops as soon as that is known.
+    /// True when strictly more than `min` cells are active; counts from index 0, eight cells at
+    /// a time, and stops as soon as that is known.
     bool ActiveCountLarger(int min) const;
     int GetActiveVoxelCount() const;
     CachedVoxelData ToCachedVoxelData() const;

@@ -40,7 +40,9 @@ std::optional<VoxelData> VoxelManager::LoadAndCacheVoxFile(std::string_view mode
     if (!voxelCache) voxelCache.emplace();
     CacheKey key{std::string(modelpath), modelIndex};
     if (auto hit = voxelCache->find(key); hit != voxelCache->end()) {
-        return VoxelData(hit->second.GetCopy());
+        // Entries are stored as GetCopy() output (face bytes 0), so the grid made straight from
+        // the entry is the one a fresh GetCopy() would give, at one copy of the cells, not two.
+        return VoxelData(hit->second);
     }
     std::optional<VoxelData> data = VoxelParser(modelpath, modelIndex, false).ParseToVoxelData();
     if (!data) return std::nullopt;

@@ -5,10 +5,9 @@
 // colliders from it. `id` changes whenever the content is replaced, so a cached upload or a baked
 // shape can tell it is stale.
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-
-#include <cstdint>
 #include <vector>
 
 namespace engine {

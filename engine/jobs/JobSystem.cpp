@@ -54,12 +54,15 @@ bool JobHandle::IsCompleted() const {
 }
 
 JobSystem::JobSystem(JobMode mode, int workers) : mode_(mode) {
-    workerCount_ = workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    workerCount_ =
+        workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (mode_ == JobMode::Workers) pool_ = std::make_unique<Pool>(workerCount_);
     held_.reserve(64);
 }
 
-JobSystem::~JobSystem() { WaitAll(); }
+JobSystem::~JobSystem() {
+    WaitAll();
+}
 
 void JobSystem::SetMode(JobMode mode) {
     WaitAll();
@@ -100,9 +103,13 @@ void JobSystem::Submit(JobState& state) {
         case JobMode::Workers:
             pool_->arena.enqueue([&state] { state.system->RunNow(state); });
             break;
-        case JobMode::Inline: RunNow(state); break;
+        case JobMode::Inline:
+            RunNow(state);
+            break;
         case JobMode::NextFrame:
-        case JobMode::Manual: held_.push_back(&state); break;
+        case JobMode::Manual:
+            held_.push_back(&state);
+            break;
     }
 }
 
@@ -177,7 +184,8 @@ std::size_t JobSystem::RunHeld() {
 
 std::size_t JobSystem::HeldCount() const {
     std::size_t count = 0;
-    for (const JobState* state : held_) count += state != nullptr ? 1 : 0;
+    for (const JobState* state : held_)
+        count += state != nullptr ? 1 : 0;
     return count;
 }
 

@@ -11,8 +11,9 @@
 //
 // Usage:
 //   struct MeshJob final : engine::Job { void Execute() override { /* on copied data */ } };
-//   MeshJob job;                                   // long-lived: scheduling it again allocates nothing
-//   engine::JobHandle h = jobs.Schedule(job);      // or jobs.Schedule(job, {a, b, c}) after a, b, c
+//   MeshJob job;                                   // long-lived: scheduling it again allocates
+//   nothing engine::JobHandle h = jobs.Schedule(job);      // or jobs.Schedule(job, {a, b, c})
+//   after a, b, c
 //   ... later frames: if (h.IsCompleted()) { /* read job's output */ }
 //
 // A Job object may be scheduled again once its previous run completed. Its owner must see the

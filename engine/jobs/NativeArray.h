@@ -89,7 +89,9 @@ public:
     void Add(const T& value) { items_.push_back(value); }
     void Reserve(std::size_t capacity) { items_.reserve(capacity); }
     /// Removes the element at `index`, keeping the order of the others.
-    void RemoveAt(std::size_t index) { items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index)); }
+    void RemoveAt(std::size_t index) {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     void Resize(std::size_t length) { items_.resize(length); }
     /// Trades storage with `other` without copying (a mesh stage hands its buffers over so).
     void Swap(std::vector<T>& other) noexcept { items_.swap(other); }

@@ -31,8 +31,14 @@ inline void CheckVoxInput(std::span<const std::uint8_t> bytes) {
         }
         const VoxelData& data = imported.value();
         if (data.palette.Length() > 256) __builtin_trap();
+        int solid = 0;
         for (const Voxel& cell : data.voxels) {
             if (cell.active && cell.color >= data.palette.Length()) __builtin_trap();
+            solid += cell.active ? 1 : 0;
+        }
+        if (data.GetActiveVoxelCount() != solid || data.IsEmpty() != (solid == 0) ||
+            data.ActiveCountLarger(solid) || (solid > 0 && !data.ActiveCountLarger(solid - 1))) {
+            __builtin_trap();
         }
     }
     // The writer refuses 256 distinct colours (a file without a palette chunk can name them).

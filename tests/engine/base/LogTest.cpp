@@ -1,8 +1,8 @@
-#include "engine/base/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {
@@ -33,8 +33,14 @@ TEST(LogCapture, InnermostCaptureTakesTheLinesAndTheOuterOneResumes) {
 
 TEST(LogCapture, TakesLinesFromOtherThreads) {
     LogCapture capture;
-    std::thread a([] { for (int i = 0; i < 100; ++i) Log::Info("a"); });
-    std::thread b([] { for (int i = 0; i < 100; ++i) Log::Warning("b"); });
+    std::thread a([] {
+        for (int i = 0; i < 100; ++i)
+            Log::Info("a");
+    });
+    std::thread b([] {
+        for (int i = 0; i < 100; ++i)
+            Log::Warning("b");
+    });
     a.join();
     b.join();
     EXPECT_EQ(capture.Count(LogLevel::Info), 100u);

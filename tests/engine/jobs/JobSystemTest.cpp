@@ -1,10 +1,10 @@
-#include "engine/jobs/JobSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <numeric>
 #include <vector>
+
+#include "engine/jobs/JobSystem.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,8 @@ struct CombineJob final : Job {
     long long output = 0;
     void Execute() override {
         output = 0;
-        for (SumJob* part : parts) output += part->output;
+        for (SumJob* part : parts)
+            output += part->output;
     }
 };
 
@@ -31,7 +32,8 @@ TEST_P(JobModes, ThreePartsThenACombineGiveTheSameResultInEveryMode) {
     JobSystem jobs(GetParam(), 3);
     SumJob parts[3];
     for (int p = 0; p < 3; ++p) {
-        for (int i = 0; i < 1000; ++i) parts[p].input.push_back(p * 1000 + i);
+        for (int i = 0; i < 1000; ++i)
+            parts[p].input.push_back(p * 1000 + i);
     }
     CombineJob combine;
     combine.parts = {&parts[0], &parts[1], &parts[2]};

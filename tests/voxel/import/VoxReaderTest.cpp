@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/voxel/import/VoxBytes.h"
@@ -138,21 +137,21 @@ TEST(VoxReader, DefaultPaletteIsTheFormatsTableInMemoryByteOrder) {
     text << in.rdbuf();
     const std::string all = text.str();
     const std::string table = all.substr(all.find("default_palette[256]"));
-    const std::regex word("0x([0-9a-f]{8})");
     std::size_t index = 0;
-    for (auto it = std::sregex_iterator(table.begin(), table.end(), word);
-         it != std::sregex_iterator() && index < 256; ++it, ++index) {
-        const std::uint32_t value = static_cast<std::uint32_t>(std::stoul((*it)[1], nullptr, 16));
+    for (std::size_t at = table.find("0x"); at != std::string::npos && index < 256;
+         at = table.find("0x", at + 10), ++index) {
+        const std::uint32_t value =
+            static_cast<std::uint32_t>(std::stoul(table.substr(at + 2, 8), nullptr, 16));
         EXPECT_EQ(kVoxDefaultPalette[index], value) << "entry " << index;
     }
     EXPECT_EQ(index, 256u);
-    const VoxColor expected[][2] = {{{0, 0, 0, 0}, {}},
-                                    {{255, 255, 255, 255}, {}},
-                                    {{255, 255, 204, 255}, {}},
-                                    {{17, 17, 17, 255}, {}}};
-    const std::uint8_t indices[] = {0, 1, 2, 255};
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(VoxDefaultColor(indices[i]), expected[i][0]);
+    // Word 0xffccffff of entry 2 is the bytes ff ff cc ff in memory: r, g, b, a.
+    const std::pair<std::uint8_t, VoxColor> entries[] = {{0, {0, 0, 0, 0}},
+                                                         {1, {255, 255, 255, 255}},
+                                                         {2, {255, 255, 204, 255}},
+                                                         {255, {17, 17, 17, 255}}};
+    for (const auto& [entry, color] : entries)
+        EXPECT_EQ(VoxDefaultColor(entry), color);
 }
 
 TEST(VoxReader, ColourIndexNamesRgbaEntryBeforeItOrTheDefaultEntry) {

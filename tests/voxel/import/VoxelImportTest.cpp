@@ -232,6 +232,38 @@ TEST(VoxelData, CountsActiveCells) {
     }
 }
 
+// The queries read cells eight at a time; every length around the block size, with solid cells
+// anywhere (colour and face bytes set too), must agree with a plain count.
+TEST(VoxelData, QueriesAgreeWithAPlainCountForEveryLengthAndFill) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    for (int cells = 0; cells <= 41; ++cells) {
+        for (int fill : {0, 1, 10, 50, 100}) {
+            std::vector<Voxel> voxels(static_cast<std::size_t>(cells));
+            int expected = 0;
+            for (Voxel& v : voxels) {
+                v.color = static_cast<std::uint8_t>(next());
+                v.normal = static_cast<std::uint8_t>(next());
+                v.active = static_cast<int>(next() % 100) < fill;
+                expected += v.active ? 1 : 0;
+            }
+            const std::vector<Color> palette{{1, 1, 1, 1}};
+            const VoxelData data(voxels, palette, {cells, 1, 1});
+            SCOPED_TRACE(testing::Message() << cells << " cells, " << expected << " solid");
+            EXPECT_EQ(data.GetActiveVoxelCount(), expected);
+            EXPECT_EQ(data.IsEmpty(), expected == 0);
+            for (int min = -1; min <= cells; ++min) {
+                ASSERT_EQ(data.ActiveCountLarger(min), expected > min) << "min " << min;
+            }
+        }
+    }
+}
+
 TEST(VoxelData, CopiesNeverShareStorageAndDisposeTwiceIsSafe) {
     VoxelData original = GridWithActive(4, {1, 3});
     original.voxels[1].normal = 9;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/resources/PackagedFiles.h"
+#include "engine/resources/Resources.h"
 #include "tests/voxel/import/VoxBytes.h"
 #include "voxel/VoxWriter.h"
 #include "voxel/VoxelManager.h"
@@ -231,31 +234,47 @@ TEST_F(VoxelManagerTest, CacheKeyIsThePathAsPassedAndTheIndex) {
     EXPECT_TRUE(manager_.LoadAndCacheVoxFile("Models/late", 0));
 }
 
-// Shaped like the engine's packaged files: the manager takes it through the adapter alone.
-struct PackagedFilesLike {
-    std::map<std::string, Bytes, std::less<>> files;
-    bool Exists(std::string_view path) const { return files.contains(path); }
-    std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view path) const {
-        const auto it = files.find(path);
-        return it == files.end() ? std::nullopt : std::optional<Bytes>(it->second);
+// The app wires the engine's packaged files and resources in with the adapter alone.
+TEST(VoxelManager, ReadsThroughTheEnginesPackagedFilesAndResources) {
+    const std::filesystem::path content =
+        std::filesystem::path(::testing::TempDir()) / "vox_content";
+    std::filesystem::create_directories(content / "Models");
+    std::filesystem::create_directories(content / "Voxels");
+    for (const char* file : {"Models/house.vox", "Voxels/tree.vox"}) {
+        const Bytes bytes = TwoCellModel();
+        std::ofstream(content / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
-    std::vector<std::string> List(std::string_view) const { return {}; }
-};
-
-TEST(VoxelManager, ReadsThroughAdaptedPackagedFilesAndPlainFolders) {
-    PackagedFilesLike engineFiles;
-    engineFiles.files["a/b.vox"] = TwoCellModel();
-    VoxFileSourceFor<PackagedFilesLike> adapted(engineFiles);
+    engine::PackagedFiles files;  // not initialised until the first packaged read
+    engine::Resources resources(files);
+    VoxFileSourceFor<engine::PackagedFiles> packaged(files);
+    VoxFileSourceFor<const engine::Resources> voxels(resources);
     VoxelManager manager;
     ASSERT_TRUE(manager.OnCreated());
-    manager.packagedFiles = &adapted;
-    std::optional<VoxelData> data = manager.LoadAndCacheVoxFile("a/b", 0);
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->GetActiveVoxelCount(), 2);
+    manager.packagedFiles = &packaged;
+    manager.resources = &voxels;
 
+    ::setenv("BRICKFALL_CONTENT_DIR", content.c_str(), 1);
+    LogCapture log;
+    std::optional<VoxelData> house = manager.LoadAndCacheVoxFile("Models/house", 0);
+    ::unsetenv("BRICKFALL_CONTENT_DIR");
+    ASSERT_TRUE(house);
+    EXPECT_TRUE(files.IsInitialised());
+    EXPECT_EQ(house->GetActiveVoxelCount(), 2);
+    std::optional<VoxelData> tree = VoxelParser(false, "tree", 0).ResourceToVoxelData();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->length, glm::ivec3(2, 1, 1));
+    EXPECT_TRUE(log.Records().empty());
+    std::filesystem::remove_all(content);
+}
+
+TEST(VoxelManager, ReadsThroughAPlainFolder) {
     const std::filesystem::path shared = SharedVox("");
     if (!std::filesystem::exists(shared / "deer.vox")) GTEST_SKIP() << "missing shared files";
     FolderVoxFileSource folder(shared);
+    VoxelManager manager;
+    ASSERT_TRUE(manager.OnCreated());
     manager.packagedFiles = &folder;
     std::optional<VoxelData> deer = manager.LoadAndCacheVoxFile("deer", 3);
     ASSERT_TRUE(deer);

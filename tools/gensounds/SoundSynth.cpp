@@ -1,0 +1,370 @@
+#include "SoundSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+
+namespace gensounds {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRate = kSampleRate;
+
+using Buffer = std::vector<double>;
+
+// A fixed noise source (xorshift32) so every run gives the same bytes.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1u) {}
+    double Next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<double>(state_) / 2147483648.0 - 1.0;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+std::size_t Samples(double seconds) {
+    return static_cast<std::size_t>(seconds * kRate + 0.5);
+}
+
+double Midi(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+// One-pole low-pass; `cutoff` in Hz.
+struct LowPass {
+    double a;
+    double y = 0.0;
+    explicit LowPass(double cutoff) : a(1.0 - std::exp(-2.0 * kPi * cutoff / kRate)) {}
+    double operator()(double x) { return y += a * (x - y); }
+};
+
+struct HighPass {
+    LowPass low;
+    explicit HighPass(double cutoff) : low(cutoff) {}
+    double operator()(double x) { return x - low(x); }
+};
+
+// Attack then exponential decay, `decay` being the time to fall to about 1/e.
+double Envelope(double t, double attack, double decay) {
+    if (t < 0.0) return 0.0;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// Fades the last `seconds` of a one-shot to silence so no clip ends on a click.
+void FadeOut(Buffer& b, double seconds) {
+    const std::size_t n = std::min(b.size(), Samples(seconds));
+    for (std::size_t i = 0; i < n; ++i) {
+        b[b.size() - n + i] *= 1.0 - static_cast<double>(i + 1) / static_cast<double>(n);
+    }
+}
+
+std::vector<std::int16_t> ToPcm(const Buffer& b, double peak) {
+    double max = 1e-9;
+    for (double v : b)
+        max = std::max(max, std::abs(v));
+    const double gain = peak * 32767.0 / max;
+    std::vector<std::int16_t> out(b.size());
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        out[i] = static_cast<std::int16_t>(std::lround(std::clamp(b[i] * gain, -32767.0, 32767.0)));
+    }
+    return out;
+}
+
+// --- the background tune -------------------------------------------------------------------
+// 120 beats a minute, four bars of C - Am - F - G: 8 s. Every note is written modulo the loop
+// length, so tails that run past the end sound at its start and the loop has no seam.
+
+class LoopCanvas {
+public:
+    explicit LoopCanvas(double seconds) : b_(Samples(seconds), 0.0) {}
+    void Add(double startSeconds, double lengthSeconds,
+             const std::function<double(double)>& voice) {
+        const std::size_t start = Samples(startSeconds);
+        const std::size_t count = Samples(lengthSeconds);
+        for (std::size_t i = 0; i < count; ++i) {
+            b_[(start + i) % b_.size()] += voice(static_cast<double>(i) / kRate);
+        }
+    }
+    Buffer& Data() { return b_; }
+
+private:
+    Buffer b_;
+};
+
+Buffer BackgroundTune() {
+    constexpr double beat = 0.5;
+    LoopCanvas canvas(16 * beat);
+    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+    Noise noise(0xb6e1u);
+
+    for (int bar = 0; bar < 4; ++bar) {
+        const double barStart = bar * 4 * beat;
+        const int* chord = chords[bar];
+        // Pad: soft sines, swelling over the bar.
+        for (int k = 0; k < 3; ++k) {
+            const double f = Midi(chord[k]);
+            canvas.Add(barStart, 4 * beat + 0.6, [f](double t) {
+                const double env = std::min(1.0, t / 0.4) * std::exp(-std::max(0.0, t - 2.0) / 0.4);
+                return 0.07 * env * (std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t));
+            });
+        }
+        // Bass: root on each beat, an octave jump on the off-beats.
+        for (int step = 0; step < 8; ++step) {
+            const double f = Midi(chord[0] - 24 + (step % 2 ? 12 : 0));
+            canvas.Add(barStart + step * beat / 2, 0.3, [f](double t) {
+                const double phase = std::fmod(f * t, 1.0);
+                const double triangle = 4.0 * std::abs(phase - 0.5) - 1.0;
+                return 0.22 * Envelope(t, 0.005, 0.12) * triangle;
+            });
+        }
+        // Arpeggio: chord tones in sixteenths, a soft square wave.
+        const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
+        for (int step = 0; step < 16; ++step) {
+            const int note = chord[pattern[step % 8]] + (step >= 8 ? 12 : 0);
+            const double f = Midi(note);
+            canvas.Add(barStart + step * beat / 4, 0.25, [f](double t) {
+                const double square = std::sin(2 * kPi * f * t) + std::sin(6 * kPi * f * t) / 3.0 +
+                                      std::sin(10 * kPi * f * t) / 5.0;
+                return 0.06 * Envelope(t, 0.004, 0.07) * square;
+            });
+        }
+        // Drums: kick on 1 and 3, snare on 2 and 4, closed hat on every eighth.
+        for (int b = 0; b < 4; ++b) {
+            const double at = barStart + b * beat;
+            if (b % 2 == 0) {
+                canvas.Add(at, 0.3, [](double t) {
+                    const double f = 50.0 + 90.0 * std::exp(-t / 0.03);
+                    return 0.45 * Envelope(t, 0.002, 0.09) * std::sin(2 * kPi * f * t);
+                });
+            } else {
+                Buffer burst(Samples(0.2));
+                HighPass hp(900.0);
+                for (double& v : burst)
+                    v = hp(noise.Next());
+                canvas.Add(at, 0.2, [burst](double t) {
+                    const auto i = std::min(burst.size() - 1, Samples(t));
+                    return 0.18 * Envelope(t, 0.001, 0.05) * burst[i] +
+                           0.12 * Envelope(t, 0.001, 0.04) * std::sin(2 * kPi * 190.0 * t);
+                });
+            }
+        }
+        for (int e = 0; e < 8; ++e) {
+            Buffer hat(Samples(0.06));
+            HighPass hp(5000.0);
+            for (double& v : hat)
+                v = hp(noise.Next());
+            canvas.Add(barStart + e * beat / 2, 0.06, [hat](double t) {
+                const auto i = std::min(hat.size() - 1, Samples(t));
+                return 0.07 * Envelope(t, 0.001, 0.015) * hat[i];
+            });
+        }
+    }
+    return canvas.Data();
+}
+
+// --- effects -------------------------------------------------------------------------------
+
+Buffer Click() {
+    Buffer b(Samples(0.06));
+    Noise noise(0xc11cu);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        b[i] = Envelope(t, 0.001, 0.008) * std::sin(2 * kPi * 1800.0 * t) +
+               0.3 * Envelope(t, 0.0005, 0.002) * noise.Next();
+    }
+    FadeOut(b, 0.01);
+    return b;
+}
+
+Buffer Footstep() {
+    Buffer b(Samples(0.22));
+    Noise noise(0x57e9u);
+    LowPass lp(700.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // A heel strike, then the softer roll of the sole 40 ms later.
+        const double grit = lp(noise.Next());
+        b[i] = (Envelope(t, 0.003, 0.03) + 0.5 * Envelope(t - 0.04, 0.004, 0.04)) * grit * 2.0 +
+               0.5 * Envelope(t, 0.002, 0.04) * std::sin(2 * kPi * 85.0 * t);
+    }
+    FadeOut(b, 0.03);
+    return b;
+}
+
+Buffer WeaponSwitch() {
+    Buffer b(Samples(0.3));
+    Noise noise(0x5a17u);
+    HighPass hp(2500.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double n = hp(noise.Next());
+        // Two metal clicks: the old weapon out, the new one locked in, a little lower.
+        const double first = Envelope(t, 0.001, 0.012) * (n + 0.6 * std::sin(2 * kPi * 3100.0 * t));
+        const double second =
+            Envelope(t - 0.13, 0.001, 0.02) * (n + 0.8 * std::sin(2 * kPi * 2300.0 * t));
+        b[i] = first + second;
+    }
+    FadeOut(b, 0.03);
+    return b;
+}
+
+Buffer HammerBlow() {
+    Buffer b(Samples(0.55));
+    Noise noise(0x4a33u);
+    LowPass swoosh(400.0);
+    LowPass body(300.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        swoosh.a = 1.0 - std::exp(-2.0 * kPi * (300.0 + 3000.0 * std::min(t, 0.12)) / kRate);
+        const double swing = (t < 0.14 ? t / 0.14 : 0.0) * swoosh(noise.Next()) * 0.6;
+        const double hitT = t - 0.14;
+        const double thud =
+            Envelope(hitT, 0.002, 0.09) *
+            (std::sin(2 * kPi * (55.0 + 60.0 * std::exp(-std::max(hitT, 0.0) / 0.02)) * t) +
+             1.5 * body(noise.Next()));
+        b[i] = swing + thud;
+    }
+    FadeOut(b, 0.05);
+    return b;
+}
+
+Buffer RifleShot() {
+    Buffer b(Samples(0.4));
+    Noise noise(0xa4a4u);
+    LowPass lp(3000.0);
+    LowPass tail(600.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double n = noise.Next();
+        b[i] = Envelope(t, 0.0005, 0.015) * lp(n) * 1.5 + Envelope(t, 0.001, 0.09) * tail(n) * 2.0 +
+               0.6 * Envelope(t, 0.001, 0.05) * std::sin(2 * kPi * 70.0 * t);
+    }
+    FadeOut(b, 0.05);
+    return b;
+}
+
+Buffer RocketLaunch() {
+    Buffer b(Samples(1.2));
+    Noise noise(0x70c3u);
+    LowPass lp(800.0);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // Ignition pop, then a roaring whoosh whose rumble climbs as the rocket leaves.
+        lp.a = 1.0 - std::exp(-2.0 * kPi * (500.0 + 2500.0 * std::exp(-t / 0.3)) / kRate);
+        phase += (60.0 + 140.0 * t) / kRate;
+        const double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
+        b[i] = Envelope(t, 0.001, 0.02) * noise.Next() +
+               std::min(1.0, t / 0.05) * std::exp(-t / 0.5) * (1.6 * lp(noise.Next()) + 0.25 * saw);
+    }
+    FadeOut(b, 0.15);
+    return b;
+}
+
+Buffer Laser() {
+    Buffer b(Samples(0.32));
+    double phase = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double f = 300.0 + 1900.0 * std::exp(-t / 0.08) + 40.0 * std::sin(2 * kPi * 35.0 * t);
+        phase += f / kRate;
+        const double p = phase - std::floor(phase);
+        b[i] = Envelope(t, 0.002, 0.1) *
+               ((p < 0.5 ? 1.0 : -1.0) * 0.5 + std::sin(2 * kPi * phase) * 0.5);
+    }
+    FadeOut(b, 0.04);
+    return b;
+}
+
+Buffer BlockPlaced() {
+    Buffer b(Samples(0.16));
+    Noise noise(0xb10cu);
+    LowPass lp(1500.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        b[i] = Envelope(t, 0.001, 0.03) *
+                   (std::sin(2 * kPi * 420.0 * t) + 0.5 * std::sin(2 * kPi * 870.0 * t)) +
+               0.5 * Envelope(t, 0.0005, 0.006) * lp(noise.Next());
+    }
+    FadeOut(b, 0.02);
+    return b;
+}
+
+Buffer UnitAttack() {
+    Buffer b(Samples(0.3));
+    Noise noise(0xa77au);
+    HighPass hp(1200.0);
+    LowPass lp(900.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double n = noise.Next();
+        // A quick swipe, then the hit landing.
+        const double swipe =
+            std::sin(kPi * std::min(t / 0.09, 1.0)) * (t < 0.09 ? 0.5 : 0.0) * hp(n);
+        const double hit =
+            Envelope(t - 0.09, 0.001, 0.04) * (1.2 * lp(n) + 0.7 * std::sin(2 * kPi * 160.0 * t));
+        b[i] = swipe + hit;
+    }
+    FadeOut(b, 0.03);
+    return b;
+}
+
+Buffer Explosion() {
+    Buffer b(Samples(1.6));
+    Noise noise(0xe8e8u);
+    LowPass lp(1200.0);
+    LowPass rumble(150.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        lp.a = 1.0 - std::exp(-2.0 * kPi * (200.0 + 2500.0 * std::exp(-t / 0.15)) / kRate);
+        const double n = noise.Next();
+        b[i] = Envelope(t, 0.002, 0.35) * lp(n) * 1.5 + Envelope(t, 0.005, 0.6) * rumble(n) * 4.0 +
+               0.8 * Envelope(t, 0.002, 0.25) *
+                   std::sin(2 * kPi * (38.0 + 30.0 * std::exp(-t / 0.1)) * t);
+    }
+    FadeOut(b, 0.2);
+    return b;
+}
+
+Buffer UnitPlaced() {
+    Buffer b(Samples(0.45));
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // A rising two-note chime: E5 then B5.
+        auto bell = [](double f, double tt) {
+            return Envelope(tt, 0.003, 0.12) *
+                   (std::sin(2 * kPi * f * tt) + 0.3 * std::sin(2 * kPi * 2.76 * f * tt));
+        };
+        b[i] = bell(Midi(76), t) + bell(Midi(83), t - 0.09);
+    }
+    FadeOut(b, 0.05);
+    return b;
+}
+
+}  // namespace
+
+std::vector<Sound> MakeAllSounds() {
+    return {
+        {"1背景音乐.wav", ToPcm(BackgroundTune(), 0.8)},
+        {"2点击音效.wav", ToPcm(Click(), 0.7)},
+        {"3角色脚步声.wav", ToPcm(Footstep(), 0.7)},
+        {"4切换武器.wav", ToPcm(WeaponSwitch(), 0.7)},
+        {"5锤子攻击.wav", ToPcm(HammerBlow(), 0.85)},
+        {"6步枪射击.wav", ToPcm(RifleShot(), 0.85)},
+        {"7火箭筒发射.wav", ToPcm(RocketLaunch(), 0.85)},
+        {"13激光射击.wav", ToPcm(Laser(), 0.7)},
+        {"14方块放置.wav", ToPcm(BlockPlaced(), 0.7)},
+        {"8统一攻击.wav", ToPcm(UnitAttack(), 0.8)},
+        {"9爆炸.wav", ToPcm(Explosion(), 0.9)},
+        {"10放置单位.wav", ToPcm(UnitPlaced(), 0.7)},
+    };
+}
+
+}  // namespace gensounds

@@ -1,0 +1,23 @@
+#pragma once
+// The synthesiser behind tools/gensounds: makes the city sandbox's twelve sound clips from
+// nothing but code (oscillators, noise, envelopes, filters), the same bytes on every run.
+// The tool writes them to content/Sounds/; a test checks the packaged files still match.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gensounds {
+
+constexpr int kSampleRate = 22050;
+
+struct Sound {
+    /// File name under content/Sounds/, with extension.
+    std::string fileName;
+    std::vector<std::int16_t> samples;
+};
+
+/// All twelve clips, in a fixed order.
+std::vector<Sound> MakeAllSounds();
+
+}  // namespace gensounds
