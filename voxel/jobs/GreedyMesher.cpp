@@ -41,7 +41,15 @@ void GreedyMesher::PrepareMesher(const VoxelData& data) {
     if (dataDisposed) return;
     // Every buffer was sized for the grid this mesher was made for.
     assert(data.length == size_ && data.voxels.Length() == inputVoxels.Length());
-    if (data.length != size_ || data.voxels.Length() != inputVoxels.Length()) return;
+    if (data.length != size_ || data.voxels.Length() != inputVoxels.Length()) {
+        // Never mesh out of bounds; deliver an empty mesh rather than the previous one.
+        vertices.Clear();
+        triangles.Clear();
+        colors.Clear();
+        normals.Clear();
+        vertexCount_ = 0;
+        return;
+    }
     greedyJob.inputSize = data.length;
     std::copy(data.voxels.begin(), data.voxels.end(), inputVoxels.begin());
     greedyJob.inputPalette = &data.palette;

@@ -60,7 +60,17 @@ TripleGreedyMesher::~TripleGreedyMesher() {
 void TripleGreedyMesher::PrepareMesher(const VoxelData& data) {
     if (dataDisposed) return;
     assert(data.length == size_ && data.voxels.Length() == voxels.Length());
-    if (data.length != size_ || data.voxels.Length() != voxels.Length()) return;
+    if (data.length != size_ || data.voxels.Length() != voxels.Length()) {
+        // Never mesh out of bounds; deliver an empty mesh rather than the previous one.
+        for (auto* list : {&vertices1, &vertices2, &vertices3, &normals1, &normals2, &normals3}) {
+            list->Clear();
+        }
+        for (auto* list : {&colors1, &colors2, &colors3})
+            list->Clear();
+        for (auto* list : {&triangles1, &triangles2, &triangles3})
+            list->Clear();
+        return;
+    }
     std::copy(data.voxels.begin(), data.voxels.end(), voxels.begin());
     greedyJobD0.inputPalette = &data.palette;
     greedyJobD1.inputPalette = &data.palette;
