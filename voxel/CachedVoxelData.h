@@ -3,7 +3,6 @@
 // object, handed out again as fresh copies.
 
 #include <glm/vec3.hpp>
-
 #include <vector>
 
 #include "engine/base/Color.h"

@@ -7,9 +7,9 @@
 namespace Frangor {
 
 struct Voxel {
-    std::uint8_t color = 0;  ///< index into the grid's palette
-    bool active = false;     ///< true: the cell is solid
-    std::uint8_t normal = 0; ///< 0 in every grid; the mesher carries a face direction in it
+    std::uint8_t color = 0;   ///< index into the grid's palette
+    bool active = false;      ///< true: the cell is solid
+    std::uint8_t normal = 0;  ///< 0 in every grid; the mesher carries a face direction in it
 
     constexpr Voxel() = default;
     constexpr Voxel(std::uint8_t colorIndex, bool isActive) : color(colorIndex), active(isActive) {}

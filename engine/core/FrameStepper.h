@@ -68,4 +68,13 @@ bool FrameStepper::StepUntil(Condition condition, int maxFrames) {
     return condition();
 }
 
+/// An engine set up for tests (jobs held until the next frame) together with its stepper:
+///   engine::TestEngine t;  t.engine.Scenes().LoadNow("City");  t.frames.Step(60);
+struct TestEngine {
+    explicit TestEngine(EngineOptions options = {.jobMode = JobMode::NextFrame})
+        : engine(options), frames(engine) {}
+    Engine engine;
+    FrameStepper frames;
+};
+
 }  // namespace engine

@@ -7,59 +7,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Maths.h"
 
 namespace engine {
-
-namespace {
-
-glm::quat EulerToQuat(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    const glm::quat yaw = glm::angleAxis(r.y, glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat pitch = glm::angleAxis(r.x, glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat roll = glm::angleAxis(r.z, glm::vec3(0.0f, 0.0f, 1.0f));
-    return yaw * pitch * roll;
-}
-
-float Wrap360(float degrees) {
-    float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
-    if (wrapped >= 360.0f) wrapped -= 360.0f;
-    return wrapped;
-}
-
-// Inverse of EulerToQuat. For R = Ry * Rx * Rz the row-1 column-2 element is -sin(pitch).
-glm::vec3 QuatToEuler(const glm::quat& q) {
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[column][row]
-    const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
-    const float pitch = std::asin(sinPitch);
-    float yaw;
-    float roll;
-    if (std::abs(sinPitch) < 0.99999f) {
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
-    } else {
-        yaw = std::atan2(-m[0][2], m[0][0]);  // gimbal lock: fold the roll into the yaw
-        roll = 0.0f;
-    }
-    return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
-}
-
-glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
-    const float length = glm::length(forward);
-    if (length < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    const glm::vec3 f = forward / length;
-    glm::vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
-        // up is parallel to forward: any right angle to forward will do
-        r = glm::cross(
-            std::abs(f.y) < 0.99f ? glm::vec3(0.0f, 1.0f, 0.0f) : glm::vec3(1.0f, 0.0f, 0.0f), f);
-    }
-    r = glm::normalize(r);
-    const glm::vec3 u = glm::cross(f, r);
-    return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
-}
-
-}  // namespace
 
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)) {
@@ -237,16 +187,16 @@ glm::vec3 GameObject::LossyScale() const {
 }
 
 glm::vec3 GameObject::LocalEulerAngles() const {
-    return QuatToEuler(localRotation_);
+    return EulerFromQuat(localRotation_);
 }
 void GameObject::SetLocalEulerAngles(const glm::vec3& degrees) {
-    localRotation_ = EulerToQuat(degrees);
+    localRotation_ = QuatFromEuler(degrees);
 }
 glm::vec3 GameObject::EulerAngles() const {
-    return QuatToEuler(Rotation());
+    return EulerFromQuat(Rotation());
 }
 void GameObject::SetEulerAngles(const glm::vec3& degrees) {
-    SetRotation(EulerToQuat(degrees));
+    SetRotation(QuatFromEuler(degrees));
 }
 
 glm::vec3 GameObject::Forward() const {
@@ -287,7 +237,7 @@ void GameObject::Translate(const glm::vec3& offset, Space space) {
 }
 
 void GameObject::Rotate(const glm::vec3& eulerDegrees, Space space) {
-    const glm::quat turn = EulerToQuat(eulerDegrees);
+    const glm::quat turn = QuatFromEuler(eulerDegrees);
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * turn);
     } else {
@@ -309,6 +259,11 @@ void GameObject::RotateAbout(const glm::vec3& point, const glm::vec3& axis, floa
     if (glm::length(axis) < 1e-6f) return;
     const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     SetPositionAndRotation(point + turn * (Position() - point), turn * Rotation());
+}
+
+void GameObject::FaceTowardsLevel(const glm::vec3& target) {
+    const glm::vec3 position = Position();
+    FaceTowards({target.x, position.y, target.z});
 }
 
 void GameObject::FaceTowards(const glm::vec3& target, const glm::vec3& up) {

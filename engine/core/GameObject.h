@@ -135,6 +135,8 @@ public:
     void RotateAbout(const glm::vec3& point, const glm::vec3& axis, float degrees);
     /// Turns forward towards `target`, with the object's up as close to `up` as it can be.
     void FaceTowards(const glm::vec3& target, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
+    /// Turns about the world up axis only, towards the target's point at this object's height.
+    void FaceTowardsLevel(const glm::vec3& target);
 
     // --- components ----------------------------------------------------------------------------
     /// Adds a component; it is created (and enabled) at once when the object is active, or at

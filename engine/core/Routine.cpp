@@ -46,14 +46,21 @@ Routine::promise_type::Waiter Routine::promise_type::await_transform(WaitRealSec
     return {};
 }
 
-Routine::promise_type::Waiter Routine::promise_type::await_transform(WaitUntil w) {
+Routine::promise_type::Waiter Routine::promise_type::await_transform(WaitUntil&& w) {
     wait = detail::WaitKind::Until;
     waitFrame = scheduler->Frame();
-    until = std::move(w.condition);
+    until = std::move(w.condition_);
     return {};
 }
 
-Routine::promise_type::Waiter Routine::promise_type::await_transform(Routine child) {
+Routine::promise_type::Waiter Routine::promise_type::await_transform(const WaitUntil& w) {
+    wait = detail::WaitKind::Until;
+    waitFrame = scheduler->Frame();
+    until = w.condition_;
+    return {};
+}
+
+Routine::promise_type::Waiter Routine::promise_type::await_transform(Routine&& child) {
     RoutineScheduler& routines = *scheduler;
     const std::uint32_t self = slot;
     const RoutineHandle started = routines.Start(std::move(child), routines.slots_[self].owner);
@@ -184,9 +191,17 @@ void RoutineScheduler::ResumeDue() {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t index = order_[i];
-        const Slot& slot = slots_[index];
-        if (!slot.live || slot.resuming || !IsDue(slot.handle.promise())) continue;
-        Resume(index);
+        if (!slots_[index].live || slots_[index].resuming) continue;
+        // A condition is user code: it may stop its own routine, whose frame holds it, so the
+        // routine counts as running while the condition is tested.
+        slots_[index].resuming = true;
+        const bool due = IsDue(slots_[index].handle.promise());
+        slots_[index].resuming = false;
+        if (slots_[index].stopRequested) {
+            End(index, false);
+            continue;
+        }
+        if (due) Resume(index);
     }
     Compact();
 }

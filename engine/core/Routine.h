@@ -25,6 +25,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -53,8 +55,30 @@ struct WaitRealSeconds {
     double seconds = 0.0;
 };
 /// Wait until `condition` holds; it is tested once per frame, from the next frame on.
-struct WaitUntil {
-    std::function<bool()> condition;
+///
+/// g++ 12 destroys some temporaries of a co_await expression twice (closures and aggregates).
+/// So WaitUntil is not an aggregate, and a lambda written inside the co_await may only capture
+/// what needs no destructor (references, `this`, numbers, pointers); to capture a shared_ptr or
+/// a string by value, name the lambda first:  auto ready = [load] { ... }; co_await
+/// WaitUntil{ready}; The constructor refuses the unsafe form at compile time.
+class WaitUntil {
+public:
+    template <class F>
+    requires std::is_invocable_r_v<bool, F&> WaitUntil(F&& condition)
+        : condition_(std::forward<F>(condition)) {
+        static_assert(std::is_lvalue_reference_v<F> ||
+                          std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                      "WaitUntil: a temporary condition must capture nothing with a destructor "
+                      "(capture by reference, or name the lambda first)");
+    }
+    WaitUntil(const WaitUntil& other) : condition_(other.condition_) {}
+    WaitUntil(WaitUntil&& other) noexcept : condition_(std::move(other.condition_)) {}
+    WaitUntil& operator=(const WaitUntil&) = delete;
+    ~WaitUntil() {}
+
+private:
+    friend class Routine;
+    std::function<bool()> condition_;
 };
 
 namespace detail {
@@ -90,9 +114,12 @@ public:
         Waiter await_transform(NextFrame);
         Waiter await_transform(WaitSeconds wait);
         Waiter await_transform(WaitRealSeconds wait);
-        Waiter await_transform(WaitUntil wait);
+        // By reference: a by-value aggregate holding a std::function is destroyed twice in a
+        // co_await by the compiler we use (g++ 12).
+        Waiter await_transform(WaitUntil&& wait);
+        Waiter await_transform(const WaitUntil& wait);
         /// Starts `child` (same owner) and resumes when it has ended.
-        Waiter await_transform(Routine child);
+        Waiter await_transform(Routine&& child);
         /// Resumes when the routine `other` has ended (at once if it is not running).
         Waiter await_transform(RoutineHandle other);
     };

@@ -80,8 +80,8 @@ void SceneList::LoadNow(std::string_view name) {
         Log::Error("Scene '" + std::string(name) + "' is not registered");
         return;
     }
-    if (engine_.InFrame()) {
-        Load(name);  // never rebuild the world under a running frame
+    if (engine_.InFrame() || building_) {
+        Load(name);  // never rebuild the world under a running frame or build
         return;
     }
     requests_.emplace_back(name);
@@ -134,9 +134,11 @@ void SceneList::SwitchTo(const Entry& entry) {
     engine_.DestroySceneObjects();
     engine_.ProcessDestroyed();
     activeName_ = name;
+    building_ = true;
     engine_.OpenBatch();
     if (builder) builder(engine_);
     engine_.CloseBatch();
+    building_ = false;
     engine_.ProcessDestroyed();
     if (!firstLoaded_) {
         firstLoaded_ = true;

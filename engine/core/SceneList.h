@@ -59,7 +59,8 @@ public:
     void ReloadActive();
     /// Starts a background load; activation is allowed unless the caller holds it.
     std::shared_ptr<SceneLoad> LoadInBackground(std::string_view name);
-    /// Builds `name` now, outside any frame (program start, test set-up).
+    /// Builds `name` now, outside any frame (program start, test set-up). Inside a frame or a
+    /// scene build it becomes a request, like Load.
     void LoadNow(std::string_view name);
 
     /// Name of the scene now active; empty before the first load.
@@ -105,6 +106,7 @@ private:
     bool hasPending_ = false;
     bool manualProgress_ = false;
     bool firstLoaded_ = false;
+    bool building_ = false;
 };
 
 }  // namespace engine

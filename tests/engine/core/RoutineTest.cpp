@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
@@ -208,6 +209,42 @@ TEST_F(Routines, StartingOnAnInactiveObjectIsRefused) {
     EXPECT_EQ(ticks, 0);
     EXPECT_TRUE(
         capture.Contains(LogLevel::Warning, "Routine not started: object 'owner' is inactive"));
+}
+
+Routine UntilStopped(Probe& owner, bool& after) {
+    co_await WaitUntil{[&owner] {
+        owner.StopAllRoutines();  // a condition that ends its own routine
+        return true;
+    }};
+    after = true;
+}
+
+TEST_F(Routines, AConditionMayStopItsOwnRoutine) {
+    bool after = false;
+    owner->StartRoutine(UntilStopped(*owner, after));
+    frames.Step(2);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+Routine WaitForShared(std::shared_ptr<bool> flag, int& resumed) {
+    auto raised = [flag] { return *flag; };  // a by-value capture with a destructor: named first
+    co_await WaitUntil{raised};
+    co_await WaitUntil{[&flag] { return !*flag; }};
+    ++resumed;
+}
+
+TEST_F(Routines, ConditionsOwningStateAreKeptUntilTheWaitEnds) {
+    auto flag = std::make_shared<bool>(false);
+    int resumed = 0;
+    owner->StartRoutine(WaitForShared(flag, resumed));
+    frames.Step(3);
+    *flag = true;
+    frames.Step();
+    *flag = false;
+    frames.Step();
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(flag.use_count(), 1) << "the routine's copies are gone, none twice";
 }
 
 Routine Throws() {

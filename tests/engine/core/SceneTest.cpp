@@ -140,5 +140,46 @@ TEST_F(Scenes, TheAfterFirstSceneHookRunsOnceAfterTheFirstScene) {
     EXPECT_EQ(seen.size(), 1u);
 }
 
+// The shape of a loading screen: it survives scene changes, starts a held background load, polls
+// the progress every 0.1 s of real time until it reaches 0.9, then lets the scene activate.
+class LoadingScreen final : public ComponentOf<LoadingScreen> {
+public:
+    std::vector<float> seen;
+    void Begin(std::string scene) { StartRoutine(Run(std::move(scene))); }
+
+private:
+    Routine Run(std::string scene) {
+        std::shared_ptr<SceneLoad> load = OwnerEngine().Scenes().LoadInBackground(scene);
+        load->SetAllowActivation(false);
+        while (load->Progress() < 0.9f) {
+            seen.push_back(load->Progress());
+            co_await WaitRealSeconds{0.1};
+        }
+        seen.push_back(load->Progress());
+        load->SetAllowActivation(true);
+        co_await WaitUntil{[&load] { return load->IsDone(); }};
+        seen.push_back(load->Progress());
+    }
+};
+
+TEST_F(Scenes, ALoadingScreenDrivesAHeldLoadThroughTheHarness) {
+    frames.HoldSceneLoads();
+    engine.Scenes().LoadNow("Menu");
+    GameObject* screen = engine.CreateObject("Loading");
+    screen->KeepAcrossScenes();
+    LoadingScreen* loading = screen->Add<LoadingScreen>();
+    loading->Begin("City");
+
+    frames.RunRealFor(0.25);
+    frames.SetLoadProgress(0.5f);
+    frames.RunRealFor(0.1);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "Menu");
+    frames.SetLoadProgress(0.9f);
+    frames.RunRealFor(0.2);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "City");
+    EXPECT_EQ(loading->seen, (std::vector<float>{0.0f, 0.0f, 0.0f, 0.5f, 0.9f, 1.0f}));
+    EXPECT_EQ(engine.Scenes().Requests(), (std::vector<std::string>{"Menu", "City"}));
+}
+
 }  // namespace
 }  // namespace engine::test

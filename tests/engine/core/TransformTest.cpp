@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Maths.h"
 
 namespace engine::test {
 namespace {
@@ -68,10 +69,6 @@ TEST_F(Transforms, PointsDirectionsAndVectorsGoBothWays) {
     ExpectNear(child->LocalToWorldPoint({0, 0, 0}), child->Position());
     ExpectNear(parent->LocalToWorldPoint(child->LocalPosition()), child->Position());
 }
-
-struct EulerCase {
-    glm::vec3 degrees;
-};
 
 TEST_F(Transforms, EulerAnglesReadBackWhatWasWrittenAndKeepTheOtherTwo) {
     const glm::vec3 cases[] = {{0, 0, 0},    {30, 0, 0},     {0, 45, 0},  {0, 0, 60},
@@ -140,6 +137,29 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {
     loose->SetParent(nullptr, false);
     ExpectNear(loose->Position(), loose->LocalPosition());
     ExpectNear(loose->LocalScale(), {2, 2, 2});
+}
+
+TEST_F(Transforms, FacingLevelTurnsOnlyAboutUp) {
+    child->SetParent(nullptr);
+    child->SetPosition({0, 1, 0});
+    child->FaceTowardsLevel({0, 50, 10});
+    ExpectNear(child->Forward(), {0, 0, 1});
+    child->FaceTowardsLevel({-3, -20, 0});
+    ExpectNear(child->Forward(), {-1, 0, 0});
+}
+
+TEST(Rotations, InterpolationAndComparison) {
+    const glm::quat a = Yaw(0);
+    const glm::quat b = Yaw(90);
+    ExpectSameRotation(Nlerp(a, b, 0.5f), Yaw(45));
+    ExpectSameRotation(Nlerp(a, -b, 0.5f), Yaw(45));  // the short way whatever the sign
+    ExpectSameRotation(Nlerp(a, b, 3.0f), b);
+    EXPECT_TRUE(RotationsNearlyEqual(Yaw(10), -Yaw(10)));
+    EXPECT_TRUE(RotationsNearlyEqual(Yaw(10), Yaw(10.05f)));
+    EXPECT_FALSE(RotationsNearlyEqual(Yaw(10), Yaw(10.5f)));
+    EXPECT_NEAR(AngleBetween(Yaw(350), Yaw(20)), 30.0f, 1e-2f);
+    ExpectSameRotation(LookRotation({1, 0, 0}), Yaw(90));
+    ExpectSameRotation(QuatFromEuler(EulerFromQuat(Yaw(123))), Yaw(123));
 }
 
 }  // namespace
