@@ -12,7 +12,8 @@ CharacterController::CharacterController(const CharacterController& other)
       height(other.height),
       stepOffset(other.stepOffset),
       slopeLimitDegrees(other.slopeLimitDegrees),
-      skinWidth(other.skinWidth) {}
+      skinWidth(other.skinWidth) {
+}
 
 CharacterController::~CharacterController() {
     Release();

@@ -26,7 +26,8 @@ Collider::Collider(const Collider& other)
     : Component(other),
       trigger_(other.trigger_),
       friction_(other.friction_),
-      bounciness_(other.bounciness_) {}
+      bounciness_(other.bounciness_) {
+}
 
 Collider::~Collider() {
     Release();
@@ -199,7 +200,8 @@ void CapsuleCollider::Describe(ColliderDesc& desc, glm::vec3 scale) const {
 }
 
 void CapsuleCollider::ApplyShape(PhysicsWorld& world, glm::vec3 scale) {
-    world.SetCapsule(Id(), center_ * scale, radius_ * std::max(std::fabs(scale.x), std::fabs(scale.z)),
+    world.SetCapsule(Id(), center_ * scale,
+                     radius_ * std::max(std::fabs(scale.x), std::fabs(scale.z)),
                      height_ * std::fabs(scale.y));
 }
 

@@ -8,9 +8,11 @@
 
 namespace engine {
 
-MeshColliderBake::MeshColliderBake() : job_(std::make_unique<MeshShapeBakeJob>()) {}
+MeshColliderBake::MeshColliderBake() : job_(std::make_unique<MeshShapeBakeJob>()) {
+}
 
-MeshColliderBake::MeshColliderBake(const MeshColliderBake&) : MeshColliderBake() {}
+MeshColliderBake::MeshColliderBake(const MeshColliderBake&) : MeshColliderBake() {
+}
 
 MeshColliderBake::~MeshColliderBake() {
     // The job reads its own copies, but its object must outlive the run.

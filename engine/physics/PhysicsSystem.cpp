@@ -37,8 +37,7 @@ PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
     return engine.SetService(std::make_unique<PhysicsSystem>(engine));
 }
 
-PhysicsSystem::PhysicsSystem(Engine& engine, glm::vec3 gravity)
-    : engine_(engine), world_(gravity) {
+PhysicsSystem::PhysicsSystem(Engine& engine, glm::vec3 gravity) : engine_(engine), world_(gravity) {
     // The slots look the service up each time, so they never outlive it.
     Engine* owner = &engine;
     engine.Slots().stepPhysicsWorld = [owner](float dt) {
@@ -55,8 +54,8 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 std::uint64_t PhysicsSystem::AddOwner(const Component& component, const RigidBody* body) {
     const std::uint64_t key = nextKey_++;
-    owners_.emplace(key, Owner{component.ObjectHandle(), Ref<Component>(&component),
-                               Ref<Component>(body)});
+    owners_.emplace(
+        key, Owner{component.ObjectHandle(), Ref<Component>(&component), Ref<Component>(body)});
     return key;
 }
 
@@ -334,11 +333,14 @@ void PhysicsSystem::DispatchContacts() {
             contact.otherCollider = otherOwner->component;
             contact.otherBody = otherOwner->body;
         }
-        contact.points.reserve(event.points.size());
-        for (const PhysicsContactPoint& p : event.points)
-            contact.points.push_back({p.point, view.normal});
-        contact.normal = view.normal;
-        contact.relativeVelocity = view.relativeVelocity;
+        // Trigger hooks are told who, not how: no points, normal or velocity.
+        if (!event.trigger) {
+            contact.points.reserve(event.points.size());
+            for (const PhysicsContactPoint& p : event.points)
+                contact.points.push_back({p.point, view.normal});
+            contact.normal = view.normal;
+            contact.relativeVelocity = view.relativeVelocity;
+        }
         engine_.SendContact(selfOwner->object, KindOf(event.phase, event.trigger), contact);
     };
     // Hooks may make and destroy colliders, which does not touch the step's event list.

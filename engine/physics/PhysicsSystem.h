@@ -16,7 +16,8 @@
 // Then DispatchContacts sends the step's events, in the world's order (see PhysicsWorld::
 // Events), each first to the lower collider's object, then to the other's, through
 // Engine::SendContact: contact enter / stay / exit for solid pairs, trigger enter / stay / exit
-// when either side is a trigger. An object that reads as missing gets nothing. When one side was
+// when either side is a trigger (without points, normal or relative velocity, as Contact says).
+// An object that reads as missing gets nothing. When one side was
 // destroyed, the other still gets its exit, with `other` reading as missing.
 //
 // Collider scale: box, sphere and capsule colliders follow their object's world scale (a box

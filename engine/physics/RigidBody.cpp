@@ -10,7 +10,8 @@ RigidBody::RigidBody(const RigidBody& other)
       settings_(other.settings_),
       centerOfMass_(other.centerOfMass_),
       velocity_(other.velocity_),
-      angularVelocity_(other.angularVelocity_) {}
+      angularVelocity_(other.angularVelocity_) {
+}
 
 RigidBody::~RigidBody() {
     Release();

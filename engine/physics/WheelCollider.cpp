@@ -16,7 +16,8 @@ WheelCollider::WheelCollider(const WheelCollider& other)
       motorTorque_(other.motorTorque_),
       brakeTorque_(other.brakeTorque_),
       steerAngle_(other.steerAngle_),
-      sideways_(other.sideways_) {}
+      sideways_(other.sideways_) {
+}
 
 WheelCollider::~WheelCollider() {
     Release();
