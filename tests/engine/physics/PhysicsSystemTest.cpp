@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsScene.h"
+#include "TestMeshes.h"
+#include "engine/core/Maths.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/ScriptedPhysicsQueries.h"
 
@@ -100,6 +104,130 @@ TEST(PhysicsSystem, DeactivatedBodyLeavesTheWorldAndComesBackAtRestWhereItIsPut)
     EXPECT_GT(box->Position().y, 2.95f);  // starts falling from rest
     s.RunFor(2.0);
     EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsSystem, PushesAndSettingsOfARigidBodyReachTheWorld) {
+    struct Case {
+        const char* name;
+        std::function<void(RigidBody&)> act;  // on a 2 kg body at rest in the air, no gravity
+        glm::vec3 velocity;                   // right after the act
+    };
+    const Case cases[] = {
+        {"velocity change",
+         [](RigidBody& b) {
+             b.AddForce({0, 0, 5}, ForceMode::VelocityChange);
+         },
+         {0, 0, 5}},
+        {"impulse",
+         [](RigidBody& b) {
+             b.AddForce({0, 0, 5}, ForceMode::Impulse);
+         },
+         {0, 0, 2.5f}},
+        {"set velocity",
+         [](RigidBody& b) {
+             b.SetVelocity({1, 2, 3});
+         },
+         {1, 2, 3}},
+        {"explosion below-left",
+         [](RigidBody& b) {
+             b.AddExplosionForce(10.0f, b.Position() - glm::vec3(1, 0, 0), 5.0f, 0.0f,
+                                 ForceMode::VelocityChange);
+         },
+         {8, 0, 0}},  // 10 × (1 − 1/5), pointing away from the blast
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        GameObject* ball = s.t.engine.CreateObject("Ball");
+        ball->SetPosition({0.0f, 10.0f, 0.0f});
+        auto* body = ball->Add<RigidBody>();
+        body->SetMass(2.0f);
+        body->SetUseGravity(false);
+        ball->Add<SphereCollider>();
+        c.act(*body);
+        EXPECT_NEAR(glm::distance(body->Velocity(), c.velocity), 0.0f, 1e-4f);
+        s.RunFor(1.0);
+        EXPECT_NEAR(glm::distance(ball->Position(), glm::vec3(0, 10, 0) + c.velocity), 0.0f, 0.03f);
+    }
+
+    // Gravity back on with a frozen height: it does not fall. Spin shows as angular velocity.
+    PhysicsScene s;
+    GameObject* ball = s.t.engine.CreateObject("Ball");
+    ball->SetPosition({0.0f, 10.0f, 0.0f});
+    auto* body = ball->Add<RigidBody>();
+    ball->Add<SphereCollider>();
+    body->SetConstraints(kFreezePositionY);
+    body->SetAngularVelocity({0.0f, 2.0f, 0.0f});
+    s.RunFor(0.5);
+    EXPECT_NEAR(ball->Position().y, 10.0f, 1e-4f);
+    EXPECT_NEAR(body->AngularVelocity().y, 2.0f, 0.1f);
+    EXPECT_GT(AngleBetween(ball->Rotation(), glm::quat(1, 0, 0, 0)), 40.0f);  // turned with it
+    body->SetConstraints(kFreezeNone);
+    s.RunFor(0.5);
+    EXPECT_LT(ball->Position().y, 9.0f);
+}
+
+TEST(PhysicsSystem, ShapesTakeTheirCentreSizeAndObjectScaleAndVanishWhenDisabled) {
+    auto floor = std::make_shared<const MeshData>(testing::FloorMesh(0.5f, 4.0f, 9));
+    struct Case {
+        const char* name;
+        std::function<Collider*(GameObject&)> add;
+        float top;  // highest point at scale 1, object at the origin
+    };
+    const Case cases[] = {
+        {"box",
+         [](GameObject& o) {
+             auto* box = o.Add<BoxCollider>();
+             box->SetCenterAndSize({0.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 2.0f});
+             return box;
+         },
+         1.5f},
+        {"sphere",
+         [](GameObject& o) {
+             auto* sphere = o.Add<SphereCollider>();
+             sphere->SetCenter({0.0f, 0.5f, 0.0f});
+             sphere->SetRadius(0.75f);
+             return sphere;
+         },
+         1.25f},
+        {"capsule",
+         [](GameObject& o) {
+             auto* capsule = o.Add<CapsuleCollider>();
+             capsule->SetHeight(3.0f);
+             capsule->SetRadius(0.25f);
+             return capsule;
+         },
+         1.5f},
+        {"mesh",
+         [&floor](GameObject& o) {
+             auto* mesh = o.Add<MeshCollider>();
+             mesh->SetMesh(floor);
+             return mesh;
+         },
+         0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        GameObject* thing = s.t.engine.CreateObject("Thing");
+        Collider* collider = c.add(*thing);
+        const auto top = [&] {
+            const auto hit = s.physics.Queries().RayCast({0.0f, 10.0f, 0.0f}, kDown, 20.0f);
+            return hit ? hit->point.y : -100.0f;
+        };
+        EXPECT_NEAR(top(), c.top, 1e-3f);
+        // Scaled by its object from the next step on (a mesh keeps its own size).
+        thing->SetLocalScale(glm::vec3(2.0f));
+        s.t.frames.Step(2);
+        EXPECT_NEAR(top(), c.name == std::string("mesh") ? c.top : 2.0f * c.top, 1e-3f);
+        collider->SetEnabled(false);
+        EXPECT_EQ(top(), -100.0f);
+        collider->SetEnabled(true);
+        thing->SetActive(false);
+        EXPECT_EQ(top(), -100.0f);
+        thing->SetActive(true);
+        EXPECT_GT(top(), 0.0f);
+    }
 }
 
 // --- contacts -----------------------------------------------------------------------------------
