@@ -77,7 +77,7 @@ void Collider::FramePose(glm::vec3& position, glm::quat& rotation) const {
     rotation = toLocal * rotation;
 }
 
-void Collider::Build(const RigidBody* body) {
+void Collider::Build(RigidBody* body) {
     DestroyEntry();
     body_ = body;
     PhysicsWorld& world = system_->World();
@@ -105,7 +105,7 @@ void Collider::Build(const RigidBody* body) {
 
 RigidBody* Collider::AttachedBody() const {
     // Only live bodies are ever attached, and a body detaches its colliders as it goes.
-    return const_cast<RigidBody*>(body_);
+    return body_;
 }
 
 PhysicsWorld* Collider::WorldIfCreated() const {

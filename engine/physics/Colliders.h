@@ -63,7 +63,7 @@ private:
     friend class PhysicsSystem;
 
     /// Makes the world entry, attached to `body` (or static when null).
-    void Build(const RigidBody* body);
+    void Build(RigidBody* body);
     void DestroyEntry();
     void Release();
     /// The collider frame: body-local when attached, else world.
@@ -77,7 +77,7 @@ private:
     PhysicsSystem* system_ = nullptr;
     ColliderId id_;
     std::uint64_t key_ = 0;
-    const RigidBody* body_ = nullptr;
+    RigidBody* body_ = nullptr;
     glm::vec3 lastPosition_{0.0f};  // frame pose as last pushed
     glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 lastScale_{1.0f};

@@ -146,9 +146,9 @@ void PhysicsSystem::RemoveWheel(WheelCollider& wheel) {
     vehiclesDirty_ = true;
 }
 
-const RigidBody* PhysicsSystem::NearestBody(const GameObject& object, const RigidBody* skip) {
+RigidBody* PhysicsSystem::NearestBody(const GameObject& object, const RigidBody* skip) {
     for (const GameObject* node = &object; node != nullptr; node = node->Parent()) {
-        for (const RigidBody* body : node->GetAll<RigidBody>()) {
+        for (RigidBody* body : node->GetAll<RigidBody>()) {
             if (body != skip && body->Id()) return body;
         }
     }
@@ -163,7 +163,7 @@ void PhysicsSystem::RefreshAttachments(const RigidBody* leaving) {
             if (leaving != nullptr && collider->body_ == leaving) collider->DestroyEntry();
             continue;
         }
-        const RigidBody* body = NearestBody(collider->Object(), leaving);
+        RigidBody* body = NearestBody(collider->Object(), leaving);
         if (body != collider->body_) collider->Build(body);
     }
 }

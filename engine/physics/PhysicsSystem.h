@@ -134,7 +134,7 @@ private:
     void RemoveWheel(WheelCollider& wheel);
 
     /// The nearest created, live body on `object` or its parents, passing over `skip`.
-    static const RigidBody* NearestBody(const GameObject& object, const RigidBody* skip);
+    static RigidBody* NearestBody(const GameObject& object, const RigidBody* skip);
     /// Attaches each collider to the nearest created body in its object or its parents.
     void RefreshAttachments(const RigidBody* leaving = nullptr);
     /// Regroups wheels into vehicles when wheels or bodies came or went.
