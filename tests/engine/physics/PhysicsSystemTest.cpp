@@ -230,6 +230,30 @@ TEST(PhysicsSystem, ShapesTakeTheirCentreSizeAndObjectScaleAndVanishWhenDisabled
     }
 }
 
+TEST(PhysicsSystem, TheSameSceneRunTwiceEndsInTheSamePosesBitForBit) {
+    const auto run = [] {
+        PhysicsScene s;
+        s.Ground();
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 24; ++i) {
+            GameObject* box = s.Box("Box", {0.3f * (i % 4), 1.0f + 1.1f * i, 0.2f * (i % 3)});
+            box->SetEulerAngles({7.0f * i, 13.0f * i, 0.0f});
+            boxes.push_back(box);
+        }
+        s.RunFor(5.0);
+        std::vector<float> poses;
+        for (const GameObject* box : boxes) {
+            for (int k = 0; k < 3; ++k)
+                poses.push_back(box->Position()[k]);
+            for (int k = 0; k < 4; ++k)
+                poses.push_back(box->Rotation()[k]);
+        }
+        return poses;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(first, run());
+}
+
 // --- contacts -----------------------------------------------------------------------------------
 
 TEST(PhysicsSystem, ContactHooksReachBothObjectsWithTheOtherObjectAndNormal) {
