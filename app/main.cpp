@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStepper.h"
+#include "shell/ShellServices.h"
 
 namespace {
 
@@ -70,8 +71,10 @@ int main(int argc, char** argv) {
     // One worker per hardware thread besides the main one (the pool refuses more).
     const int workers = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()) - 1);
     engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
+    Tarnok::InstallShellServices(engine, {});
     engine.Scenes().Register("Demo", BuildDemo);
     engine.Scenes().LoadNow("Demo");
+    Tarnok::StartBackgroundMusic(engine);
     engine::FrameStepper stepper(engine);
     const std::uint64_t resumesBefore = engine.Routines().ResumeCount();
     stepper.Step(frames);
