@@ -21,11 +21,11 @@ struct AppRun {
     std::string output;  // stdout and stderr
 };
 
-AppRun RunApp(const std::string& args) {
+AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscreen") {
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() / ("brickfall-app-" + std::to_string(getpid()));
-    const std::string command =
-        "SDL_VIDEODRIVER=offscreen '" BRICKFALL_APP "' " + args + " > '" + log.string() + "' 2>&1";
+    const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " '" BRICKFALL_APP "' " + args +
+                                " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     AppRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -44,7 +44,7 @@ TEST(AppScreenshot, WritesAPngOfTheLastFrameForEachScene) {
                                           (std::string("brickfall-shot-") + scene + ".png");
         std::filesystem::remove(png);
         const AppRun run = RunApp("--headless --frames 20 --width 320 --height 200 --scene " +
-                               std::string(scene) + " --screenshot '" + png.string() + "'");
+                                  std::string(scene) + " --screenshot '" + png.string() + "'");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find("wrote"), std::string::npos) << run.output;
         const std::optional<Image> image = Image::Load(png.string());
@@ -71,6 +71,7 @@ TEST(AppScreenshot, CommandLineAnswers) {
         const char* args;
         int exitCode;
         const char* says;
+        const char* videoDriver = "offscreen";
     };
     const Case cases[] = {
         {"--headless --frames 30", 0, "Brickfall headless: scene 'DemoCity', 30 frames"},
@@ -79,13 +80,19 @@ TEST(AppScreenshot, CommandLineAnswers) {
          "unknown scene 'Nowhere' (scenes: DemoCity, Demo)"},
         // The window path on the offscreen driver, stopped after a few frames.
         {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'DemoCity'"},
+        // No usable display: the window path says so and runs the frames headless.
+        {"--frames 4", 0, "no display with OpenGL 3.3 is available; running 4 frames headless",
+         "no-such-driver"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const AppRun run = RunApp(c.args);
+        const AppRun run = RunApp(c.args, c.videoDriver);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
+    // The headless report follows the fallback notice.
+    EXPECT_NE(RunApp("--frames 4", "no-such-driver").output.find("scene 'DemoCity', 4 frames"),
+              std::string::npos);
 }
 
 }  // namespace
