@@ -7,6 +7,7 @@
 #include "AppLoop.h"
 #include "DemoScenes.h"
 #include "engine/core/Engine.h"
+#include "shell/ShellServices.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Brickfall"};
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     // One worker per hardware thread besides the main one (the pool refuses more).
     const int workers = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()) - 1);
     engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
+    Tarnok::InstallShellServices(engine, {});
     app::RegisterDemoScenes(engine);
+    engine.Scenes().AddAfterFirstSceneHook([&engine] { Tarnok::StartBackgroundMusic(engine); });
     return app::RunApp(engine, options);
 }

@@ -48,7 +48,8 @@ public:
     virtual ~Component();
     Component& operator=(const Component&) = delete;
 
-    /// The object this component sits on; valid for as long as the component exists.
+    /// The object this component sits on; valid from Add on (not in the constructor) for as
+    /// long as the component exists. The same holds for everything below that needs the object.
     GameObject& Object() const { return *owner_; }
     ObjectRef ObjectHandle() const;
     Engine& OwnerEngine() const;

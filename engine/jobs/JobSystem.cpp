@@ -8,6 +8,18 @@
 
 #include "engine/base/Log.h"
 
+// The worker pool's queue is not instrumented for ThreadSanitizer, so the hand-over of a job to a
+// worker is announced to it by hand: everything written before Submit happens before Execute.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#define BRICKFALL_TSAN_ACQUIRE(address) __tsan_acquire(address)
+#define BRICKFALL_TSAN_RELEASE(address) __tsan_release(address)
+#else
+#define BRICKFALL_TSAN_ACQUIRE(address) static_cast<void>(address)
+#define BRICKFALL_TSAN_RELEASE(address) static_cast<void>(address)
+#endif
+
 namespace engine {
 namespace detail {
 
@@ -101,7 +113,11 @@ JobHandle JobSystem::Schedule(Job& job, std::span<const JobHandle> after) {
 void JobSystem::Submit(JobState& state) {
     switch (mode_) {
         case JobMode::Workers:
-            pool_->arena.enqueue([&state] { state.system->RunNow(state); });
+            BRICKFALL_TSAN_RELEASE(&state);
+            pool_->arena.enqueue([&state] {
+                BRICKFALL_TSAN_ACQUIRE(&state);
+                state.system->RunNow(state);
+            });
             break;
         case JobMode::Inline:
             RunNow(state);
@@ -114,6 +130,10 @@ void JobSystem::Submit(JobState& state) {
 }
 
 void JobSystem::RunNow(JobState& state) {
+    // Pairs with the release of the last dependency count (the scheduling thread's or the last
+    // finished dependency's): the pool's own queue orders this too, but race checkers cannot
+    // see inside the pool, so the ordering is made visible here.
+    (void)state.pendingDependencies.load(std::memory_order_acquire);
     state.job->Execute();
     Finished(state);
 }

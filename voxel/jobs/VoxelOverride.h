@@ -1,0 +1,20 @@
+#pragma once
+// Empties every cell that an isolation cut off: run by the voxel object on the main thread as
+// soon as the labels of a CCL_Isolator are in. Cells labelled 0 (empty) or 1 (stays) are left.
+
+#include <cstdint>
+#include <span>
+
+#include "voxel/Voxel.h"
+
+namespace Frangor::Destruction {
+
+struct VoxelOverride {
+    std::span<Voxel> voxels;              ///< the object's live cells
+    std::span<const std::uint16_t> data;  ///< one label per cell
+
+    /// Every cell with a label above 1 becomes emptyVoxel. Returns how many of those were solid.
+    int Run() const;
+};
+
+}  // namespace Frangor::Destruction
