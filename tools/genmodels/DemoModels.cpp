@@ -218,7 +218,7 @@ DemoModel Apartment() {
     // Stair housing on the roof, its door facing the street.
     g.Box(3, 12, kRoof + 1, 7, 16, kRoof + 2, concrete);
     g.Box(3, 12, kRoof + 3, 7, 16, kRoof + 3, roof);
-    g.Box(5, 11, kRoof + 1, 5, 11, kRoof + 2, door);
+    g.Box(5, 12, kRoof + 1, 5, 12, kRoof + 2, door);
 
     ForEachFaceCell(0, 0, 23, 19, [&](const FaceCell& c) {
         const bool column = c.u >= 3 && c.u <= c.length - 4 && (c.u - 3) % 4 < 2;
@@ -523,7 +523,7 @@ DemoModel Bridge() {
         const double half = (b - a + 1) / 2.0;
         for (int x = a; x <= b; ++x) {
             const double t = (x + 0.5 - mid) / half;
-            const int intrados = 8 + static_cast<int>(std::lround(4.0 * std::sqrt(1.0 - t * t)));
+            const int intrados = 5 + static_cast<int>(std::lround(7.0 * std::sqrt(1.0 - t * t)));
             g.Box(x, 1, intrados, x, 10, intrados + 1, stone);
             g.Box(x, 1, intrados, x, 1, intrados + 1, light);
             g.Box(x, 10, intrados, x, 10, intrados + 1, light);
@@ -564,7 +564,7 @@ DemoModel Tree() {
     Rng rng(72);
 
     for (int z = 0; z <= 16; ++z) {
-        const double r = 1.6 + (z < 3 ? (3 - z) * 0.7 : 0.0);
+        const double r = 2.0 + (z < 3 ? (3 - z) * 0.7 : 0.0);
         const double cx = 12.0 + 0.04 * z;
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) {
@@ -578,13 +578,13 @@ DemoModel Tree() {
         glm::dvec3 centre;
         double radius;
     };
-    std::vector<Blob> blobs = {{{12.5, 12.0, 22.5}, 6.5}};
+    std::vector<Blob> blobs = {{{12.5, 12.0, 21.5}, 7.5}};
     for (int i = 0; i < 6; ++i) {
         const double angle = (i * 60.0 + rng.Range(-15.0, 15.0)) * 3.14159265358979 / 180.0;
         const double dist = rng.Range(4.0, 5.5);
         blobs.push_back(
-            {{12.0 + dist * std::cos(angle), 12.0 + dist * std::sin(angle), rng.Range(17.0, 22.0)},
-             rng.Range(3.6, 4.8)});
+            {{12.0 + dist * std::cos(angle), 12.0 + dist * std::sin(angle), rng.Range(15.0, 21.0)},
+             rng.Range(4.2, 5.4)});
     }
     // Branches: a tube round the segment from the trunk's top to each blob's centre.
     const glm::dvec3 fork(12.0, 12.0, 14.0);
