@@ -659,12 +659,69 @@ DemoModel Statue() {
             g.ToModel()};
 }
 
+// The largest model: a residential high-rise on a two-storey podium of shops, concrete frame
+// with a balcony band on every floor, banded glazing, a flat roof with parapet and plant room.
+DemoModel HighRise() {
+    Grid g(64, 64, 96);
+    const Material concrete = Mottled({Rgb(196, 192, 184), Rgb(186, 182, 174)}, 91);
+    const Material dark = Solid(Rgb(70, 72, 78));
+    const Material glass = [](int x, int y, int z) {
+        static const VoxColor tints[2] = {Rgb(96, 132, 158), Rgb(124, 160, 184)};
+        return tints[Hash(x / 3, y / 3, z / 4, 92) % 2];
+    };
+    const Material shopGlass = Solid(Rgb(160, 200, 214));
+    const Material awning = Solid(Rgb(202, 120, 52));
+    const Material slab = Solid(Rgb(150, 150, 150));
+    const Material roof = Solid(Rgb(96, 98, 104));
+    constexpr int kPodium = 10;  // podium roof level
+    constexpr int kRoof = 92;    // tower roof level
+    constexpr int lo = 12, hi = 51;
+
+    // Podium: shop windows between piers, a canopy band, a roof terrace round the tower.
+    g.Ring(0, 0, 0, 63, 63, kPodium, 1, concrete);
+    ForEachFaceCell(0, 0, 63, 63, [&](const FaceCell& c) {
+        if (c.u == 0 || c.u == c.length - 1 || c.u % 8 == 0) return;
+        g.Box(c.x, c.y, 1, c.x, c.y, 3, shopGlass);
+        g.Box(c.x, c.y, 6, c.x, c.y, 8, glass);
+    });
+    g.Box(0, 0, 4, 63, 0, 4, awning);
+    g.Box(0, 63, 4, 63, 63, 4, awning);
+    g.Box(0, 0, 4, 0, 63, 4, awning);
+    g.Box(63, 0, 4, 63, 63, 4, awning);
+    g.Box(1, 1, 0, 62, 62, 0, slab);
+    g.Box(1, 1, 5, 62, 62, 5, slab);
+    g.Box(1, 1, kPodium, 62, 62, kPodium, roof);
+    g.Ring(0, 0, kPodium + 1, 63, 63, kPodium + 1, 1, concrete);
+
+    // Tower: glass set one cell back behind a concrete frame, slab edges as balcony bands.
+    g.Ring(lo, lo, kPodium + 1, hi, hi, kRoof, 2, glass);
+    ForEachFaceCell(lo, lo, hi, hi, [&](const FaceCell& c) {
+        for (int z = kPodium + 1; z <= kRoof; ++z) {
+            const bool band = (z - kPodium) % 4 == 0;
+            const bool pier = c.u < 2 || c.u > c.length - 3 || c.u % 6 == 1;
+            if (band || pier)
+                g.Paint(c.x, c.y, z, concrete);
+            else
+                g.Clear(c.x, c.y, z);
+        }
+    });
+    for (int z = kPodium + 4; z < kRoof; z += 4)
+        g.Box(lo + 2, lo + 2, z, hi - 2, hi - 2, z, slab);
+    g.Box(lo + 2, lo + 2, kRoof, hi - 2, hi - 2, kRoof, roof);
+    g.Ring(lo, lo, kRoof + 1, hi, hi, kRoof + 2, 1, concrete);
+    g.Box(26, 26, kRoof + 1, 37, 37, kRoof + 3, dark);
+    return {"highrise.vox",
+            "residential high-rise on a podium of shops, balcony bands, flat roof and plant room",
+            g.ToModel()};
+}
+
 }  // namespace
 
 std::vector<DemoModel> MakeDemoModels() {
     std::vector<DemoModel> models;
     models.push_back(Apartment());
     models.push_back(OfficeTower());
+    models.push_back(HighRise());
     models.push_back(House());
     models.push_back(Shop());
     models.push_back(ClockTower());
