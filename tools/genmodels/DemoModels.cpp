@@ -417,7 +417,7 @@ DemoModel ClockTower() {
     const Material stone =
         Mottled({Rgb(168, 160, 146), Rgb(156, 148, 134), Rgb(178, 170, 156)}, 51);
     const Material light = Solid(Rgb(216, 208, 192));
-    const Material dark = Mottled({Rgb(96, 92, 88), Rgb(86, 82, 78)}, 52);
+    const Material dark = Solid(Rgb(92, 88, 84));
     const Material slit = Solid(Rgb(40, 36, 34));
     const Material face = Solid(Rgb(242, 234, 212));
     const Material gold = Solid(Rgb(202, 162, 62));

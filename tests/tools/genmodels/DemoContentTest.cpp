@@ -1,6 +1,7 @@
 // The committed demo models: every file imports as listed in its README, nothing in a model floats
 // free of the ground, and the generator still produces exactly the committed bytes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -111,7 +112,9 @@ TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
 }
 
 TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
-    const fs::path temp = fs::temp_directory_path() / "genmodels_tests_out";
+    // One folder per process: the release and sanitizer suites may run side by side.
+    const fs::path temp =
+        fs::temp_directory_path() / ("genmodels_tests_" + std::to_string(::getpid()));
     fs::remove_all(temp);
     std::string error;
     const std::vector<genmodels::WrittenFile> written = genmodels::WriteDemoFolder(temp, error);
