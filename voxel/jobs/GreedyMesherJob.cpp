@@ -43,20 +43,23 @@ void TransposeBits(const Word* src, std::size_t srcStride, int rows, int cols, W
         for (int tc = 0; tc < srcWords; ++tc) {
             Word any = 0;
             for (int i = 0; i < rowCount; ++i) {
-                block[i] = src[static_cast<std::size_t>(tr * 64 + i) * srcStride + static_cast<std::size_t>(tc)];
+                block[i] = src[static_cast<std::size_t>(tr * 64 + i) * srcStride +
+                               static_cast<std::size_t>(tc)];
                 any |= block[i];
             }
             const int colCount = std::min(64, cols - tc * 64);
             if (any == 0) {
                 for (int c = 0; c < colCount; ++c) {
-                    dst[static_cast<std::size_t>(tc * 64 + c) * dstStride + static_cast<std::size_t>(tr)] = 0;
+                    dst[static_cast<std::size_t>(tc * 64 + c) * dstStride +
+                        static_cast<std::size_t>(tr)] = 0;
                 }
                 continue;
             }
             std::fill(block + rowCount, block + 64, Word{0});
             Transpose64(block);
             for (int c = 0; c < colCount; ++c) {
-                dst[static_cast<std::size_t>(tc * 64 + c) * dstStride + static_cast<std::size_t>(tr)] = block[c];
+                dst[static_cast<std::size_t>(tc * 64 + c) * dstStride +
+                    static_cast<std::size_t>(tr)] = block[c];
             }
         }
     }

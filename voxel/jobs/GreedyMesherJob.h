@@ -58,9 +58,8 @@ public:
 
 private:
     void SweepAxis(int d, const std::uint64_t* rows);
-    [[gnu::always_inline]]
-    void EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h, std::uint8_t color,
-                  std::uint8_t normal);
+    [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h,
+                                         std::uint8_t color, std::uint8_t normal);
 
     bool singleColor_ = false;  ///< every cell of this run has colour 0
 };

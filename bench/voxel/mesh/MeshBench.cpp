@@ -104,7 +104,8 @@ void Production(benchmark::State& state, const VoxelData* grid, MeshCalculationT
     };
     // A mesher lives across many rebuilds: its buffers (circulating between the lists, its mesh
     // block and the mesh) have all grown after three, and from then on nothing is allocated.
-    for (int i = 0; i < 3; ++i) rebuild();
+    for (int i = 0; i < 3; ++i)
+        rebuild();
     for (auto _ : state) {
         rebuild();
         benchmark::DoNotOptimize(mesh.positions.data());
