@@ -1,7 +1,7 @@
 #include "engine/physics/CharacterController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsService.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ CharacterController::~CharacterController() {
 }
 
 void CharacterController::OnCreated() {
-    system_ = &PhysicsSystem::Of(OwnerEngine());
-    key_ = system_->AddOwner(*this, nullptr);
+    service_ = &PhysicsService::Of(OwnerEngine());
+    key_ = service_->AddOwner(*this, nullptr);
     ControllerDesc desc;
     desc.position = CapsuleCentreOfObject();
     desc.radius = radius;
@@ -31,21 +31,21 @@ void CharacterController::OnCreated() {
     desc.skinWidth = skinWidth;
     desc.layer = lastLayer_ = Object().Layer();
     desc.userData = key_;
-    id_ = system_->World().CreateController(desc);
+    id_ = service_->World().CreateController(desc);
     // Off until OnEnabled says it is active.
-    system_->World().SetControllerEnabled(id_, false);
+    service_->World().SetControllerEnabled(id_, false);
     lastObjectPosition_ = Object().Position();
-    system_->AddController(*this);
+    service_->AddController(*this);
 }
 
 void CharacterController::OnEnabled() {
     if (!id_) return;
-    system_->World().SetControllerEnabled(id_, true);
+    service_->World().SetControllerEnabled(id_, true);
     TakeObjectPosition();
 }
 
 void CharacterController::OnDisabled() {
-    if (id_) system_->World().SetControllerEnabled(id_, false);
+    if (id_) service_->World().SetControllerEnabled(id_, false);
 }
 
 void CharacterController::OnDestroyed() {
@@ -53,12 +53,12 @@ void CharacterController::OnDestroyed() {
 }
 
 void CharacterController::Release() {
-    if (system_ == nullptr) return;
-    if (system_->World().IsValid(id_)) system_->World().DestroyController(id_);
+    if (service_ == nullptr) return;
+    if (service_->World().IsValid(id_)) service_->World().DestroyController(id_);
     id_ = {};
-    system_->RemoveController(*this);
-    system_->RetireOwner(key_);
-    system_ = nullptr;
+    service_->RemoveController(*this);
+    service_->RetireOwner(key_);
+    service_ = nullptr;
     key_ = 0;
 }
 
@@ -71,34 +71,34 @@ void CharacterController::TakeObjectPosition() {
     const GameObject& object = Object();
     if (object.Layer() != lastLayer_) {
         lastLayer_ = object.Layer();
-        system_->World().SetLayer(system_->World().ControllerCollider(id_), lastLayer_);
+        service_->World().SetLayer(service_->World().ControllerCollider(id_), lastLayer_);
     }
     if (object.Position() == lastObjectPosition_) return;
-    system_->World().SetControllerPosition(id_, CapsuleCentreOfObject());
+    service_->World().SetControllerPosition(id_, CapsuleCentreOfObject());
     lastObjectPosition_ = object.Position();
 }
 
 void CharacterController::PlaceObject() {
     GameObject& object = Object();
     const glm::vec3 offset = object.Rotation() * (center * object.LossyScale());
-    object.SetPosition(system_->World().ControllerPosition(id_) - offset);
+    object.SetPosition(service_->World().ControllerPosition(id_) - offset);
     lastObjectPosition_ = object.Position();
 }
 
 std::uint32_t CharacterController::Move(glm::vec3 displacement) {
     if (!id_ || !IsActiveAndEnabled()) return kCollidedNone;
     TakeObjectPosition();
-    lastFlags_ = system_->World().Move(id_, displacement);
+    lastFlags_ = service_->World().Move(id_, displacement);
     PlaceObject();
     return lastFlags_;
 }
 
 bool CharacterController::IsGrounded() const {
-    return id_ && system_->World().IsGrounded(id_);
+    return id_ && service_->World().IsGrounded(id_);
 }
 
 glm::vec3 CharacterController::Velocity() const {
-    return id_ ? system_->World().ControllerVelocity(id_) : glm::vec3(0.0f);
+    return id_ ? service_->World().ControllerVelocity(id_) : glm::vec3(0.0f);
 }
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class PhysicsSystem;
+class PhysicsService;
 
 class CharacterController final : public ComponentOf<CharacterController> {
 public:
@@ -52,7 +52,7 @@ public:
     void OnDestroyed() override;
 
 private:
-    friend class PhysicsSystem;
+    friend class PhysicsService;
 
     void Release();
     glm::vec3 CapsuleCentreOfObject() const;
@@ -60,7 +60,7 @@ private:
     void TakeObjectPosition();
     void PlaceObject();
 
-    PhysicsSystem* system_ = nullptr;
+    PhysicsService* service_ = nullptr;
     ControllerId id_;
     std::uint64_t key_ = 0;
     std::uint32_t lastFlags_ = kCollidedNone;

@@ -5,7 +5,7 @@
 
 #include "engine/base/MeshData.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
@@ -34,18 +34,18 @@ Collider::~Collider() {
 }
 
 void Collider::OnCreated() {
-    system_ = &PhysicsSystem::Of(OwnerEngine());
-    key_ = system_->AddOwner(*this, nullptr);
-    system_->AddCollider(*this);
-    Build(PhysicsSystem::NearestBody(Object(), nullptr));
+    service_ = &PhysicsService::Of(OwnerEngine());
+    key_ = service_->AddOwner(*this, nullptr);
+    service_->AddCollider(*this);
+    Build(PhysicsService::NearestBody(Object(), nullptr));
 }
 
 void Collider::OnEnabled() {
-    if (id_) system_->World().SetEnabled(id_, true);
+    if (id_) service_->World().SetEnabled(id_, true);
 }
 
 void Collider::OnDisabled() {
-    if (id_) system_->World().SetEnabled(id_, false);
+    if (id_) service_->World().SetEnabled(id_, false);
 }
 
 void Collider::OnDestroyed() {
@@ -53,16 +53,16 @@ void Collider::OnDestroyed() {
 }
 
 void Collider::Release() {
-    if (system_ == nullptr) return;
+    if (service_ == nullptr) return;
     DestroyEntry();
-    system_->RemoveCollider(*this);
-    system_->RetireOwner(key_);
-    system_ = nullptr;
+    service_->RemoveCollider(*this);
+    service_->RetireOwner(key_);
+    service_ = nullptr;
     key_ = 0;
 }
 
 void Collider::DestroyEntry() {
-    if (id_ && system_->World().IsValid(id_)) system_->World().DestroyCollider(id_);
+    if (id_ && service_->World().IsValid(id_)) service_->World().DestroyCollider(id_);
     id_ = {};
     body_ = nullptr;
 }
@@ -80,7 +80,7 @@ void Collider::FramePose(glm::vec3& position, glm::quat& rotation) const {
 void Collider::Build(RigidBody* body) {
     DestroyEntry();
     body_ = body;
-    PhysicsWorld& world = system_->World();
+    PhysicsWorld& world = service_->World();
     const GameObject& object = Object();
     lastScale_ = object.LossyScale();
     lastLayer_ = object.Layer();
@@ -100,7 +100,7 @@ void Collider::Build(RigidBody* body) {
     id_ = world.CreateCollider(desc);
     // A mesh arrives after creation; the other shapes are already complete.
     if (desc.shape == ColliderShape::Mesh) ApplyShape(world, lastScale_);
-    system_->SetOwnerBody(key_, body);
+    service_->SetOwnerBody(key_, body);
 }
 
 RigidBody* Collider::AttachedBody() const {
@@ -109,7 +109,7 @@ RigidBody* Collider::AttachedBody() const {
 }
 
 PhysicsWorld* Collider::WorldIfCreated() const {
-    return id_ ? &system_->World() : nullptr;
+    return id_ ? &service_->World() : nullptr;
 }
 
 void Collider::ShapeChanged() {

@@ -4,7 +4,7 @@
 // moves with the nearest RigidBody on its object or its parents (attached when that body is
 // created, detached when it goes), else it stands still where its object is (the world follows
 // when the game moves the object). Game code sets shapes, triggers and materials; contact and
-// trigger hooks of the object's components are called by PhysicsSystem.
+// trigger hooks of the object's components are called by PhysicsService.
 //
 // A collider touches things while it is active and enabled; it takes its object's layer. Shape
 // setters work before creation (on a template) and at run time. A copy takes the settings and
@@ -20,7 +20,7 @@
 
 namespace engine {
 
-class PhysicsSystem;
+class PhysicsService;
 class PhysicsWorld;
 class RigidBody;
 struct MeshData;
@@ -60,7 +60,7 @@ protected:
     PhysicsWorld* WorldIfCreated() const;
 
 private:
-    friend class PhysicsSystem;
+    friend class PhysicsService;
 
     /// Makes the world entry, attached to `body` (or static when null).
     void Build(RigidBody* body);
@@ -74,7 +74,7 @@ private:
     float bounciness_ = 0.0f;
 
     // Live state, never copied.
-    PhysicsSystem* system_ = nullptr;
+    PhysicsService* service_ = nullptr;
     ColliderId id_;
     std::uint64_t key_ = 0;
     RigidBody* body_ = nullptr;

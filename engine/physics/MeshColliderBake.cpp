@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/MeshShapeBake.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsService.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ bool MeshColliderBake::Poll() {
         // Handing the shape over first makes SetMesh take it instead of building one here. A
         // collider whose convex flag changed meanwhile builds its own: the bake would not fit.
         if (shape != nullptr && shape->Convex() == collider->IsConvex()) {
-            PhysicsSystem::Of(collider->OwnerEngine()).World().AdoptBakedShape(std::move(shape));
+            PhysicsService::Of(collider->OwnerEngine()).World().AdoptBakedShape(std::move(shape));
         }
         collider->SetMesh(std::move(mesh_));
     }

@@ -3,7 +3,7 @@
 // object and on its children (down to the next RigidBody) move with it. A dynamic body drives
 // its object's position and rotation after every physics step; a kinematic one follows its
 // object, pushing dynamic bodies aside as it goes. Game code sets velocities and pushes it;
-// PhysicsSystem does the per-step syncing.
+// PhysicsService does the per-step syncing.
 //
 // Settings (mass, kinematic, gravity, constraints, centre of mass, damping, continuous) can be
 // set before the body exists (on a template, say) and at run time. A copy takes the settings
@@ -20,7 +20,7 @@
 
 namespace engine {
 
-class PhysicsSystem;
+class PhysicsService;
 
 class RigidBody final : public ComponentOf<RigidBody> {
 public:
@@ -78,7 +78,7 @@ public:
     void OnDestroyed() override;
 
 private:
-    friend class PhysicsSystem;
+    friend class PhysicsService;
 
     void Release();
     /// Kinematic in the world: by setting, or held still while inactive.
@@ -91,7 +91,7 @@ private:
     glm::vec3 angularVelocity_{0.0f};
 
     // Live state, never copied.
-    PhysicsSystem* system_ = nullptr;
+    PhysicsService* service_ = nullptr;
     BodyId id_;
     bool wasInactive_ = false;
     glm::vec3 lastPosition_{0.0f};  // the object's pose as last written or pushed

@@ -1,7 +1,7 @@
 #include "engine/physics/WheelCollider.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsService.h"
 
 namespace engine {
 
@@ -24,8 +24,8 @@ WheelCollider::~WheelCollider() {
 }
 
 void WheelCollider::OnCreated() {
-    system_ = &PhysicsSystem::Of(OwnerEngine());
-    system_->AddWheel(*this);
+    service_ = &PhysicsService::Of(OwnerEngine());
+    service_->AddWheel(*this);
 }
 
 void WheelCollider::OnDestroyed() {
@@ -33,9 +33,9 @@ void WheelCollider::OnDestroyed() {
 }
 
 void WheelCollider::Release() {
-    if (system_ == nullptr) return;
-    system_->RemoveWheel(*this);
-    system_ = nullptr;
+    if (service_ == nullptr) return;
+    service_->RemoveWheel(*this);
+    service_ = nullptr;
 }
 
 WheelDesc WheelCollider::Describe() const {
@@ -51,21 +51,21 @@ WheelDesc WheelCollider::Describe() const {
 }
 
 float WheelCollider::Rpm() const {
-    if (system_ == nullptr) return 0.0f;
-    system_->EnsureVehicles();
-    return vehicle_ ? system_->World().Rpm(vehicle_, wheelIndex_) : 0.0f;
+    if (service_ == nullptr) return 0.0f;
+    service_->EnsureVehicles();
+    return vehicle_ ? service_->World().Rpm(vehicle_, wheelIndex_) : 0.0f;
 }
 
 bool WheelCollider::IsGrounded() const {
-    if (system_ == nullptr) return false;
-    system_->EnsureVehicles();
-    return vehicle_ && system_->World().IsWheelGrounded(vehicle_, wheelIndex_);
+    if (service_ == nullptr) return false;
+    service_->EnsureVehicles();
+    return vehicle_ && service_->World().IsWheelGrounded(vehicle_, wheelIndex_);
 }
 
 WheelPose WheelCollider::WorldPose() const {
-    if (system_ != nullptr) {
-        system_->EnsureVehicles();
-        if (vehicle_) return system_->World().WorldPose(vehicle_, wheelIndex_);
+    if (service_ != nullptr) {
+        service_->EnsureVehicles();
+        if (vehicle_) return service_->World().WorldPose(vehicle_, wheelIndex_);
     }
     return {Object().Position(), Object().Rotation()};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // WheelCollider: one wheel of a car. Its object's origin is the wheel's mount point (the top of
 // its suspension travel); the car is the nearest RigidBody on the object or its parents, forward
-// along that body's local +Z. PhysicsSystem gathers the wheels of one body into a vehicle of the
+// along that body's local +Z. PhysicsService gathers the wheels of one body into a vehicle of the
 // world (in creation order) and hands them their torques, steer angle and grip before each
 // step. Game code drives with the torques and steer angle and poses its wheel meshes from
 // WorldPose(); the wheel's own object is not moved.
@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class PhysicsSystem;
+class PhysicsService;
 
 class WheelCollider final : public ComponentOf<WheelCollider> {
 public:
@@ -57,7 +57,7 @@ public:
     void OnDestroyed() override;
 
 private:
-    friend class PhysicsSystem;
+    friend class PhysicsService;
 
     void Release();
     WheelDesc Describe() const;
@@ -69,7 +69,7 @@ private:
     WheelFrictionCurve sideways_;
 
     // Live state, never copied.
-    PhysicsSystem* system_ = nullptr;
+    PhysicsService* service_ = nullptr;
     VehicleId vehicle_;
     int wheelIndex_ = -1;
 };

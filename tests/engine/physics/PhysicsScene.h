@@ -9,7 +9,7 @@
 #include "engine/core/Contact.h"
 #include "engine/core/FrameStepper.h"
 #include "engine/physics/Colliders.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/physics/RigidBody.h"
 
 namespace engine::testing {
@@ -59,7 +59,7 @@ inline std::vector<HookRecord> Of(const HookRecords& records, const std::string&
 }
 
 struct PhysicsScene {
-    PhysicsScene() : physics(PhysicsSystem::Of(t.engine)) {}
+    PhysicsScene() : physics(PhysicsService::Of(t.engine)) {}
 
     /// A static slab `side` wide whose top is y = `top`, centred on the origin.
     GameObject* Ground(float top = 0.0f, float side = 40.0f) {
@@ -79,7 +79,7 @@ struct PhysicsScene {
     void RunFor(double seconds) { t.frames.RunFor(seconds); }
 
     TestEngine t;
-    PhysicsSystem& physics;
+    PhysicsService& physics;
 };
 
 }  // namespace engine::testing

@@ -5,7 +5,7 @@
 #include "PhysicsScene.h"
 #include "TestMeshes.h"
 #include "engine/core/Maths.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/physics/ScriptedPhysicsQueries.h"
 
 namespace engine {
@@ -20,14 +20,14 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kDown{0.0f, -1.0f, 0.0f};
 
 /// What a game rule looks like: it only knows the queries it is handed.
-const GameObject* FirstObjectBelow(PhysicsSystem& physics, glm::vec3 from) {
+const GameObject* FirstObjectBelow(PhysicsService& physics, glm::vec3 from) {
     const auto hit = physics.Queries().RayCast(from, kDown, 50.0f);
     return hit ? physics.ObjectOf(hit->hit) : nullptr;
 }
 
 // --- transforms ---------------------------------------------------------------------------------
 
-TEST(PhysicsSystem, FallingBoxLandsOnTheGroundAndItsObjectFollowsEveryStep) {
+TEST(PhysicsService, FallingBoxLandsOnTheGroundAndItsObjectFollowsEveryStep) {
     PhysicsScene s;
     s.Ground();
     GameObject* box = s.Box("Box", {0.0f, 3.0f, 0.0f});
@@ -45,7 +45,7 @@ TEST(PhysicsSystem, FallingBoxLandsOnTheGroundAndItsObjectFollowsEveryStep) {
     EXPECT_NEAR(glm::length(body->Velocity()), 0.0f, 0.05f);
 }
 
-TEST(PhysicsSystem, ObjectsMovedByTheGameMoveTheirWorldEntries) {
+TEST(PhysicsService, ObjectsMovedByTheGameMoveTheirWorldEntries) {
     PhysicsScene s;
     GameObject* ground = s.Ground();
     GameObject* box = s.Box("Box", {0.0f, 0.5f, 0.0f});
@@ -68,7 +68,7 @@ TEST(PhysicsSystem, ObjectsMovedByTheGameMoveTheirWorldEntries) {
     EXPECT_NEAR(box->Position().y, -9.5f, 0.05f);  // the box fell onto it
 }
 
-TEST(PhysicsSystem, KinematicBodyFollowsItsObjectAndPushesWhatItMeets) {
+TEST(PhysicsService, KinematicBodyFollowsItsObjectAndPushesWhatItMeets) {
     PhysicsScene s;
     s.Ground();
     GameObject* pusher = s.Box("Pusher", {-3.0f, 0.5f, 0.0f});
@@ -85,7 +85,7 @@ TEST(PhysicsSystem, KinematicBodyFollowsItsObjectAndPushesWhatItMeets) {
     EXPECT_GT(box->Position().x, 3.4f);  // pushed ahead of it
 }
 
-TEST(PhysicsSystem, DeactivatedBodyLeavesTheWorldAndComesBackAtRestWhereItIsPut) {
+TEST(PhysicsService, DeactivatedBodyLeavesTheWorldAndComesBackAtRestWhereItIsPut) {
     PhysicsScene s;
     s.Ground();
     GameObject* box = s.Box("Box", {0.0f, 5.0f, 0.0f});
@@ -106,7 +106,7 @@ TEST(PhysicsSystem, DeactivatedBodyLeavesTheWorldAndComesBackAtRestWhereItIsPut)
     EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);
 }
 
-TEST(PhysicsSystem, PushesAndSettingsOfARigidBodyReachTheWorld) {
+TEST(PhysicsService, PushesAndSettingsOfARigidBodyReachTheWorld) {
     struct Case {
         const char* name;
         std::function<void(RigidBody&)> act;  // on a 2 kg body at rest in the air, no gravity
@@ -167,7 +167,7 @@ TEST(PhysicsSystem, PushesAndSettingsOfARigidBodyReachTheWorld) {
     EXPECT_LT(ball->Position().y, 9.0f);
 }
 
-TEST(PhysicsSystem, ShapesTakeTheirCentreSizeAndObjectScaleAndVanishWhenDisabled) {
+TEST(PhysicsService, ShapesTakeTheirCentreSizeAndObjectScaleAndVanishWhenDisabled) {
     auto floor = std::make_shared<const MeshData>(testing::FloorMesh(0.5f, 4.0f, 9));
     struct Case {
         const char* name;
@@ -230,7 +230,7 @@ TEST(PhysicsSystem, ShapesTakeTheirCentreSizeAndObjectScaleAndVanishWhenDisabled
     }
 }
 
-TEST(PhysicsSystem, TheSameSceneRunTwiceEndsInTheSamePosesBitForBit) {
+TEST(PhysicsService, TheSameSceneRunTwiceEndsInTheSamePosesBitForBit) {
     const auto run = [] {
         PhysicsScene s;
         s.Ground();
@@ -256,7 +256,7 @@ TEST(PhysicsSystem, TheSameSceneRunTwiceEndsInTheSamePosesBitForBit) {
 
 // --- contacts -----------------------------------------------------------------------------------
 
-TEST(PhysicsSystem, ContactHooksReachBothObjectsWithTheOtherObjectAndNormal) {
+TEST(PhysicsService, ContactHooksReachBothObjectsWithTheOtherObjectAndNormal) {
     PhysicsScene s;
     HookRecords log;
     GameObject* ground = s.Ground();
@@ -300,7 +300,7 @@ TEST(PhysicsSystem, ContactHooksReachBothObjectsWithTheOtherObjectAndNormal) {
     EXPECT_TRUE(Of(log, "Box", ContactKind::TriggerEnter).empty());
 }
 
-TEST(PhysicsSystem, TriggerEnterAndExitReachTheZoneAndTheBodyPassingThrough) {
+TEST(PhysicsService, TriggerEnterAndExitReachTheZoneAndTheBodyPassingThrough) {
     PhysicsScene s;
     HookRecords log;
     s.Ground(-20.0f);
@@ -330,7 +330,7 @@ TEST(PhysicsSystem, TriggerEnterAndExitReachTheZoneAndTheBodyPassingThrough) {
     }
 }
 
-TEST(PhysicsSystem, ObjectDestroyedMidContactGetsNoHookAndTheOtherSideGetsItsExit) {
+TEST(PhysicsService, ObjectDestroyedMidContactGetsNoHookAndTheOtherSideGetsItsExit) {
     struct Case {
         const char* name;
         ContactKind destroyOn;  // the ground destroys the box in its hook of this kind
@@ -380,7 +380,7 @@ TEST(PhysicsSystem, ObjectDestroyedMidContactGetsNoHookAndTheOtherSideGetsItsExi
 
 // --- queries ------------------------------------------------------------------------------------
 
-TEST(PhysicsSystem, RaysAndOverlapsNameTheCollidersObjectAndItsBody) {
+TEST(PhysicsService, RaysAndOverlapsNameTheCollidersObjectAndItsBody) {
     PhysicsScene s;
     GameObject* ground = s.Ground();
     // A body on the root, its collider on a child object.
@@ -414,7 +414,7 @@ TEST(PhysicsSystem, RaysAndOverlapsNameTheCollidersObjectAndItsBody) {
               s.physics.HitOf(*ground->Get<BoxCollider>()));
 }
 
-TEST(PhysicsSystem, RuleTestsSwapInScriptedQueriesThatMapToTheirObjects) {
+TEST(PhysicsService, RuleTestsSwapInScriptedQueriesThatMapToTheirObjects) {
     PhysicsScene s;
     GameObject* ground = s.Ground();
     GameObject* crate = s.Box("Crate", {10.0f, 0.5f, 10.0f});
@@ -436,7 +436,7 @@ TEST(PhysicsSystem, RuleTestsSwapInScriptedQueriesThatMapToTheirObjects) {
 // --- attachment and copies
 // ------------------------------------------------------------------------
 
-TEST(PhysicsSystem, CollidersAttachToABodyMadeAfterThemAndStayWhenItGoes) {
+TEST(PhysicsService, CollidersAttachToABodyMadeAfterThemAndStayWhenItGoes) {
     PhysicsScene s;
     LogCapture logs;
     s.Ground();
@@ -464,7 +464,7 @@ TEST(PhysicsSystem, CollidersAttachToABodyMadeAfterThemAndStayWhenItGoes) {
     EXPECT_EQ(logs.Count(LogLevel::Error), 0u);
 }
 
-TEST(PhysicsSystem, CopiesOfATemplateSimulateOnTheirOwn) {
+TEST(PhysicsService, CopiesOfATemplateSimulateOnTheirOwn) {
     PhysicsScene s;
     s.Ground();
     GameObject* crate = s.t.engine.CreateTemplate("Crate");

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsService.h"
 
 #include <algorithm>
 
@@ -32,62 +32,63 @@ ContactKind KindOf(ContactPhase phase, bool trigger) {
 
 }  // namespace
 
-PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
-    if (PhysicsSystem* system = engine.Service<PhysicsSystem>()) return *system;
-    return engine.SetService(std::make_unique<PhysicsSystem>(engine));
+PhysicsService& PhysicsService::Of(Engine& engine) {
+    if (PhysicsService* service = engine.Service<PhysicsService>()) return *service;
+    return engine.SetService(std::make_unique<PhysicsService>(engine));
 }
 
-PhysicsSystem::PhysicsSystem(Engine& engine, glm::vec3 gravity) : engine_(engine), world_(gravity) {
+PhysicsService::PhysicsService(Engine& engine, glm::vec3 gravity)
+    : engine_(engine), world_(gravity) {
     // The slots look the service up each time, so they never outlive it.
     Engine* owner = &engine;
     engine.Slots().stepPhysicsWorld = [owner](float dt) {
-        if (PhysicsSystem* system = owner->Service<PhysicsSystem>()) system->Step(dt);
+        if (PhysicsService* service = owner->Service<PhysicsService>()) service->Step(dt);
     };
     engine.Slots().dispatchContacts = [owner] {
-        if (PhysicsSystem* system = owner->Service<PhysicsSystem>()) system->DispatchContacts();
+        if (PhysicsService* service = owner->Service<PhysicsService>()) service->DispatchContacts();
     };
 }
 
-PhysicsSystem::~PhysicsSystem() = default;
+PhysicsService::~PhysicsService() = default;
 
 // --- owners -----------------------------------------------------------------------------------
 
-std::uint64_t PhysicsSystem::AddOwner(const Component& component, const RigidBody* body) {
+std::uint64_t PhysicsService::AddOwner(const Component& component, const RigidBody* body) {
     const std::uint64_t key = nextKey_++;
     owners_.emplace(
         key, Owner{component.ObjectHandle(), Ref<Component>(&component), Ref<Component>(body)});
     return key;
 }
 
-void PhysicsSystem::SetOwnerBody(std::uint64_t key, const RigidBody* body) {
+void PhysicsService::SetOwnerBody(std::uint64_t key, const RigidBody* body) {
     if (auto it = owners_.find(key); it != owners_.end()) it->second.body = Ref<Component>(body);
 }
 
-void PhysicsSystem::RetireOwner(std::uint64_t key) {
+void PhysicsService::RetireOwner(std::uint64_t key) {
     if (key != 0) retiring_.push_back(key);
 }
 
-const PhysicsSystem::Owner* PhysicsSystem::FindOwner(std::uint64_t key) const {
+const PhysicsService::Owner* PhysicsService::FindOwner(std::uint64_t key) const {
     const auto it = owners_.find(key);
     return it != owners_.end() ? &it->second : nullptr;
 }
 
-GameObject* PhysicsSystem::ObjectOf(const ColliderHit& hit) const {
+GameObject* PhysicsService::ObjectOf(const ColliderHit& hit) const {
     const Owner* owner = FindOwner(hit.userData);
     return owner != nullptr ? owner->object.Get() : nullptr;
 }
 
-Component* PhysicsSystem::ColliderComponentOf(const ColliderHit& hit) const {
+Component* PhysicsService::ColliderComponentOf(const ColliderHit& hit) const {
     const Owner* owner = FindOwner(hit.userData);
     return owner != nullptr ? owner->component.Get() : nullptr;
 }
 
-RigidBody* PhysicsSystem::BodyOf(const ColliderHit& hit) const {
+RigidBody* PhysicsService::BodyOf(const ColliderHit& hit) const {
     const Owner* owner = FindOwner(hit.userData);
     return owner != nullptr ? static_cast<RigidBody*>(owner->body.Get()) : nullptr;
 }
 
-ColliderHit PhysicsSystem::HitOf(const Component& colliderOrController) const {
+ColliderHit PhysicsService::HitOf(const Component& colliderOrController) const {
     if (const auto* collider = dynamic_cast<const Collider*>(&colliderOrController)) {
         if (!collider->id_) return {};
         return {collider->id_, collider->body_ != nullptr ? collider->body_->Id() : BodyId{},
@@ -102,13 +103,13 @@ ColliderHit PhysicsSystem::HitOf(const Component& colliderOrController) const {
 
 // --- registration -------------------------------------------------------------------------------
 
-void PhysicsSystem::AddBody(RigidBody& body) {
+void PhysicsService::AddBody(RigidBody& body) {
     bodies_.push_back(&body);
     RefreshAttachments();
     vehiclesDirty_ = true;
 }
 
-void PhysicsSystem::RemoveBody(RigidBody& body) {
+void PhysicsService::RemoveBody(RigidBody& body) {
     EraseOne(bodies_, &body);
     // The world destroys a body's colliders with it: move the ones that live on elsewhere first.
     RefreshAttachments(&body);
@@ -118,35 +119,35 @@ void PhysicsSystem::RemoveBody(RigidBody& body) {
     vehiclesDirty_ = true;
 }
 
-void PhysicsSystem::AddCollider(Collider& collider) {
+void PhysicsService::AddCollider(Collider& collider) {
     colliders_.push_back(&collider);
 }
 
-void PhysicsSystem::RemoveCollider(Collider& collider) {
+void PhysicsService::RemoveCollider(Collider& collider) {
     EraseOne(colliders_, &collider);
 }
 
-void PhysicsSystem::AddController(CharacterController& controller) {
+void PhysicsService::AddController(CharacterController& controller) {
     controllers_.push_back(&controller);
 }
 
-void PhysicsSystem::RemoveController(CharacterController& controller) {
+void PhysicsService::RemoveController(CharacterController& controller) {
     EraseOne(controllers_, &controller);
 }
 
-void PhysicsSystem::AddWheel(WheelCollider& wheel) {
+void PhysicsService::AddWheel(WheelCollider& wheel) {
     wheels_.push_back(&wheel);
     vehiclesDirty_ = true;
 }
 
-void PhysicsSystem::RemoveWheel(WheelCollider& wheel) {
+void PhysicsService::RemoveWheel(WheelCollider& wheel) {
     EraseOne(wheels_, &wheel);
     for (Vehicle& vehicle : vehicles_)
         std::erase(vehicle.wheels, &wheel);
     vehiclesDirty_ = true;
 }
 
-RigidBody* PhysicsSystem::NearestBody(const GameObject& object, const RigidBody* skip) {
+RigidBody* PhysicsService::NearestBody(const GameObject& object, const RigidBody* skip) {
     for (const GameObject* node = &object; node != nullptr; node = node->Parent()) {
         for (RigidBody* body : node->GetAll<RigidBody>()) {
             if (body != skip && body->Id()) return body;
@@ -155,7 +156,7 @@ RigidBody* PhysicsSystem::NearestBody(const GameObject& object, const RigidBody*
     return nullptr;
 }
 
-void PhysicsSystem::RefreshAttachments(const RigidBody* leaving) {
+void PhysicsService::RefreshAttachments(const RigidBody* leaving) {
     for (Collider* collider : colliders_) {
         if (!collider->id_) continue;
         if (!collider->IsAlive()) {
@@ -170,7 +171,7 @@ void PhysicsSystem::RefreshAttachments(const RigidBody* leaving) {
 
 // --- vehicles -----------------------------------------------------------------------------------
 
-void PhysicsSystem::DropVehicle(Vehicle& vehicle) {
+void PhysicsService::DropVehicle(Vehicle& vehicle) {
     if (world_.IsValid(vehicle.id)) world_.DestroyVehicle(vehicle.id);
     for (WheelCollider* wheel : vehicle.wheels) {
         wheel->vehicle_ = {};
@@ -180,7 +181,7 @@ void PhysicsSystem::DropVehicle(Vehicle& vehicle) {
     vehicle.body = nullptr;
 }
 
-void PhysicsSystem::EnsureVehicles() {
+void PhysicsService::EnsureVehicles() {
     if (!vehiclesDirty_) return;
     vehiclesDirty_ = false;
     // Group the wheels by body, in creation order of the wheels.
@@ -234,7 +235,7 @@ void PhysicsSystem::EnsureVehicles() {
 
 // --- stepping -----------------------------------------------------------------------------------
 
-void PhysicsSystem::PushToWorld() {
+void PhysicsService::PushToWorld() {
     for (RigidBody* body : bodies_) {
         if (!body->id_) continue;
         if (!body->IsAlive()) {
@@ -302,7 +303,7 @@ void PhysicsSystem::PushToWorld() {
     }
 }
 
-void PhysicsSystem::PullFromWorld() {
+void PhysicsService::PullFromWorld() {
     for (RigidBody* body : bodies_) {
         if (!body->id_ || !body->IsActiveAndEnabled() || body->IsKinematic()) continue;
         if (world_.IsSleeping(body->id_)) continue;
@@ -313,7 +314,7 @@ void PhysicsSystem::PullFromWorld() {
     }
 }
 
-void PhysicsSystem::Step(float dt) {
+void PhysicsService::Step(float dt) {
     // Keys retired before this step may still appear in its exit events; later ones wait a step.
     retired_.insert(retired_.end(), retiring_.begin(), retiring_.end());
     retiring_.clear();
@@ -322,7 +323,7 @@ void PhysicsSystem::Step(float dt) {
     PullFromWorld();
 }
 
-void PhysicsSystem::DispatchContacts() {
+void PhysicsService::DispatchContacts() {
     const auto send = [this](const ContactEvent& event, const ColliderHit& self,
                              const Owner* selfOwner, const Owner* otherOwner) {
         if (selfOwner == nullptr || !selfOwner->object) return;

@@ -1,5 +1,5 @@
 #pragma once
-// PhysicsSystem: the physics service of one Engine. It owns the PhysicsWorld, fills the frame's
+// PhysicsService: the physics service of one Engine. It owns the PhysicsWorld, fills the frame's
 // physics slots (Engine::Slots().stepPhysicsWorld and dispatchContacts), and keeps the map
 // between world entries and the components that made them: RigidBody, the colliders,
 // CharacterController and WheelCollider. Those components reach it through Of(engine); game
@@ -42,16 +42,16 @@ class Collider;
 class CharacterController;
 class WheelCollider;
 
-class PhysicsSystem {
+class PhysicsService {
 public:
     /// The engine's physics service, made (with default gravity) and installed on first use.
-    static PhysicsSystem& Of(Engine& engine);
+    static PhysicsService& Of(Engine& engine);
 
     /// Use Of(); constructing one directly is for Engine::SetService.
-    explicit PhysicsSystem(Engine& engine, glm::vec3 gravity = {0.0f, -9.81f, 0.0f});
-    ~PhysicsSystem();
-    PhysicsSystem(const PhysicsSystem&) = delete;
-    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+    explicit PhysicsService(Engine& engine, glm::vec3 gravity = {0.0f, -9.81f, 0.0f});
+    ~PhysicsService();
+    PhysicsService(const PhysicsService&) = delete;
+    PhysicsService& operator=(const PhysicsService&) = delete;
 
     Engine& OwnerEngine() const { return engine_; }
     /// The world itself: layer matrix, gravity, stats, and everything the components do not
