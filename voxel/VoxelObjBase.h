@@ -138,6 +138,8 @@ public:
 protected:
     /// The mesh routine; ends early once the workers it started with were released.
     engine::Routine MeshRoutine(bool editorMode);
+    /// Changes whenever the workers are released: a routine compares it after each wait.
+    std::uint64_t WorkerSerial() const { return workerSerial_; }
 
 private:
     // Bumped whenever the workers are released, so a routine can tell its mesher is gone.
