@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VoxelObjScene.h"
@@ -41,8 +42,8 @@ public:
 /// A solid 3 × 8 × 3 tower standing on y = 0, destructible, its debris and isolation templates
 /// carrying plain voxel objects; the engine has a destroy score.
 struct TowerScene : VoxelObjScene<DynamicVoxelObj> {
-    explicit TowerScene(ColliderKind collider = ColliderKind::Mesh)
-        : VoxelObjScene<DynamicVoxelObj>(collider) {
+    explicit TowerScene(engine::JobMode mode = engine::JobMode::NextFrame)
+        : VoxelObjScene<DynamicVoxelObj>(ColliderKind::Mesh, false, mode) {
         dyn = std::make_shared<DynSettings>();
         iso = std::make_shared<Isolation::IsoSettings>();
         iso->isolationFragmentPrefab = "Fragments/Chunk";
@@ -176,6 +177,33 @@ TEST(DynamicVoxelObj, OneDestructionFrameByFrame) {
     // The last mesh is the ground part only, and the collider follows after its bake.
     EXPECT_LE(s.view->Mesh()->bounds.size.y, 2.0f);
     ASSERT_TRUE(s.Settle());
+    EXPECT_EQ(s.meshCollider->Mesh(), s.view->Mesh());
+    EXPECT_EQ(s.Waits(), 0u);
+}
+
+TEST(DynamicVoxelObj, SeriesOfCutsOnWorkersWithoutTheMainThreadWaiting) {
+    TowerScene s(engine::JobMode::Workers);
+    s.obj->AssignVoxelData(SolidGrid({12, 24, 12}), false);
+    int accepted = 0;
+    for (int frame = 0; frame < 20000 && accepted < 12; ++frame) {
+        const float y = 22.0f - 2.0f * static_cast<float>(accepted);
+        if (s.obj->AddDestruction_Sphere({static_cast<float>(accepted % 12), y, 6.0f}, 3.0f)) {
+            ++accepted;
+        }
+        std::this_thread::yield();
+        s.t.frames.Step();
+    }
+    EXPECT_EQ(accepted, 12);
+    ASSERT_TRUE(s.t.frames.StepUntil(
+        [&] {
+            std::this_thread::yield();
+            return s.Idle() && !s.obj->destructionActive && !s.obj->fragmenterActive &&
+                   !s.obj->isolatorActive && !s.obj->isolationProcessorActive &&
+                   !s.obj->isolatorRequested;
+        },
+        200000));
+    EXPECT_LT(s.obj->ActiveVoxelCount(), 12 * 24 * 12);
+    EXPECT_GT(s.DebrisCount(), 0u);
     EXPECT_EQ(s.meshCollider->Mesh(), s.view->Mesh());
     EXPECT_EQ(s.Waits(), 0u);
 }
