@@ -291,6 +291,7 @@ bool VoxelObjBase::CanDestroyObject() {
 
 void VoxelObjBase::DisposeAll() {
     ++workerSerial_;
+    mesherMayRun_ = false;  // disposal waits for the jobs
     if (mesher != nullptr) {
         // A rebuild in flight cannot finish without its mesher: let the next one start.
         meshRegenerationActive = false;
@@ -306,7 +307,11 @@ void VoxelObjBase::DisposeAll() {
 void VoxelObjBase::OnFrame() {
     if (objectDestructionRequested && CanDestroyObject()) DestroyVoxObj();
     if (!isValidObject) return;
-    if (meshRegenerationRequested && !meshRegenerationActive) {
+    if (mesherMayRun_ &&
+        (mesher == nullptr || (mesher->IsGreedyJobFinished() && mesher->IsMeshJobFinished()))) {
+        mesherMayRun_ = false;
+    }
+    if (meshRegenerationRequested && !meshRegenerationActive && !mesherMayRun_) {
         meshRegenerationRequested = false;
         if (IsActiveAndEnabled()) GenerateMesh(false);
     }
@@ -347,6 +352,15 @@ bool VoxelObjBase::AssertVoxelObject() {
         return false;
     }
     return true;
+}
+
+void VoxelObjBase::OnDisabled() {
+    if (!meshRegenerationActive || !isValidObject || mesher == nullptr) return;
+    // The engine stopped the routine; without this the flag would refuse every later grid.
+    ++workerSerial_;
+    meshRegenerationActive = false;
+    meshRegenerationRequested = true;
+    mesherMayRun_ = true;
 }
 
 void VoxelObjBase::OnDestroyed() {

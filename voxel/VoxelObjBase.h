@@ -132,6 +132,9 @@ public:
     /// obstacle and updates the collider.
     void SetMesh(MeshPtr m, bool editorMode);
 
+    /// A rebuild cut short by deactivation (the engine stops the routine) is asked for again,
+    /// so the object rebuilds once active and takes new grids meanwhile.
+    void OnDisabled() override;
     void OnDestroyed() override;
     void OnProgramEnd() override;
 
@@ -144,6 +147,8 @@ protected:
 private:
     // Bumped whenever the workers are released, so a routine can tell its mesher is gone.
     std::uint64_t workerSerial_ = 0;
+    // The mesher may still run jobs of a routine that was stopped: no new Prepare until they end.
+    bool mesherMayRun_ = false;
     MeshColliderCookingOptions colliderCookingOptions_ = 0;
 };
 

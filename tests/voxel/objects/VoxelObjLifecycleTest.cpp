@@ -249,6 +249,36 @@ TEST(VoxelObjRemoval, ObjectDestroyedMidRebuildReleasesItsWorkers) {
     EXPECT_EQ(generated, 0);
 }
 
+// Deactivation stops the mesh routine where it is; the object rebuilds once active again, and a
+// pooled object deactivated mid-rebuild still takes the next grid it is given.
+TEST(VoxelObjDeactivation, RebuildCutShortByDeactivationIsRedone) {
+    for (const int framesBefore : {1, 2, 3}) {
+        SCOPED_TRACE(framesBefore);
+        VoxelObjScene<> s;
+        s.obj->AssignVoxelData(SolidGrid({4, 4, 4}), false);
+        ASSERT_TRUE(s.Settle());
+        s.obj->meshRegenerationRequested = true;
+        s.t.frames.Step(framesBefore);
+        ASSERT_TRUE(s.obj->meshRegenerationActive);
+        s.root->SetActive(false);
+        s.t.frames.Step(3);
+        s.root->SetActive(true);
+        int generated = 0;
+        s.obj->onMeshGenerated.Add([&](const VoxelObjBase::MeshPtr&) { ++generated; });
+        ASSERT_TRUE(s.Settle());
+        EXPECT_EQ(generated, 1);
+
+        s.obj->meshRegenerationRequested = true;
+        s.t.frames.Step(framesBefore);
+        s.root->SetActive(false);
+        s.root->SetActive(true);
+        s.obj->AssignVoxelData(SolidGrid({2, 1, 1}), false);
+        EXPECT_EQ(s.obj->voxelData->length, glm::ivec3(2, 1, 1));
+        ASSERT_TRUE(s.Settle());
+        EXPECT_EQ(s.view->Mesh()->bounds.size, glm::vec3(2.0f, 1.0f, 1.0f));
+    }
+}
+
 TEST(VoxelObjPivot, PlacedOncePerCreate) {
     VoxelObjScene<> s;
     s.obj->AssignVoxelData(SolidGrid({4, 2, 1}), false);
