@@ -353,6 +353,26 @@ TEST(DynamicVoxelObj, DebrisKeepsItsTemplatesPivotIsolationFragmentsDoNot) {
     EXPECT_EQ(chunk->objectScale, 1.0f);
 }
 
+TEST(DynamicVoxelObj, SingleCubeDebrisFiledUnderTheFragmentParent) {
+    TowerScene s;
+    s.dyn->destructionMode = DestructionMode::VoxelFragment;
+    s.dyn->voxelPrefab = s.t.engine.CreateTemplate("Cube");
+    s.obj->objectScale = 0.5f;
+    s.Build();
+    std::vector<engine::GameObject*> cubes;
+    s.obj->onFragmentSpawned.Add([&](engine::GameObject* o) { cubes.push_back(o); });
+    ASSERT_TRUE(s.obj->AddDestruction_Sphere({0.5f, 1.5f, 0.5f}, 2.0f,
+                                             Fragmenting::VoxelFragmenterData{1.0f}));
+    s.t.frames.Step(2);
+    ASSERT_FALSE(cubes.empty());
+    for (const engine::GameObject* c : cubes) {
+        EXPECT_EQ(c->Parent(), s.fragmentParent);
+        EXPECT_EQ(c->LocalScale(), glm::vec3(0.5f));
+    }
+    EXPECT_TRUE(s.scores.empty());  // the score counts debris grids only
+    EXPECT_EQ(s.DebrisCount(), 0u);
+}
+
 TEST(DynamicVoxelObj, MissingDestructionSettingsLeaveTheObjectInvalid) {
     TowerScene s;
     s.obj->dynamicSettings = nullptr;
