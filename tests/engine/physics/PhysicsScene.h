@@ -18,6 +18,8 @@ struct HookRecord {
     std::string self;
     ContactKind kind;
     ObjectRef other;
+    Ref<Component> otherCollider;
+    Ref<Component> otherBody;
     glm::vec3 normal{0.0f};
     std::size_t points = 0;
     std::uint64_t frame = 0;
@@ -41,8 +43,8 @@ public:
 private:
     void Write(ContactKind kind, const Contact& c) {
         if (log != nullptr) {
-            log->push_back({Object().Name(), kind, c.other, c.normal, c.points.size(),
-                            OwnerEngine().Time().FrameCount()});
+            log->push_back({Object().Name(), kind, c.other, c.otherCollider, c.otherBody, c.normal,
+                            c.points.size(), OwnerEngine().Time().FrameCount()});
         }
         if (onHook) onHook(*this, kind, c);
     }

@@ -278,6 +278,13 @@ TEST(PhysicsService, ContactHooksReachBothObjectsWithTheOtherObjectAndNormal) {
         EXPECT_EQ(stays.back().other, other);
         EXPECT_TRUE(Of(log, self, ContactKind::ContactExit).empty());
     }
+    // The box's hooks name the ground's collider and no body; the ground's name the box's.
+    const auto boxSees = Of(log, "Box", ContactKind::ContactEnter)[0];
+    EXPECT_EQ(boxSees.otherCollider, ground->Get<BoxCollider>());
+    EXPECT_TRUE(boxSees.otherBody == nullptr);
+    const auto groundSees = Of(log, "Ground", ContactKind::ContactEnter)[0];
+    EXPECT_EQ(groundSees.otherCollider, box->Get<BoxCollider>());
+    EXPECT_EQ(groundSees.otherBody, box->Get<RigidBody>());
     // Each step's event goes to the object made first, then to the other.
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0].self, "Ground");
