@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const int workers = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()) - 1);
     engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
     Tarnok::InstallShellServices(engine, {});
-    Tarnok::StartBackgroundMusic(engine);
     app::RegisterDemoScenes(engine);
+    engine.Scenes().AddAfterFirstSceneHook([&engine] { Tarnok::StartBackgroundMusic(engine); });
     return app::RunApp(engine, options);
 }

@@ -11,5 +11,9 @@ namespace Frangor::VoxelCli {
 int RunInfo(std::span<const std::string_view> args);
 /// mesh FILE.vox [--model N] [--mesher simple|parallel3]: the greedy mesh at voxel size 1.
 int RunMesh(std::span<const std::string_view> args);
+/// cut FILE.vox [--model N] (--sphere X,Y,Z,R | --cube X,Y,Z,R | --line X1,Y1,Z1,X2,Y2,Z2,R)
+/// [--origin XPos|XNeg|YPos|YNeg|ZPos|ZNeg|None]: one cut with isolation, then the mesh of what
+/// remains. Coordinates are voxel coordinates; the origin defaults to YNeg.
+int RunCut(std::span<const std::string_view> args);
 
 }  // namespace Frangor::VoxelCli

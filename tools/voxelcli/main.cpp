@@ -1,6 +1,8 @@
 // The voxel tool: checks models and the engine's meshing from the command line.
 //   voxel info FILE.vox
 //   voxel mesh FILE.vox [--model N] [--mesher simple|parallel3]
+//   voxel cut FILE.vox [--model N] (--sphere X,Y,Z,R | --cube X,Y,Z,R | --line X1,Y1,Z1,X2,Y2,Z2,R)
+//             [--origin XPos|XNeg|YPos|YNeg|ZPos|ZNeg|None]
 // Output is one JSON line on stdout. Bad input prints one line on stderr and exits with code 2.
 
 #include <cstdio>
@@ -24,10 +26,13 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"info", Frangor::VoxelCli::RunInfo},
     {"mesh", Frangor::VoxelCli::RunMesh},
+    {"cut", Frangor::VoxelCli::RunCut},
 };
 
 constexpr const char* kUsage =
-    "usage: voxel info FILE.vox | voxel mesh FILE.vox [--model N] [--mesher simple|parallel3]";
+    "usage: voxel info FILE.vox | voxel mesh FILE.vox [--model N] [--mesher simple|parallel3] | "
+    "voxel cut FILE.vox [--model N] (--sphere X,Y,Z,R | --cube X,Y,Z,R | --line "
+    "X1,Y1,Z1,X2,Y2,Z2,R) [--origin XPos|XNeg|YPos|YNeg|ZPos|ZNeg|None]";
 
 int Fail(const char* message) {
     std::fprintf(stderr, "voxel: %s\n", message);

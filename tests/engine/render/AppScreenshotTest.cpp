@@ -21,11 +21,20 @@ struct AppRun {
     std::string output;  // stdout and stderr
 };
 
-AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscreen") {
+// Runs the app with `args`. Under LeakSanitizer, a child that opened a GL context reports the
+// driver's own allocations at exit from modules it has already unloaded (no name to suppress);
+// leak checks of our drawing code are made in-process by the render tests, which pin the driver.
+AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscreen",
+              bool opensGl = true) {
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() / ("brickfall-app-" + std::to_string(getpid()));
-    const std::string command = "SDL_VIDEODRIVER=" + videoDriver + " '" BRICKFALL_APP "' " + args +
-                                " > '" + log.string() + "' 2>&1";
+    const std::string leaks =
+        opensGl ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " : "";
+    // The app's stored settings go to a folder of the test's own, not the user's.
+    const std::filesystem::path data = log.string() + "-data";
+    const std::string command =
+        leaks + "XDG_DATA_HOME='" + data.string() + "' SDL_VIDEODRIVER=" + videoDriver +
+        " SDL_AUDIODRIVER=dummy '" BRICKFALL_APP "' " + args + " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     AppRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -34,6 +43,7 @@ AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscre
     text << in.rdbuf();
     run.output = text.str();
     std::filesystem::remove(log);
+    std::filesystem::remove_all(data);
     return run;
 }
 
@@ -71,6 +81,7 @@ TEST(AppScreenshot, CommandLineAnswers) {
         const char* args;
         int exitCode;
         const char* says;
+        bool opensGl = false;
         const char* videoDriver = "offscreen";
     };
     const Case cases[] = {
@@ -79,20 +90,22 @@ TEST(AppScreenshot, CommandLineAnswers) {
         {"--headless --frames 3 --scene Nowhere", 2,
          "unknown scene 'Nowhere' (scenes: DemoCity, Demo)"},
         // The window path on the offscreen driver, stopped after a few frames.
-        {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'DemoCity'"},
+        {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'DemoCity'",
+         true},
         // No usable display: the window path says so and runs the frames headless.
         {"--frames 4", 0, "no display with OpenGL 3.3 is available; running 4 frames headless",
-         "no-such-driver"},
+         false, "no-such-driver"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        const AppRun run = RunApp(c.args, c.videoDriver);
+        const AppRun run = RunApp(c.args, c.videoDriver, c.opensGl);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
     // The headless report follows the fallback notice.
-    EXPECT_NE(RunApp("--frames 4", "no-such-driver").output.find("scene 'DemoCity', 4 frames"),
-              std::string::npos);
+    EXPECT_NE(
+        RunApp("--frames 4", "no-such-driver", false).output.find("scene 'DemoCity', 4 frames"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -163,6 +163,64 @@ TEST(VoxelCli, EmptyModelLeavesOutIndexBitsAndBounds) {
               "{\"quads\":0,\"vertices\":0,\"indices\":0,\"digest\":\"cbf29ce484222325\"}\n");
 }
 
+// A bar of ten cells along y, standing on the y = 0 face: a cut through its middle leaves the
+// part below anchored and cuts the part above off, unless the anchor face touches both.
+TEST(VoxelCli, CutCountsAndTheMeshOfWhatRemains) {
+    VoxModel bar;
+    bar.Size = glm::vec3(1, 10, 1);
+    for (int y = 0; y < 10; ++y)
+        bar.Voxels.push_back({glm::vec3(0, y, 0), {200, 40, 40, 255}});
+    const fs::path file =
+        fs::temp_directory_path() / ("voxelcli_bar_" + std::to_string(::getpid()) + ".vox");
+    ASSERT_TRUE(VoxWriter::WriteFile(file, std::span<const VoxModel>(&bar, 1)).ok());
+    const std::string f = "'" + file.string() + "'";
+
+    const auto remainingMesh = [&](int lowestCut, int highestCut, bool keepAbove) {
+        VoxModel left;
+        left.Size = bar.Size;
+        for (const VoxVoxel& v : bar.Voxels) {
+            const int y = static_cast<int>(v.Position.y);
+            if (y < lowestCut || (keepAbove && y > highestCut)) left.Voxels.push_back(v);
+        }
+        return ExpectedMeshLine(VoxelData::FromVoxModel(left).value());
+    };
+    struct Case {
+        std::string args;
+        std::string counts;
+        std::string mesh;
+    };
+    const Case cases[] = {
+        {"--sphere 0,5,0,1",
+         "\"listed\":3,\"removed\":3,\"components\":1,\"cut_off\":3,\"remaining\":4",
+         remainingMesh(4, 6, false)},
+        {"--sphere 0,5,0,1 --origin YNeg",
+         "\"listed\":3,\"removed\":3,\"components\":1,\"cut_off\":3,\"remaining\":4",
+         remainingMesh(4, 6, false)},
+        {"--cube 0,5,0,1 --origin ZNeg",
+         "\"listed\":3,\"removed\":3,\"components\":0,\"cut_off\":0,\"remaining\":7",
+         remainingMesh(4, 6, true)},
+        {"--line 0,2,0,0,3,0,1 --origin YPos",
+         "\"listed\":4,\"removed\":4,\"components\":1,\"cut_off\":1,\"remaining\":5",
+         remainingMesh(0, 4, true)},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunTool("cut " + f + " " + c.args);
+        EXPECT_EQ(outcome.exitCode, 0) << c.args << ": " << outcome.err;
+        std::string mesh = c.mesh;
+        mesh.pop_back();  // the line's newline
+        EXPECT_EQ(outcome.out, "{" + c.counts + ",\"mesh\":" + mesh + "}\n") << c.args;
+    }
+    for (const std::string bad :
+         {"--sphere 1,2,3", "--sphere 1,2,3,4,", "--sphere 1,2,x,4",
+          "--sphere 0,0,0,1 --cube 0,0,0,1", "", "--sphere 0,0,0,1 --origin Up"}) {
+        const Outcome outcome = RunTool("cut " + f + " " + bad);
+        EXPECT_EQ(outcome.exitCode, 2) << bad;
+        EXPECT_EQ(outcome.out, "") << bad;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+    fs::remove(file);
+}
+
 TEST(VoxelCli, BadInputGivesOneLineOnStderrAndExitCodeTwo) {
     const fs::path monu = SharedFile("monu1.vox");
     if (!fs::exists(monu)) GTEST_SKIP() << "missing " << monu;
