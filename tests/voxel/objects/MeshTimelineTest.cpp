@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,10 @@ struct TimelineCase {
     bool meshConstructionJob;
     std::vector<Row> rows;
 };
+
+void PrintTo(const TimelineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // n  active req  act  mesh  coll  obst sched
 const std::vector<TimelineCase> kCases = {
