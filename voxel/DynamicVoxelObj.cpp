@@ -1,0 +1,267 @@
+#include "voxel/DynamicVoxelObj.h"
+
+#include <variant>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshView.h"
+#include "shell/GameMsg.h"
+#include "shell/Msg.h"
+#include "shell/PoolMgr.h"
+#include "voxel/VoxelManagerComponent.h"
+#include "voxel/VoxelObjHooks.h"
+#include "voxel/jobs/SingleFragmenter.h"
+#include "voxel/jobs/SphereFragmenter.h"
+#include "voxel/jobs/VoxelDestructor.h"
+#include "voxel/jobs/VoxelFragmenter.h"
+
+namespace Frangor {
+
+using Destruction::DestructionData;
+using Destruction::DestructionType;
+using Fragmenting::SphereFragmenterData;
+using Fragmenting::VoxelFragmenterData;
+
+namespace {
+
+template <class Holder>
+void DisposeHolder(std::unique_ptr<Holder>& holder) {
+    if (holder == nullptr) return;
+    if (auto* job = dynamic_cast<VoxelJob*>(holder.get())) job->Dispose();
+    holder.reset();
+}
+
+}  // namespace
+
+DynamicVoxelObj::DynamicVoxelObj(const DynamicVoxelObj& other)
+    : ComponentOf(other),
+      dynamicSettings(other.dynamicSettings),
+      destroyScore(other.destroyScore),
+      activeCount(other.activeCount),
+      undestruction(other.undestruction) {
+}
+
+DynamicVoxelObj::~DynamicVoxelObj() = default;
+
+bool DynamicVoxelObj::AddDestruction(DestructionData data, FragmenterSettings fragmenterSettings) {
+    if (destructionActive || fragmenterActive || !isValidObject || !data.IsValidData()) {
+        return false;
+    }
+    if (undestruction) {
+        Tarnok::GameMsg::Send(Tarnok::Msg::GAME_MESSAGE, "请先摧毁其他部位");
+        return false;
+    }
+    if (onVoxelDestruction.HasHandlers()) {
+        VoxDestructionEventArgs args;
+        args.DestructionDate = data;
+        onVoxelDestruction(this, args);
+        if (args.BlockDestruction) return false;
+    }
+    lockIsolatorRun = true;
+    lockIsolatorRebuild = true;
+    lastDestructionPoint = data.start;
+    destructionActive = true;
+    if (IsActiveAndEnabled()) StartRoutine(DestructionRoutine(data, fragmenterSettings));
+    return true;
+}
+
+bool DynamicVoxelObj::AddDestruction_Sphere(glm::vec3 position, float sphereRadius,
+                                            FragmenterSettings fragmenterSettings) {
+    return AddDestruction(
+        DestructionData(DestructionType::Sphere, position, glm::vec3(0.0f), sphereRadius),
+        fragmenterSettings);
+}
+
+bool DynamicVoxelObj::AddDestruction_Cube(glm::vec3 position, float cubeHalfExtends,
+                                          FragmenterSettings fragmenterSettings) {
+    return AddDestruction(
+        DestructionData(DestructionType::Cube, position, glm::vec3(0.0f), cubeHalfExtends),
+        fragmenterSettings);
+}
+
+bool DynamicVoxelObj::AddDestruction_Line(glm::vec3 start, glm::vec3 end, float radius,
+                                          FragmenterSettings fragmenterSettings) {
+    return AddDestruction(DestructionData(DestructionType::Line, start, end, radius),
+                          fragmenterSettings);
+}
+
+engine::Routine DynamicVoxelObj::DestructionRoutine(DestructionData data,
+                                                    FragmenterSettings fragmenterSettings) {
+    const std::uint64_t serial = WorkerSerial();
+    if (destructor == nullptr || !voxelData) {
+        destructionActive = false;
+        co_return;
+    }
+    const engine::MeshView* filter = targetFilter.Get();
+    const glm::mat4 worldToLocal =
+        filter != nullptr ? filter->Object().WorldToLocalMatrix() : Object().WorldToLocalMatrix();
+    Destruction::ConvertToVoxelSpace(data, worldToLocal, GetSingleVoxelSize());
+    destructor->Prepare(data);
+    while (!destructor->isFinished()) {
+        co_await engine::NextFrame{};
+        if (serial != WorkerSerial()) co_return;
+    }
+    const std::span<const int> listed = destructor->GetData();
+    const std::vector<int> removed(listed.begin(), listed.end());
+    const int removedCount = static_cast<int>(removed.size());
+
+    const DestructionMode mode = Mode();
+    bool wholeObject = false;
+    if (mode == DestructionMode::SphereBasedFragments) {
+        const auto* sphere = std::get_if<SphereFragmenterData>(&fragmenterSettings);
+        const int m = sphere != nullptr ? sphere->minSphereRadius
+                                        : dynamicSettings->defaultSphereSettings.minSphereRadius;
+        wholeObject = !voxelData->ActiveCountLarger(m) && removedCount > m;
+    } else if (mode == DestructionMode::Remove) {
+        wholeObject = !voxelData->ActiveCountLarger(removedCount);
+    }
+    if (wholeObject) {
+        objectDestructionRequested = true;
+        destructionActive = false;
+        co_return;
+    }
+
+    if (mode != DestructionMode::Remove && fragmenter != nullptr) {
+        FragmenterSettings settings = fragmenterSettings;
+        if (mode == DestructionMode::SphereBasedFragments &&
+            !std::holds_alternative<SphereFragmenterData>(fragmenterSettings)) {
+            settings = dynamicSettings->defaultSphereSettings;
+        } else if (mode == DestructionMode::VoxelFragment &&
+                   !std::holds_alternative<VoxelFragmenterData>(fragmenterSettings)) {
+            settings = dynamicSettings->defaultVoxelSettings;
+        }
+        fragmenter->StartFragmenting(*voxelData, removed, settings);
+        fragmenterActive = true;
+    }
+    for (const int index : removed)
+        voxelData->voxels[static_cast<std::size_t>(index)] = emptyVoxel;
+    onVoxelsRemoved(std::span<const int>(removed));
+
+    if (!activeCount || voxelData->ActiveCountLarger(miniActiveCount)) {
+        destructionActive = false;
+        lockIsolatorRun = false;
+        lockIsolatorRebuild = false;
+        if (!removed.empty()) {
+            meshRegenerationRequested = true;
+            if (IsolatedVoxelObj::Mode() != Isolation::IsolationMode::None)
+                isolatorRequested = true;
+        }
+    } else {
+        objectDestructionRequested = true;
+        destructionActive = false;
+    }
+}
+
+void DynamicVoxelObj::FinishFragmenting() {
+    fragmenterActive = false;
+    if (fragmenter == nullptr || !voxelData) return;
+    std::vector<glm::vec3> positions;
+    std::vector<VoxelData> grids = fragmenter->CreateFragments(*voxelData, positions);
+    const glm::quat rotation = Object().Rotation();
+    if (!grids.empty()) {
+        if (destroyScore) {
+            if (IDestroyScore* score = OwnerEngine().Service<IDestroyScore>()) {
+                score->Game_DestroyScore(static_cast<int>(grids.size()));
+            }
+        }
+        const engine::GameObject* prefab =
+            dynamicSettings ? dynamicSettings->fragmentPrefab.Get() : nullptr;
+        for (std::size_t k = 0; k < grids.size(); ++k) {
+            engine::GameObject* piece =
+                prefab != nullptr
+                    ? Tarnok::PoolMgr::Instance().Get(*prefab, CellToWorld(positions[k]), rotation)
+                    : nullptr;
+            if (piece == nullptr) {
+                grids[k].Dispose();
+                continue;
+            }
+            HandGrid(*piece, std::move(grids[k]), dynamicScale, true);
+            onFragmentSpawned(piece);
+        }
+        return;
+    }
+    if (positions.empty() || !fragmenter->UseVoxelFragments()) return;
+    const engine::GameObject* cube = dynamicSettings ? dynamicSettings->voxelPrefab.Get() : nullptr;
+    if (cube == nullptr) return;
+    const float voxelSize = GetSingleVoxelSize();
+    for (const glm::vec3& p : positions) {
+        engine::GameObject* spawned =
+            OwnerEngine().Instantiate(*cube, CellToWorld(p), rotation, fragmentParent.Get());
+        if (spawned == nullptr) continue;
+        spawned->SetLocalScale(glm::vec3(voxelSize));
+        onFragmentSpawned(spawned);
+    }
+}
+
+void DynamicVoxelObj::CreateJobs() {
+    IsolatedVoxelObj::CreateJobs();
+    if (!voxelData) return;
+    engine::JobSystem& jobs = OwnerEngine().Jobs();
+    if (destructor == nullptr) {
+        destructor = std::make_unique<Destruction::VoxelDestructor>(jobs, voxelData->length);
+    }
+    if (fragmenter == nullptr) {
+        engine::Engine& e = OwnerEngine();
+        engine::Random* random = e.Service<engine::Random>();
+        if (random == nullptr) random = &e.SetService(std::make_unique<engine::Random>());
+        auto uniform01 = [random] { return random->Value(); };
+        switch (Mode()) {
+            case DestructionMode::Remove:
+                break;
+            case DestructionMode::SingleFragment:
+                fragmenter = std::make_unique<Fragmenting::SingleFragmenter>(jobs, *voxelData);
+                break;
+            case DestructionMode::SphereBasedFragments:
+                fragmenter =
+                    std::make_unique<Fragmenting::SphereFragmenter>(jobs, *voxelData, uniform01);
+                break;
+            case DestructionMode::VoxelFragment:
+                fragmenter =
+                    std::make_unique<Fragmenting::VoxelFragmenter>(jobs, *voxelData, uniform01);
+                break;
+        }
+    }
+    if (activeCount) miniActiveCount = static_cast<int>(ActiveVoxelCount() * 0.5);
+}
+
+void DynamicVoxelObj::QuickSetup(VoxelManagerComponent* manager) {
+    IsolatedVoxelObj::QuickSetup(manager);
+    if (manager != nullptr) dynamicSettings = manager->standardDynamicSettings;
+}
+
+void DynamicVoxelObj::DestroyVoxObj() {
+    destructionActive = false;
+    fragmenterActive = false;
+    IsolatedVoxelObj::DestroyVoxObj();
+}
+
+bool DynamicVoxelObj::CanDestroyObject() {
+    return !isolatorActive && !isolationProcessorActive && !fragmenterActive;
+}
+
+void DynamicVoxelObj::DisposeAll() {
+    DisposeHolder(destructor);
+    DisposeHolder(fragmenter);
+    IsolatedVoxelObj::DisposeAll();
+}
+
+void DynamicVoxelObj::OnFrame() {
+    IsolatedVoxelObj::OnFrame();
+    if (fragmenterActive && fragmenter != nullptr && fragmenter->IsFinished()) {
+        FinishFragmenting();
+    } else if (fragmenterActive && fragmenter == nullptr) {
+        fragmenterActive = false;  // released meanwhile: nothing to collect
+    }
+}
+
+bool DynamicVoxelObj::AssertVoxelObject() {
+    if (dynamicSettings == nullptr) {
+        engine::Log::Error("No dynamic Voxel object settings assigned!");
+        return false;
+    }
+    return IsolatedVoxelObj::AssertVoxelObject();
+}
+
+}  // namespace Frangor

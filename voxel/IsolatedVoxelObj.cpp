@@ -1,0 +1,169 @@
+#include "voxel/IsolatedVoxelObj.h"
+
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TemplateRegistry.h"
+#include "engine/render/MeshView.h"
+#include "voxel/VoxelManagerComponent.h"
+#include "voxel/jobs/VoxelOverride.h"
+
+namespace Frangor {
+
+using Isolation::IsolationMode;
+
+IsolatedVoxelObj::IsolatedVoxelObj(const IsolatedVoxelObj& other)
+    : ComponentOf(other),
+      isoSettings(other.isoSettings),
+      isolationOrigin(other.isolationOrigin),
+      fragmentParent(other.fragmentParent) {
+}
+
+IsolatedVoxelObj::~IsolatedVoxelObj() = default;
+
+void IsolatedVoxelObj::OnStart() {
+    VoxelObjBase::OnStart();
+    if (isValidObject && isoSettings && isoSettings->runIsolationOnStart &&
+        Mode() != IsolationMode::None) {
+        isolatorRequested = true;
+    }
+}
+
+void IsolatedVoxelObj::CreateJobs() {
+    VoxelObjBase::CreateJobs();
+    if (!voxelData) return;
+    if (Mode() != IsolationMode::None && isolator == nullptr) {
+        isolator = std::make_unique<Isolation::CCL_Isolator>(OwnerEngine().Jobs(), isolationOrigin,
+                                                             *voxelData);
+    }
+    if (Mode() == IsolationMode::Fragment && isolationProcessor == nullptr) {
+        isolationProcessor =
+            std::make_unique<Isolation::IsolationProcessor>(OwnerEngine().Jobs(), *voxelData);
+    }
+}
+
+void IsolatedVoxelObj::QuickSetup(VoxelManagerComponent* manager) {
+    VoxelObjBase::QuickSetup(manager);
+    if (manager == nullptr) return;
+    isoSettings = manager->standardIsolationSettings;
+    fragmentParent = manager->fragmentParent;
+}
+
+void IsolatedVoxelObj::DestroyVoxObj() {
+    isolatorActive = false;
+    isolationProcessorActive = false;
+    isolatorRequested = false;
+    VoxelObjBase::DestroyVoxObj();
+}
+
+bool IsolatedVoxelObj::CanDestroyObject() {
+    return !isolatorActive && !isolationProcessorActive;
+}
+
+void IsolatedVoxelObj::DisposeAll() {
+    // The processor reads the isolator's labels: it goes first.
+    if (isolationProcessor != nullptr) {
+        isolationProcessor->Dispose();
+        isolationProcessor.reset();
+    }
+    if (isolator != nullptr) {
+        isolator->Dispose();
+        isolator.reset();
+    }
+    VoxelObjBase::DisposeAll();
+}
+
+void IsolatedVoxelObj::OnFrame() {
+    VoxelObjBase::OnFrame();
+    if (!isValidObject) return;
+    if (isolatorRequested && !isolatorActive && !lockIsolatorRun && !isolationProcessorActive &&
+        Mode() != IsolationMode::None && isolator != nullptr && voxelData) {
+        isolatorRequested = false;
+        isolatorActive = true;
+        isolator->Begin(*voxelData);
+    }
+    if (isolatorActive && isolator != nullptr && isolator->IsFinished()) FinishIsolation();
+    if (isolationProcessorActive && isolationProcessor != nullptr &&
+        isolationProcessor->ProcessorCompleted()) {
+        FinishFragmentProcessing();
+    }
+}
+
+bool IsolatedVoxelObj::AssertVoxelObject() {
+    if (isoSettings == nullptr) {
+        engine::Log::Error("No isolation settings assigned!");
+        return false;
+    }
+    return VoxelObjBase::AssertVoxelObject();
+}
+
+void IsolatedVoxelObj::FinishIsolation() {
+    const engine::NativeArray<std::uint16_t>& labels = isolator->GetResults();
+    if (voxelData) {
+        Destruction::VoxelOverride{voxelData->voxels.AsSpan(), labels.AsSpan()}.Run();
+    }
+    onIsolationDataReturned(labels);
+    if (Mode() == IsolationMode::Fragment && isolationProcessor != nullptr) {
+        isolationProcessor->ProcessIsolationData(labels);
+        isolationProcessorActive = true;
+    }
+    if (!lockIsolatorRebuild) meshRegenerationRequested = true;
+    isolatorActive = false;
+}
+
+glm::vec3 IsolatedVoxelObj::CellToWorld(glm::vec3 cell) const {
+    const glm::vec3 local = cell * GetSingleVoxelSize();
+    const engine::MeshView* filter = targetFilter.Get();
+    return filter != nullptr ? filter->Object().LocalToWorldPoint(local)
+                             : Object().LocalToWorldPoint(local);
+}
+
+void IsolatedVoxelObj::HandGrid(engine::GameObject& spawned, VoxelData grid, float voxelSize,
+                                bool keepPivot) {
+    VoxelObjBase* target = spawned.Get<VoxelObjBase>();
+    if (target == nullptr) {
+        grid.Dispose();
+        return;
+    }
+    if (!keepPivot) target->setPivot = false;
+    target->scaleType = ScaleType::Voxel;
+    target->objectScale = voxelSize;
+    if (auto* isolated = dynamic_cast<IsolatedVoxelObj*>(target)) {
+        isolated->fragmentParent = fragmentParent;
+    }
+    target->AssignVoxelData(std::move(grid), false);
+}
+
+void IsolatedVoxelObj::FinishFragmentProcessing() {
+    isolationProcessorActive = false;
+    if (!voxelData) return;
+    std::vector<glm::vec3> positions;
+    std::vector<VoxelData> grids = isolationProcessor->CreateFragments(*voxelData, positions);
+    if (grids.empty()) return;
+    engine::Engine& e = OwnerEngine();
+    const engine::GameObject* prefab =
+        engine::TemplateRegistry::Of(e).Load(isoSettings->isolationFragmentPrefab);
+    const float voxelSize = GetSingleVoxelSize();
+    const glm::quat rotation = Object().Rotation();
+    for (std::size_t k = 0; k < grids.size(); ++k) {
+        VoxelData& grid = grids[k];
+        if ((isoSettings->minVoxelCount > 0 &&
+             !grid.ActiveCountLarger(isoSettings->minVoxelCount)) ||
+            prefab == nullptr) {
+            grid.Dispose();
+            continue;
+        }
+        engine::GameObject* spawned =
+            e.Instantiate(*prefab, CellToWorld(positions[k]), rotation, fragmentParent.Get());
+        if (spawned == nullptr) {
+            grid.Dispose();
+            continue;
+        }
+        HandGrid(*spawned, std::move(grid), voxelSize, false);
+        onIsolationFragmentCreated(spawned);
+    }
+}
+
+}  // namespace Frangor

@@ -1,0 +1,376 @@
+#include "voxel/VoxelObjBase.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshView.h"
+#include "voxel/VoxelManagerComponent.h"
+#include "voxel/VoxelObjHooks.h"
+
+namespace Frangor {
+
+namespace {
+
+engine::MeshCollider* AsMeshCollider(const engine::Ref<engine::Collider>& collider) {
+    return dynamic_cast<engine::MeshCollider*>(collider.Get());
+}
+
+engine::BoxCollider* AsBoxCollider(const engine::Ref<engine::Collider>& collider) {
+    return dynamic_cast<engine::BoxCollider*>(collider.Get());
+}
+
+}  // namespace
+
+VoxelObjBase::VoxelObjBase(const VoxelObjBase& other)
+    : ComponentOf(other),
+      setPivot(other.setPivot),
+      pivotPlacement(other.pivotPlacement),
+      scaleType(other.scaleType),
+      objectScale(other.objectScale),
+      dynamicScale(other.dynamicScale),
+      targetFilter(other.targetFilter),
+      targetCollider(other.targetCollider),
+      meshSettings(other.meshSettings),
+      dynamicObstacle(other.dynamicObstacle),
+      calculateVoxelCount(other.calculateVoxelCount) {
+}
+
+VoxelObjBase::~VoxelObjBase() = default;
+
+int VoxelObjBase::ActiveVoxelCount() const {
+    return voxelData ? voxelData->GetActiveVoxelCount() : 0;
+}
+
+float VoxelObjBase::GetSingleVoxelSize() const {
+    return Frangor::GetSingleVoxelSize(scaleType, objectScale,
+                                       voxelData ? voxelData->length : glm::ivec3(0));
+}
+
+engine::Color VoxelObjBase::GetColorFromVoxelData() {
+    if (!voxelData || voxelData->palette.Length() == 0) return engine::Color{1, 1, 1, 1};
+    engine::Engine& e = OwnerEngine();
+    engine::Random* random = e.Service<engine::Random>();
+    if (random == nullptr) random = &e.SetService(std::make_unique<engine::Random>());
+    const int index = random->Range(0, static_cast<int>(voxelData->palette.Length()));
+    return voxelData->palette[static_cast<std::size_t>(index)];
+}
+
+void VoxelObjBase::OnStart() {
+    if (!voxelData) isValidObject = false;
+    if (meshSettings == nullptr || !meshSettings->freezeRbWhileBaking ||
+        !meshSettings->useThreadedCollisionBaking) {
+        return;
+    }
+    const engine::MeshCollider* mc = AsMeshCollider(targetCollider);
+    if (mc == nullptr || mc->Mesh() != nullptr) return;
+    if (engine::RigidBody* body = Object().Get<engine::RigidBody>()) body->SetKinematic(true);
+}
+
+void VoxelObjBase::CreateJobs() {
+    if (mesher == nullptr && voxelData && meshSettings != nullptr) {
+        mesher = Meshing::MakeMesher(meshSettings->mesherType, OwnerEngine().Jobs(),
+                                     GetSingleVoxelSize(), *voxelData);
+    }
+    if (colliderBaker == nullptr && meshSettings != nullptr &&
+        meshSettings->useThreadedCollisionBaking && AsMeshCollider(targetCollider) != nullptr) {
+        colliderBaker = std::make_unique<ColliderBaker>();
+    }
+}
+
+void VoxelObjBase::Create(bool editorMode) {
+    if (!IsActiveAndEnabled()) return;
+    if (!AssertVoxelObject()) {
+        isValidObject = false;
+        return;
+    }
+    pivotInit = false;
+    if (!voxelData) {
+        engine::Log::Info("Trying to create a voxel object without a voxelData");
+        return;
+    }
+    CreateJobs();
+    if (!meshRegenerationActive) GenerateMesh(editorMode);
+    if (editorMode) DisposeAll();
+    isCreated = true;
+}
+
+void VoxelObjBase::AssignVoxelData(std::optional<VoxelData> data, bool editorMode) {
+    if (meshRegenerationActive) {
+        // The running rebuild reads this grid; the new one is dropped (and freed) here.
+        if (data) data->Dispose();
+        return;
+    }
+    DisposeAll();
+    if (!data) {
+        engine::Log::Error("AssignVoxelData without valid voxeldata called!");
+        isValidObject = false;
+        return;
+    }
+    voxelData = std::move(data);
+    if (calculateVoxelCount) startVoxelCount = currentVoxelCount = ActiveVoxelCount();
+    isValidObject = true;
+    meshRegenerationRequested = true;
+    if (!isCreated) {
+        Create(editorMode);
+    } else if (!editorMode) {
+        CreateJobs();
+    }
+    if (voxelData) onVoxelDataLoaded(*voxelData);
+}
+
+void VoxelObjBase::GenerateMesh(bool editorMode) {
+    StartRoutine(MeshRoutine(editorMode));
+}
+
+engine::Routine VoxelObjBase::MeshRoutine(bool editorMode) {
+    const std::uint64_t serial = workerSerial_;
+    meshRegenerationActive = true;
+    if (calculateVoxelCount) currentVoxelCount = ActiveVoxelCount();
+    if (!voxelData || voxelData->IsEmpty()) {
+        SetMesh(nullptr, editorMode);
+        co_return;  // still active: the object is being removed
+    }
+    if (mesher == nullptr || meshSettings == nullptr) {
+        meshRegenerationActive = false;
+        co_return;
+    }
+    mesher->Prepare(*voxelData);
+    while (!editorMode && !mesher->IsGreedyJobFinished()) {
+        co_await engine::NextFrame{};
+        if (serial != workerSerial_) co_return;
+    }
+    if (editorMode || !meshSettings->meshConstructionJob) {
+        MeshPtr m = std::make_shared<engine::MeshData>();
+        mesher->CreateMeshInstantly(*m);
+        SetMesh(std::move(m), editorMode);
+        meshRegenerationActive = false;
+        co_return;
+    }
+    mesher->StartBuildMesh();
+    for (;;) {
+        if (mesher->IsMeshJobFinished()) {
+            MeshPtr m = std::make_shared<engine::MeshData>();
+            mesher->CompleteMeshBuilding(*m);
+            co_await engine::NextFrame{};
+            if (serial != workerSerial_) co_return;
+            SetMesh(std::move(m), false);
+            meshRegenerationActive = false;
+            co_return;
+        }
+        co_await engine::NextFrame{};
+        if (serial != workerSerial_) co_return;
+    }
+}
+
+void VoxelObjBase::SetMesh(MeshPtr m, bool editorMode) {
+    cMesh.reset();
+    cMesh = std::move(m);
+    onMeshGenerated(cMesh);
+
+    const MeshPtr shown = (cMesh != nullptr && cMesh->VertexCount() > 0) ? cMesh : nullptr;
+    if (shown == nullptr && !editorMode) objectDestructionRequested = true;
+    engine::MeshView* filter = targetFilter.Get();
+    if (filter != nullptr) filter->SetMesh(shown);
+
+    if (!pivotInit) {
+        pivotInit = true;
+        if (setPivot && shown != nullptr && filter != nullptr) {
+            const glm::vec3 min = shown->bounds.center - shown->bounds.size * 0.5f;
+            const glm::vec3 max = shown->bounds.center + shown->bounds.size * 0.5f;
+            filter->Object().SetLocalPosition(-(pivotPlacement * (max - min) + min));
+        }
+    }
+
+    if (auto* obstacle = dynamic_cast<IDynamicObstacle*>(dynamicObstacle.Get())) {
+        obstacle->ResetObstacle();
+    }
+
+    if (engine::MeshCollider* mc = AsMeshCollider(targetCollider)) {
+        if (shown != nullptr) {
+            const bool threaded =
+                meshSettings != nullptr && meshSettings->useThreadedCollisionBaking;
+            colliderCookingOptions_ = threaded ? meshSettings->cookingOptions : 0;
+            if (editorMode || !threaded) {
+                mc->SetMesh(shown);
+            } else {
+                colliderBakeRequested = true;
+            }
+        } else {
+            mc->SetMesh(nullptr);
+        }
+    } else if (engine::BoxCollider* box = AsBoxCollider(targetCollider)) {
+        if (shown != nullptr) {
+            box->SetCenterAndSize(shown->bounds.center, shown->bounds.size);
+        } else {
+            box->SetSize(glm::vec3(0.0f));
+        }
+    }
+}
+
+void VoxelObjBase::Clear() {
+    cMesh.reset();
+    if (engine::MeshView* filter = targetFilter.Get()) filter->SetMesh(nullptr);
+    if (engine::MeshCollider* mc = AsMeshCollider(targetCollider)) {
+        mc->SetMesh(nullptr);
+    } else if (engine::BoxCollider* box = AsBoxCollider(targetCollider)) {
+        box->SetSize(glm::vec3(0.0f));
+    }
+    isCreated = false;
+    DisposeAll();
+}
+
+void VoxelObjBase::OnRecycle() {
+    onVoxelDestroy();
+    objectDestructionRequested = false;
+    isValidObject = false;
+    meshRegenerationActive = false;
+    colliderBakeActive = false;
+    meshRegenerationRequested = false;
+    colliderBakeRequested = false;
+    Clear();
+}
+
+void VoxelObjBase::QuickSetup(VoxelManagerComponent* manager) {
+    if (manager == nullptr) {
+        engine::Log::Warning("Add a Voxel Manager to the scene, if you want to use quick setup");
+        return;
+    }
+    if (targetFilter) {
+        engine::Log::Info("Can not create a new target Filter, already exists!");
+        return;
+    }
+    engine::GameObject* node = OwnerEngine().CreateObject("Voxel Mesh", &Object());
+    node->SetLocalPosition(glm::vec3(0.0f));
+    engine::MeshView* view = node->Add<engine::MeshView>();
+    view->tint = manager->standardMaterial;
+    view->shadowCasting = engine::ShadowCasting::TwoSided;
+    targetFilter = view;
+    if (manager->manager.standardCollider != ColliderType::None) {
+        engine::MeshCollider* mc = node->Add<engine::MeshCollider>();
+        mc->SetConvex(manager->manager.standardCollider == ColliderType::Convex);
+        targetCollider = engine::Ref<engine::Collider>(mc);
+    } else {
+        targetCollider = nullptr;
+    }
+    meshSettings = manager->standardMeshSettings;
+}
+
+void VoxelObjBase::DestroyVoxObj() {
+    onVoxelDestroy();
+    objectDestructionRequested = false;
+    isValidObject = false;
+    meshRegenerationActive = false;
+    colliderBakeActive = false;
+    meshRegenerationRequested = false;
+    colliderBakeRequested = false;
+    Clear();
+
+    if (ISandboxItem* item = Object().Get<ISandboxItem>()) {
+        item->Recycle();
+        return;
+    }
+    if (meshSettings == nullptr) return;
+    switch (meshSettings->emptyAction) {
+        case EmptyAction::Deactive:
+            Object().SetActive(false);
+            break;
+        case EmptyAction::Destroy:
+            OwnerEngine().Destroy(&Object());
+            break;
+        case EmptyAction::None:
+            break;
+    }
+}
+
+bool VoxelObjBase::CanDestroyObject() {
+    return true;
+}
+
+void VoxelObjBase::DisposeAll() {
+    ++workerSerial_;
+    mesherMayRun_ = false;  // disposal waits for the jobs
+    if (mesher != nullptr) {
+        // A rebuild in flight cannot finish without its mesher: let the next one start.
+        meshRegenerationActive = false;
+        mesher->Dispose();
+        mesher.reset();
+    }
+    if (voxelData) {
+        voxelData->Dispose();
+        voxelData.reset();
+    }
+}
+
+void VoxelObjBase::OnFrame() {
+    if (objectDestructionRequested && CanDestroyObject()) DestroyVoxObj();
+    if (!isValidObject) return;
+    if (mesherMayRun_ &&
+        (mesher == nullptr || (mesher->IsGreedyJobFinished() && mesher->IsMeshJobFinished()))) {
+        mesherMayRun_ = false;
+    }
+    if (meshRegenerationRequested && !meshRegenerationActive && !mesherMayRun_) {
+        meshRegenerationRequested = false;
+        if (IsActiveAndEnabled()) GenerateMesh(false);
+    }
+    engine::MeshCollider* mc = AsMeshCollider(targetCollider);
+    if (colliderBakeRequested && !colliderBakeActive && mc != nullptr) {
+        colliderBakeRequested = false;
+        colliderBakeActive = true;
+        if (colliderBaker != nullptr)
+            colliderBaker->BakeCollider(mc, cMesh, colliderCookingOptions_);
+    }
+    if (colliderBakeActive && (colliderBaker == nullptr || colliderBaker->isCompleted())) {
+        colliderBakeActive = false;
+        if (colliderBaker != nullptr) colliderBaker->FinishBaking();
+        if (meshSettings != nullptr && meshSettings->freezeRbWhileBaking) {
+            if (engine::RigidBody* body = Object().Get<engine::RigidBody>())
+                body->SetKinematic(false);
+        }
+    }
+}
+
+bool VoxelObjBase::AssertVoxelObject() {
+    if (GetSingleVoxelSize() == 0.0f) {
+        engine::Log::Error("Object scale can not be zero!");
+        return false;
+    }
+    const engine::MeshView* filter = targetFilter.Get();
+    if (filter == nullptr) {
+        engine::Log::Error("Target filter is null!");
+        return false;
+    }
+    if (meshSettings == nullptr) {
+        engine::Log::Error("Mesh settings not assigned!");
+        return false;
+    }
+    if (setPivot && &filter->Object() == &Object()) {
+        engine::Log::Error(
+            "If setPivot is enabled the targetFilter needs to be on a child of the object!");
+        return false;
+    }
+    return true;
+}
+
+void VoxelObjBase::OnDisabled() {
+    if (!meshRegenerationActive || !isValidObject || mesher == nullptr) return;
+    // The engine stopped the routine; without this the flag would refuse every later grid.
+    ++workerSerial_;
+    meshRegenerationActive = false;
+    meshRegenerationRequested = true;
+    mesherMayRun_ = true;
+}
+
+void VoxelObjBase::OnDestroyed() {
+    DisposeAll();
+    colliderBaker.reset();
+}
+
+void VoxelObjBase::OnProgramEnd() {
+    DisposeAll();
+    colliderBaker.reset();
+}
+
+}  // namespace Frangor
