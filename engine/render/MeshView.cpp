@@ -1,0 +1,80 @@
+#include "engine/render/MeshView.h"
+
+#include <glm/common.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderService.h"
+
+namespace engine {
+
+MeshView::MeshView(const MeshView& other)
+    : ComponentOf<MeshView, SceneView>(other),
+      tint(other.tint),
+      shadowCasting(other.shadowCasting),
+      mesh_(other.mesh_) {
+}
+
+Bounds MeshView::LocalBounds() const {
+    return mesh_ ? mesh_->bounds : Bounds{};
+}
+
+Bounds MeshView::WorldBounds() const {
+    const Bounds local = LocalBounds();
+    const glm::mat4 world = Object().LocalToWorldMatrix();
+    const glm::vec3 half = local.size * 0.5f;
+    glm::vec3 lo(0.0f), hi(0.0f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec3 p = glm::vec3(world * glm::vec4(local.center + sign * half, 1.0f));
+        lo = corner == 0 ? p : glm::min(lo, p);
+        hi = corner == 0 ? p : glm::max(hi, p);
+    }
+    return {(lo + hi) * 0.5f, hi - lo};
+}
+
+void MeshView::Release() {
+    if (!handle_.IsNull()) {
+        if (const RenderService* service = RenderService::Of(OwnerEngine())) {
+            if (Renderer* renderer = service->GetRenderer()) renderer->ReleaseMesh(handle_);
+        }
+    }
+    handle_ = {};
+    uploadedData_ = nullptr;
+    uploadedId_ = 0;
+}
+
+void MeshView::OnDestroyed() {
+    Release();
+}
+
+void MeshView::AppendTo(RenderFrame& frame, RenderService& service) {
+    Renderer* renderer = service.GetRenderer();
+    if (renderer == nullptr) return;
+    if (!mesh_) {
+        Release();
+        return;
+    }
+    const bool changed = mesh_.get() != uploadedData_ || mesh_->id != uploadedId_;
+    if (changed && !handle_.IsNull() && !renderer->IsAlive(handle_)) handle_ = {};
+    if (changed) {
+        // Remembering what was tried makes a refused block warn once, not every frame; after a
+        // refused re-upload the old content stays on screen.
+        if (handle_.IsNull()) {
+            handle_ = renderer->CreateMesh(*mesh_);
+        } else {
+            renderer->UpdateMesh(handle_, *mesh_);
+        }
+        uploadedData_ = mesh_.get();
+        uploadedId_ = mesh_->id;
+    }
+    if (handle_.IsNull()) return;
+    MeshItem item;
+    item.mesh = handle_;
+    item.world = Object().LocalToWorldMatrix();
+    item.tint = tint;
+    item.castShadow = shadowCasting != ShadowCasting::Off;
+    frame.meshes.push_back(item);
+}
+
+}  // namespace engine

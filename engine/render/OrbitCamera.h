@@ -1,0 +1,59 @@
+#pragma once
+// A camera rig that orbits a target: it keeps `distance` from the target's pivot (position +
+// `pivotOffset`), turned by a heading (about world up) and a pitch. Two axis inputs in -1..1
+// turn it at up to `maxHeadingSpeed` / `maxPitchSpeed` degrees per second; after
+// `recenterWait` seconds without input on an axis, that axis may drift back (heading behind the
+// target, pitch to `recenterPitch`) at `recenterSpeed` degrees per second. It places its own
+// object after the frame steps, so a CameraView on the same object sees the target where it
+// ended the frame. No collision: the rig can pass through walls.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+
+class OrbitCamera final : public ComponentOf<OrbitCamera> {
+public:
+    ObjectRef target;
+    glm::vec3 pivotOffset{0.0f, 1.5f, 0.0f};
+    float distance = 10.0f;
+
+    float heading = 0.0f;  ///< degrees about world up; 0 looks along +Z
+    float pitch = 20.0f;   ///< degrees; positive looks down on the target
+    float minPitch = -10.0f;
+    float maxPitch = 80.0f;
+
+    float maxHeadingSpeed = 300.0f;  ///< degrees per second at full input
+    float maxPitchSpeed = 120.0f;
+    bool invertPitch = false;
+
+    bool recenterHeading = false;
+    bool recenterVertical = false;
+    float recenterPitch = 20.0f;
+    float recenterWait = 1.0f;    ///< seconds without input before re-centring starts
+    float recenterSpeed = 90.0f;  ///< degrees per second
+
+    /// Axis inputs, clamped to -1..1: positive x turns the heading clockwise seen from above,
+    /// positive y raises the camera over the target (lowers it with invertPitch). They stay
+    /// until set again, so an input source sets them every frame.
+    void SetInput(float x, float y);
+    glm::vec2 Input() const { return input_; }
+
+    /// Places the object now (also done after every frame while active and enabled).
+    void Apply();
+    /// The pivot the camera looks at (the object's own position when there is no target).
+    glm::vec3 Pivot() const;
+
+    void OnStart() override;
+    void OnAfterFrame() override;
+
+private:
+    glm::vec2 input_{0.0f};
+    float idleHeading_ = 0.0f;
+    float idlePitch_ = 0.0f;
+};
+
+}  // namespace engine
