@@ -6,6 +6,7 @@
 
 #include "AppLoop.h"
 #include "DemoScenes.h"
+#include "ShellApp.h"
 #include "engine/core/Engine.h"
 #include "shell/ShellServices.h"
 
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
     engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
     Tarnok::InstallShellServices(engine, {});
     app::RegisterDemoScenes(engine);
+    app::SetUpShell(engine, options);
     return app::RunApp(engine, options);
 }
