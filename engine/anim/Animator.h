@@ -37,6 +37,7 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller) override;
 
     const AnimatorController* Controller() const { return controller_.get(); }
+    const std::shared_ptr<const AnimatorController>& ControllerAsset() const { return controller_; }
     void SetEventDispatch(AnimEventDispatch dispatch) { dispatch_ = std::move(dispatch); }
 
     /// Advances by `dt` seconds (times Speed()): clips, events, transitions and fades; then

@@ -20,6 +20,11 @@ public:
     /// Returns the clip's index.
     int AddClip(std::shared_ptr<const AnimationClip> clip);
     int ClipCount() const { return static_cast<int>(clips_.size()); }
+    /// Null for an index out of range.
+    std::shared_ptr<const AnimationClip> Clip(int index) const {
+        return index >= 0 && index < ClipCount() ? clips_[static_cast<std::size_t>(index)]
+                                                 : nullptr;
+    }
     /// -1 for an unknown name.
     int FindClip(std::string_view name) const;
 

@@ -130,6 +130,10 @@ void JobSystem::Submit(JobState& state) {
 }
 
 void JobSystem::RunNow(JobState& state) {
+    // Pairs with the release of the last dependency count (the scheduling thread's or the last
+    // finished dependency's): the pool's own queue orders this too, but race checkers cannot
+    // see inside the pool, so the ordering is made visible here.
+    (void)state.pendingDependencies.load(std::memory_order_acquire);
     state.job->Execute();
     Finished(state);
 }

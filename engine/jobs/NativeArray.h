@@ -93,6 +93,8 @@ public:
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
     }
     void Resize(std::size_t length) { items_.resize(length); }
+    /// Trades storage with `other` without copying (a mesh stage hands its buffers over so).
+    void Swap(std::vector<T>& other) noexcept { items_.swap(other); }
 
     std::size_t Length() const { return items_.size(); }
     std::size_t Capacity() const { return items_.capacity(); }

@@ -2,7 +2,8 @@
 // Text: a string shown in its rectangle, wrapped at the rectangle's width and aligned in it,
 // with rich-text colour tags ("<color=#ff0000>红</color>") when richText is on. The font size is
 // in canvas units and scales with the canvas. Tests read `text` (as set) or PlainText() (tags
-// removed).
+// removed). Unlike other graphics a Text lets pointers through unless raycastTarget is set, so
+// labels never steal presses from what lies under them.
 
 #include <string>
 #include <vector>

@@ -94,6 +94,14 @@ bool UiTestDriver::DragTo(std::string_view name, int pointerId) {
     return true;
 }
 
+bool UiTestDriver::PointerUp(std::string_view name, int pointerId) {
+    const std::optional<glm::vec2> at = CentreOf(name);
+    if (!at) return false;
+    if (!ui_.IsPressed(pointerId)) return Fail("pointer " + std::to_string(pointerId) + " is up");
+    PointerUp(*at, pointerId);
+    return true;
+}
+
 bool UiTestDriver::SetToggle(std::string_view name, bool on) {
     const Toggle* toggle = Get<Toggle>(name);
     if (toggle == nullptr) return Fail("no active toggle '" + std::string(name) + "'");

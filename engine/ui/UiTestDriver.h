@@ -51,6 +51,8 @@ public:
     bool PointerDown(std::string_view name, int pointerId = 0);
     /// Moves a pressed pointer onto the named control's centre.
     bool DragTo(std::string_view name, int pointerId = 0);
+    /// Releases a pressed pointer over the named control's centre.
+    bool PointerUp(std::string_view name, int pointerId = 0);
     /// Sets a toggle the way a finger would: a click when it must change (a group may refuse).
     /// True when the toggle ends in the wanted state.
     bool SetToggle(std::string_view name, bool on);

@@ -75,7 +75,7 @@ TEST_F(DriverTest, PressAndHoldByNameThenDragOntoAnotherControl) {
     EXPECT_TRUE(start->IsPressed());
     EXPECT_EQ(scene.ui.PressTarget(3), &start->Object());
     EXPECT_TRUE(ui.DragTo("settingBtn", 3));
-    ui.PointerUp(3);
+    EXPECT_TRUE(ui.PointerUp("settingBtn", 3));
     EXPECT_EQ(starts + settings, 0) << "a press that ends on another button clicks neither";
     EXPECT_FALSE(start->IsPressed());
     EXPECT_FALSE(ui.DragTo("settingBtn", 3));

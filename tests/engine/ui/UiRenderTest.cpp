@@ -2,7 +2,9 @@
 // packaged folder, a half-filled bar and a mask with a hole. Checked against what must show
 // with tolerances; the frame is also written as ui_menu_panel.png under $BRICKFALL_RENDER_OUT
 // (default <tmp>/brickfall-render) for a person to look at.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,18 @@ std::filesystem::path OutputFolder() {
                                     : std::filesystem::temp_directory_path() / "brickfall-render";
     std::filesystem::create_directories(out);
     return out;
+}
+
+/// Keeps every loaded module (the GL driver's too) mapped until exit, so that what the driver
+/// still holds at exit is reported with module names the suppressions below can match.
+void PinLoadedModules() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 struct Box {
@@ -66,6 +80,7 @@ TEST(UiRender, MenuPanelShowsItsChineseTitlePictureFillAndMaskHole) {
     desc.vsync = false;
     std::unique_ptr<Window> window = Window::Create(desc);
     ASSERT_NE(window, nullptr) << "no headless GL context";
+    PinLoadedModules();
     std::unique_ptr<Renderer> renderer = Renderer::Create();
     ASSERT_NE(renderer, nullptr);
     if (renderer->GetFont() == nullptr) GTEST_SKIP() << "the Chinese font is not installed";
@@ -169,3 +184,12 @@ TEST(UiRender, MenuPanelShowsItsChineseTitlePictureFillAndMaskHole) {
 
 }  // namespace
 }  // namespace engine::test
+
+// Under LeakSanitizer: the GL driver (Mesa, LLVM) keeps allocations past exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libLLVM\n"
+           "leak:libEGL_mesa\n"
+           "leak:libgallium\n"
+           "leak:_dri.so\n"
+           "leak:libglapi\n";
+}

@@ -1,0 +1,117 @@
+#include "voxel/jobs/GreedyMesher.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Frangor::Meshing {
+
+GreedyMesher::GreedyMesher(engine::JobSystem& jobs, float objScale, const VoxelData& data)
+    : MesherBase(jobs), size_(data.length) {
+    const std::size_t side = static_cast<std::size_t>(std::max({size_.x, size_.y, size_.z, 0}));
+    mask.Allocate(side * side);
+    inputVoxels.Allocate(data.voxels.Length());
+    boundValues.Allocate(2);
+    bitRows_.Allocate(size_);
+
+    greedyJob.vertIndex = 0;
+    greedyJob.inputVoxels = &inputVoxels;
+    greedyJob.inputSize = size_;
+    greedyJob.inputTargetSize = objScale;
+    greedyJob.vertices = &vertices;
+    greedyJob.triangles = &triangles;
+    greedyJob.normals = &normals;
+    greedyJob.colors = &colors;
+    greedyJob.mask = &mask;
+    greedyJob.bitRows = &bitRows_;
+    greedyJob.startD = 0;
+    greedyJob.endD = 3;
+
+    meshJob.vert = &vertices;
+    meshJob.tris = &triangles;
+    meshJob.colors = &colors;
+    meshJob.normals = &normals;
+    meshJob.boundsValues = &boundValues;
+}
+
+GreedyMesher::~GreedyMesher() {
+    Dispose();
+}
+
+void GreedyMesher::PrepareMesher(const VoxelData& data) {
+    if (dataDisposed) return;
+    // Every buffer was sized for the grid this mesher was made for.
+    assert(data.length == size_ && data.voxels.Length() == inputVoxels.Length());
+    if (data.length != size_ || data.voxels.Length() != inputVoxels.Length()) {
+        // Never mesh out of bounds; deliver an empty mesh rather than the previous one.
+        vertices.Clear();
+        triangles.Clear();
+        colors.Clear();
+        normals.Clear();
+        vertexCount_ = 0;
+        return;
+    }
+    greedyJob.inputSize = data.length;
+    std::copy(data.voxels.begin(), data.voxels.end(), inputVoxels.begin());
+    greedyJob.inputPalette = &data.palette;
+    vertexCount_ = 0;
+    greedyJobHandle = jobs_.Schedule(greedyJob);
+}
+
+bool GreedyMesher::IsGreedyJobFinished() const {
+    return greedyJobHandle.IsCompleted();
+}
+
+bool GreedyMesher::IsMeshJobFinished() const {
+    return meshJobHandle.IsCompleted();
+}
+
+void GreedyMesher::StartBuildMesh() {
+    if (dataDisposed) return;
+    jobs_.Wait(greedyJobHandle);
+    vertexCount_ = vertices.Length();
+    if (vertexCount_ == 0) return;
+    meshJob.dataArray = &block_;
+    meshJobHandle = jobs_.Schedule(meshJob);
+}
+
+void GreedyMesher::GetMeshFromJob(engine::MeshData& mesh) {
+    if (dataDisposed || vertexCount_ == 0) {
+        MakeEmptyMesh(mesh);
+        return;
+    }
+    jobs_.Wait(meshJobHandle);
+    ApplyBlock(block_, mesh, boundValues[0], boundValues[1]);
+}
+
+void GreedyMesher::CreateMeshInstantly(engine::MeshData& mesh) {
+    if (dataDisposed) {
+        MakeEmptyMesh(mesh);
+        return;
+    }
+    jobs_.Wait(greedyJobHandle);
+    vertexCount_ = vertices.Length();
+    if (vertexCount_ == 0) {
+        MakeEmptyMesh(mesh);
+        return;
+    }
+    jobs_.Wait(meshJobHandle);
+    meshJob.dataArray = &block_;
+    meshJob.Execute();
+    ApplyBlock(block_, mesh, boundValues[0], boundValues[1]);
+}
+
+void GreedyMesher::DisposeAll() {
+    jobs_.Wait(greedyJobHandle);
+    jobs_.Wait(meshJobHandle);
+    vertices = {};
+    triangles = {};
+    colors = {};
+    normals = {};
+    mask.Dispose();
+    inputVoxels.Dispose();
+    boundValues.Dispose();
+    bitRows_.Dispose();
+    block_ = {};
+}
+
+}  // namespace Frangor::Meshing

@@ -1,0 +1,349 @@
+#include "voxel/jobs/GreedyMesherJob.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+
+namespace Frangor::Meshing {
+namespace {
+
+using Word = std::uint64_t;
+
+constexpr int Words(int bits) {
+    return (bits + 63) / 64;
+}
+
+std::size_t Product(int a, int b) {
+    return static_cast<std::size_t>(a) * static_cast<std::size_t>(b);
+}
+
+// In-place transpose of a 64 x 64 bit matrix: bit c of row r moves to bit r of row c. Swaps ever
+// smaller off-diagonal blocks (32, 16, ... 1 wide), six rounds of word operations.
+void Transpose64(Word a[64]) {
+    Word m = 0x00000000FFFFFFFFull;
+    for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
+        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+            const Word t = ((a[k] >> j) ^ a[k | j]) & m;
+            a[k] ^= t << j;
+            a[k | j] ^= t;
+        }
+    }
+}
+
+// Transposes one bit matrix of `rows` x `cols` (rows of Words(cols) words, `srcStride` apart) into
+// `cols` rows of Words(rows) words, `dstStride` apart, tile by tile.
+void TransposeBits(const Word* src, std::size_t srcStride, int rows, int cols, Word* dst,
+                   std::size_t dstStride) {
+    Word block[64];
+    const int srcWords = Words(cols);
+    const int dstWords = Words(rows);
+    for (int tr = 0; tr < dstWords; ++tr) {
+        const int rowCount = std::min(64, rows - tr * 64);
+        for (int tc = 0; tc < srcWords; ++tc) {
+            Word any = 0;
+            for (int i = 0; i < rowCount; ++i) {
+                block[i] = src[static_cast<std::size_t>(tr * 64 + i) * srcStride +
+                               static_cast<std::size_t>(tc)];
+                any |= block[i];
+            }
+            const int colCount = std::min(64, cols - tc * 64);
+            if (any == 0) {
+                for (int c = 0; c < colCount; ++c) {
+                    dst[static_cast<std::size_t>(tc * 64 + c) * dstStride +
+                        static_cast<std::size_t>(tr)] = 0;
+                }
+                continue;
+            }
+            std::fill(block + rowCount, block + 64, Word{0});
+            Transpose64(block);
+            for (int c = 0; c < colCount; ++c) {
+                dst[static_cast<std::size_t>(tc * 64 + c) * dstStride +
+                    static_cast<std::size_t>(tr)] = block[c];
+            }
+        }
+    }
+}
+
+// Bits [i, i + w) of a row, one word at a time.
+template <typename F>
+bool ForRange(int i, int w, F&& visit) {
+    const int end = i + w;
+    while (i < end) {
+        const int bit = i & 63;
+        const int count = std::min(64 - bit, end - i);
+        const Word bits = (count == 64 ? ~Word{0} : ((Word{1} << count) - 1)) << bit;
+        if (!visit(i >> 6, bits)) return false;
+        i += count;
+    }
+    return true;
+}
+
+bool AllSet(const Word* row, int i, int w) {
+    return ForRange(i, w, [row](int k, Word bits) { return (row[k] & bits) == bits; });
+}
+
+void ClearRange(Word* row, int i, int w) {
+    ForRange(i, w, [row](int k, Word bits) {
+        row[k] &= ~bits;
+        return true;
+    });
+}
+
+// Bit b = solid flag of cells[b], b < count (at most 64). Eight cells are 24 bytes, read as three
+// words; the flag of cell c is byte 3c + 1, holding 0 or 1, so each flag is one shifted bit.
+// Also ORs every colour byte into `colors`, which stays 0 only if all cells have colour 0.
+Word SolidBits(const Voxel* cells, int count, Word& colors) {
+    static_assert(sizeof(Voxel) == 3 && offsetof(Voxel, active) == 1);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
+    Word bits = 0;
+    int c = 0;
+    for (; std::endian::native == std::endian::little && c + 8 <= count; c += 8, bytes += 24) {
+        Word w0, w1, w2;
+        std::memcpy(&w0, bytes, 8);
+        std::memcpy(&w1, bytes + 8, 8);
+        std::memcpy(&w2, bytes + 16, 8);
+        const Word group = ((w0 >> 8) & 1u) | ((w0 >> 31) & 2u) | ((w0 >> 54) & 4u) |
+                           ((w1 >> 13) & 8u) | ((w1 >> 36) & 16u) | ((w2 << 5) & 32u) |
+                           ((w2 >> 18) & 64u) | ((w2 >> 41) & 128u);
+        bits |= group << c;
+        colors |= (w0 & 0x00FF0000FF0000FFull) | (w1 & 0xFF0000FF0000FF00ull) |
+                  (w2 & 0x0000FF0000FF0000ull);
+    }
+    for (; c < count; ++c, bytes += 3) {
+        bits |= static_cast<Word>(bytes[1] & 1u) << c;
+        colors |= bytes[0];
+    }
+    return bits;
+}
+
+bool IsSet(const Word* row, int i) {
+    return ((row[i >> 6] >> (i & 63)) & 1u) != 0;
+}
+
+}  // namespace
+
+void GreedyBitRows::Allocate(glm::ivec3 size) {
+    const int wx = Words(size.x);
+    const int wy = Words(size.y);
+    const int wz = Words(size.z);
+    solidX.Allocate(Product(size.z, size.y) * static_cast<std::size_t>(wx));
+    solidT.Allocate(std::max(Product(size.x, size.z) * static_cast<std::size_t>(wy),
+                             Product(size.y, size.x) * static_cast<std::size_t>(wz)));
+    faces.Allocate(std::max({Product(size.z, wy), Product(size.x, wz), Product(size.y, wx)}));
+    const std::size_t side = static_cast<std::size_t>(std::max({size.x, size.y, size.z, 0}));
+    keys.Allocate(side * side);
+}
+
+void GreedyBitRows::Dispose() {
+    solidX.Dispose();
+    solidT.Dispose();
+    faces.Dispose();
+    keys.Dispose();
+}
+
+void GreedyMesherJob::Execute() {
+    vertIndex = 0;
+    vertices->Clear();
+    triangles->Clear();
+    normals->Clear();
+    colors->Clear();
+    const glm::ivec3 size = inputSize;
+    // A grid with an empty side has no face anywhere.
+    if (size.x <= 0 || size.y <= 0 || size.z <= 0) return;
+
+    // Solid flags as bit rows along x, one row per (z, y): the sweep works on these words and
+    // reads a cell only where a face is.
+    const Voxel* cells = inputVoxels->Data();
+    Word* solidX = bitRows->solidX.Data();
+    const int wx = Words(size.x);
+    const std::size_t rowCount = Product(size.z, size.y);
+    Word colorBits = 0;
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        const Voxel* row = cells + r * static_cast<std::size_t>(size.x);
+        Word* out = solidX + r * static_cast<std::size_t>(wx);
+        for (int k = 0; k < wx; ++k) {
+            const int begin = k * 64;
+            const int count = std::min(64, size.x - begin);
+            out[k] = SolidBits(row + begin, count, colorBits);
+        }
+    }
+
+    // Many models are of one colour: then no face needs its cell read.
+    singleColor_ = colorBits == 0;
+
+    Word* solidT = bitRows->solidT.Data();
+    for (int d = startD; d < endD; ++d) {
+        if (d == 2) {
+            SweepAxis(d, solidX);
+            continue;
+        }
+        // Rows along u = y for each (x, z) when d = 0; along u = z for each (y, x) when d = 1.
+        if (d == 0) {
+            const int wy = Words(size.y);
+            for (int z = 0; z < size.z; ++z) {
+                TransposeBits(solidX + Product(z, size.y) * static_cast<std::size_t>(wx),
+                              static_cast<std::size_t>(wx), size.y, size.x, solidT + Product(z, wy),
+                              Product(size.z, wy));
+            }
+        } else {
+            const int wz = Words(size.z);
+            for (int y = 0; y < size.y; ++y) {
+                TransposeBits(solidX + Product(y, wx), Product(size.y, wx), size.z, size.x,
+                              solidT + Product(y, size.x) * static_cast<std::size_t>(wz),
+                              static_cast<std::size_t>(wz));
+            }
+        }
+        SweepAxis(d, solidT);
+    }
+}
+
+// `rows` holds the solid flags of axis d as layers (one per coordinate along d) of size[v] rows
+// of bits along u. The plane at coordinate p lies between layers p − 1 and p.
+void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
+    const glm::ivec3 size = inputSize;
+    const int u = (d + 1) % 3;
+    const int v = (d + 2) % 3;
+    const int layers = size[d];
+    const int height = size[v];
+    const int width = size[u];
+    const int words = Words(width);
+    const std::size_t planeWords = Product(height, words);
+    const std::size_t stride[3] = {1, static_cast<std::size_t>(size.x), Product(size.x, size.y)};
+    const std::size_t strideU = stride[u];
+    const Voxel* cells = inputVoxels->Data();
+    // A face entry as one number, colour | normal << 8: equal numbers are equal mask entries
+    // (the mask's `active` is always false), and 0 is never a face.
+    std::uint16_t* keys = bitRows->keys.Data();
+    Word* faces = bitRows->faces.Data();
+
+    for (int p = 0; p <= layers; ++p) {
+        const Word* below = p > 0 ? rows + static_cast<std::size_t>(p - 1) * planeWords : nullptr;
+        const Word* above = p < layers ? rows + static_cast<std::size_t>(p) * planeWords : nullptr;
+        Word any = 0;
+        if (below != nullptr && above != nullptr) {
+            for (std::size_t r = 0; r < planeWords; ++r) {
+                faces[r] = below[r] ^ above[r];
+                any |= faces[r];
+            }
+        } else {
+            const Word* only = below != nullptr ? below : above;
+            for (std::size_t r = 0; r < planeWords; ++r) {
+                faces[r] = only[r];
+                any |= faces[r];
+            }
+        }
+        if (any == 0) continue;
+
+        // Keys are written only where a face is; every read below is guarded by the face bits,
+        // so stale keys elsewhere never matter.
+        const Voxel* layerBelow =
+            p > 0 ? cells + static_cast<std::size_t>(p - 1) * stride[d] : cells;
+        const Voxel* layerAbove =
+            p < layers ? cells + static_cast<std::size_t>(p) * stride[d] : cells;
+        for (int j = 0; j < height; ++j) {
+            const std::size_t rowBase = static_cast<std::size_t>(j) * stride[v];
+            std::uint16_t* keyRow =
+                keys + static_cast<std::size_t>(j) * static_cast<std::size_t>(width);
+            for (int k = 0; k < words; ++k) {
+                const std::size_t r = static_cast<std::size_t>(j * words + k);
+                Word f = faces[r];
+                const Word plus = below != nullptr ? below[r] & f : 0;
+                if (singleColor_) {
+                    // Colour 0 everywhere: the key is the facing alone.
+                    while (f != 0) {
+                        const int b = std::countr_zero(f);
+                        f &= f - 1;
+                        keyRow[k * 64 + b] = ((plus >> b) & 1u) != 0 ? 0x200u : 0x100u;
+                    }
+                    continue;
+                }
+                while (f != 0) {
+                    const int b = std::countr_zero(f);
+                    f &= f - 1;
+                    const int i = k * 64 + b;
+                    const std::size_t at = rowBase + static_cast<std::size_t>(i) * strideU;
+                    // A solid cell below the plane shows a +d face (normal 2), one above a -d face.
+                    const bool towardsPlus = ((plus >> b) & 1u) != 0;
+                    const std::uint8_t color =
+                        towardsPlus ? layerBelow[at].color : layerAbove[at].color;
+                    keyRow[i] = static_cast<std::uint16_t>(color | (towardsPlus ? 0x200u : 0x100u));
+                }
+            }
+        }
+
+        for (int j = 0; j < height; ++j) {
+            Word* faceRow = faces + static_cast<std::size_t>(j * words);
+            const std::uint16_t* keyRow =
+                keys + static_cast<std::size_t>(j) * static_cast<std::size_t>(width);
+            for (int k = 0; k < words; ++k) {
+                while (faceRow[k] != 0) {
+                    const int i = k * 64 + std::countr_zero(faceRow[k]);
+                    const std::uint16_t key = keyRow[i];
+                    int w = 1;
+                    while (i + w < width && IsSet(faceRow, i + w) && keyRow[i + w] == key)
+                        ++w;
+                    int h = 1;
+                    while (j + h < height) {
+                        const Word* next = faceRow + static_cast<std::size_t>(h * words);
+                        if (!AllSet(next, i, w)) break;
+                        const std::uint16_t* nextKeys =
+                            keyRow + static_cast<std::size_t>(h) * static_cast<std::size_t>(width) +
+                            i;
+                        bool same = true;
+                        for (int e = 0; e < w && same; ++e)
+                            same = nextKeys[e] == key;
+                        if (!same) break;
+                        ++h;
+                    }
+                    for (int l = 0; l < h; ++l) {
+                        ClearRange(faceRow + static_cast<std::size_t>(l * words), i, w);
+                    }
+                    glm::ivec3 corner(0);
+                    corner[d] = p;
+                    corner[u] = i;
+                    corner[v] = j;
+                    EmitQuad(corner, d, u, v, w, h, static_cast<std::uint8_t>(key & 0xffu),
+                             static_cast<std::uint8_t>(key >> 8));
+                }
+            }
+        }
+    }
+}
+
+inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h,
+                                      std::uint8_t color, std::uint8_t normal) {
+    const int s = normal == 2 ? -1 : normal;
+    const int first = vertIndex;
+    triangles->Add(first);
+    triangles->Add(first - s + 2);
+    triangles->Add(first + s + 2);
+    triangles->Add(first + 3);
+    triangles->Add(first + s + 1);
+    triangles->Add(first - s + 1);
+    // Same float operations as the plain sweep, so the positions match it bit for bit.
+    glm::ivec3 du(0);
+    du[u] = w;
+    glm::ivec3 dv(0);
+    dv[v] = h;
+    const glm::vec3 bl = glm::vec3(corner) - glm::vec3(0.5f);
+    const glm::vec3 br = bl + glm::vec3(dv);
+    const glm::vec3 tl = bl + glm::vec3(du);
+    const glm::vec3 tr = bl + glm::vec3(du) + glm::vec3(dv);
+    vertices->Add(bl * inputTargetSize);
+    vertices->Add(br * inputTargetSize);
+    vertices->Add(tl * inputTargetSize);
+    vertices->Add(tr * inputTargetSize);
+    vertIndex += 4;
+    const engine::Color entry = (*inputPalette)[color];
+    const glm::vec4 rgba(entry.r, entry.g, entry.b, entry.a);
+    for (int c = 0; c < 4; ++c)
+        colors->Add(rgba);
+    glm::ivec3 q(0);
+    q[d] = 1;
+    const glm::vec3 facing(q * (-s));
+    for (int c = 0; c < 4; ++c)
+        normals->Add(facing);
+}
+
+}  // namespace Frangor::Meshing

@@ -1,0 +1,67 @@
+#pragma once
+// The greedy stage of meshing: sweeps the planes of the axes startD … endD − 1 of a grid copy and
+// covers the faces between solid and empty cells with as few same-coloured rectangles as it can,
+// emitting one quad (4 vertices, 6 indices) per rectangle. Owned and scheduled by GreedyMesher
+// (all three axes) or TripleGreedyMesher (one job per axis); every buffer it points at belongs to
+// that mesher and is reused on every run.
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/base/Color.h"
+#include "engine/jobs/JobSystem.h"
+#include "engine/jobs/NativeArray.h"
+#include "voxel/Voxel.h"
+
+namespace Frangor::Meshing {
+
+/// Working rows of solid flags and face flags, one bit per cell (bit i of word k = cell 64k + i
+/// along a row). Sized once for a grid by Allocate; the job only overwrites them.
+struct GreedyBitRows {
+    engine::NativeArray<std::uint64_t> solidX;  ///< rows along x, per (z, y)
+    engine::NativeArray<std::uint64_t> solidT;  ///< rows along y per (x, z), or along z per (y, x)
+    engine::NativeArray<std::uint64_t> faces;   ///< face flags of the plane being covered
+    /// The plane's face mask packed as colour | normal << 8, max(size)² entries.
+    engine::NativeArray<std::uint16_t> keys;
+
+    void Allocate(glm::ivec3 size);
+    void Dispose();
+};
+
+class GreedyMesherJob final : public engine::Job {
+public:
+    /// Index of the next vertex; every run starts at 0.
+    int vertIndex = 0;
+    const engine::NativeArray<Voxel>* inputVoxels = nullptr;
+    /// The grid's palette, read only; it outlives the run.
+    const engine::NativeArray<engine::Color>* inputPalette = nullptr;
+    glm::ivec3 inputSize{0};
+    /// World size of one voxel.
+    float inputTargetSize = 1.0f;
+    engine::NativeList<glm::vec3>* vertices = nullptr;
+    /// Six per quad.
+    engine::NativeList<int>* triangles = nullptr;
+    engine::NativeList<glm::vec3>* normals = nullptr;
+    /// Vertex colours r, g, b, a: the palette entries, in the layout of the colour stream.
+    engine::NativeList<glm::vec4>* colors = nullptr;
+    /// Face mask of one plane, max(size)² entries: `color` of the solid cell, `active` false,
+    /// `normal` 1 for a face looking towards −d, 2 towards +d. The sweep keeps the same entries
+    /// packed into `bitRows->keys`; this array is the mesher's, kept for its holder.
+    engine::NativeArray<Voxel>* mask = nullptr;
+    GreedyBitRows* bitRows = nullptr;
+    int startD = 0;
+    int endD = 3;
+
+    /// Clears the four lists, then sweeps the axes d = startD … endD − 1 in order.
+    void Execute() override;
+
+private:
+    void SweepAxis(int d, const std::uint64_t* rows);
+    [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h,
+                                         std::uint8_t color, std::uint8_t normal);
+
+    bool singleColor_ = false;  ///< every cell of this run has colour 0
+};
+
+}  // namespace Frangor::Meshing
