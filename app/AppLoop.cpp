@@ -83,7 +83,8 @@ private:
 
 int RunWindow(engine::Engine& engine, engine::RenderService& render, const AppOptions& options) {
     MouseOrbit mouse;
-    render.AddEventListener([&mouse](const SDL_Event& event) { mouse.Handle(event); });
+    const int listener =
+        render.AddEventListener([&mouse](const SDL_Event& event) { mouse.Handle(event); });
     engine::Log::Info("Brickfall: " + render.GetWindow()->GlVersion() + " on " +
                       render.GetWindow()->GlRenderer());
     using Clock = std::chrono::steady_clock;
@@ -98,6 +99,7 @@ int RunWindow(engine::Engine& engine, engine::RenderService& render, const AppOp
         engine.RunFrame(dt);
         ++frames;
     }
+    render.RemoveEventListener(listener);
     std::printf("Brickfall: closed after %d frames of scene '%s'\n", frames,
                 engine.Scenes().ActiveName().c_str());
     return 0;

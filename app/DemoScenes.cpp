@@ -165,7 +165,7 @@ void BuildCity(engine::Engine& e) {
     AddCratesAndLamp(e, {-2.0f, 0.2f, -2.0f}, ids);
 
     engine::GameObject* sparks = e.CreateObject("Sparks");
-    sparks->SetPosition({4.0f, 0.5f, 3.0f});
+    sparks->SetPosition({3.0f, 0.3f, -6.0f});
     engine::BurstView* burst = sparks->Add<engine::BurstView>();
     burst->desc.count = 40;
     burst->desc.spreadDegrees = 40.0f;

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
     Tarnok::InstallShellServices(engine, {});
     app::RegisterDemoScenes(engine);
+    engine.Scenes().AddAfterFirstSceneHook([&engine] { Tarnok::StartBackgroundMusic(engine); });
     app::SetUpShell(engine, options);
     return app::RunApp(engine, options);
 }

@@ -30,8 +30,8 @@ void OrbitCamera::SetInput(float x, float y) {
 }
 
 glm::vec3 OrbitCamera::Pivot() const {
-    const GameObject* followed = target.Get();
-    return (followed != nullptr ? followed->Position() : Object().Position()) + pivotOffset;
+    if (const GameObject* followed = target.Get()) return followed->Position() + pivotOffset;
+    return hasPivot_ ? lastPivot_ : Object().Position() + pivotOffset;
 }
 
 void OrbitCamera::Apply() {
@@ -39,6 +39,8 @@ void OrbitCamera::Apply() {
                            glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
     const glm::vec3 forward = turn * glm::vec3(0, 0, 1);
     const glm::vec3 pivot = Pivot();
+    lastPivot_ = pivot;
+    hasPivot_ = true;
     Object().SetPositionAndRotation(pivot - forward * distance, turn);
 }
 

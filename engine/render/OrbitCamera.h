@@ -44,7 +44,8 @@ public:
 
     /// Places the object now (also done after every frame while active and enabled).
     void Apply();
-    /// The pivot the camera looks at (the object's own position when there is no target).
+    /// The point the camera looks at: the target's position + pivotOffset; once the target is
+    /// gone, the last pivot it had (before any target: the object's own position + offset).
     glm::vec3 Pivot() const;
 
     void OnStart() override;
@@ -54,6 +55,8 @@ private:
     glm::vec2 input_{0.0f};
     float idleHeading_ = 0.0f;
     float idlePitch_ = 0.0f;
+    glm::vec3 lastPivot_{0.0f};
+    bool hasPivot_ = false;
 };
 
 }  // namespace engine

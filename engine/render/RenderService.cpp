@@ -61,7 +61,7 @@ bool RenderService::SetOffscreen(glm::ivec2 size) {
 }
 
 Image RenderService::ReadLastFrame() {
-    if (!renderer_ || framesDrawn_ == 0) return {};
+    if (!renderer_ || target_.IsNull() || framesDrawn_ == 0) return {};
     return renderer_->ReadPixels(target_);
 }
 

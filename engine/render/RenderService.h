@@ -58,8 +58,8 @@ public:
     /// screenshots). False (with a warning) without a renderer.
     bool SetOffscreen(glm::ivec2 size);
     bool Offscreen() const { return !target_.IsNull(); }
-    /// Pixels of the last frame drawn (offscreen target, or the window before Present); empty
-    /// without a renderer.
+    /// Pixels of the last frame drawn into the offscreen target; empty when nothing was drawn
+    /// offscreen yet (a window's back buffer is gone once presented).
     Image ReadLastFrame();
 
     /// Drawing size: the offscreen target, else the window, else the size set below (default

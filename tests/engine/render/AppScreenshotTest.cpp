@@ -1,0 +1,108 @@
+// Runs the built app: offscreen screenshots of its scenes, the plain headless run's report, and
+// the answers to a wrong scene name.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "RenderFixture.h"
+
+namespace engine {
+namespace {
+
+struct AppRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Runs the app with `args`. Under LeakSanitizer, a child that opened a GL context reports the
+// driver's own allocations at exit from modules it has already unloaded (no name to suppress);
+// leak checks of our drawing code are made in-process by the render tests, which pin the driver.
+AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscreen",
+              bool opensGl = true) {
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("brickfall-app-" + std::to_string(getpid()));
+    const std::string leaks =
+        opensGl ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " : "";
+    const std::string command = leaks + "SDL_VIDEODRIVER=" + videoDriver + " '" BRICKFALL_APP "' " +
+                                args + " > '" + log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    AppRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    std::filesystem::remove(log);
+    return run;
+}
+
+TEST(AppScreenshot, WritesAPngOfTheLastFrameForEachScene) {
+    for (const char* scene : {"DemoCity", "Demo"}) {
+        SCOPED_TRACE(scene);
+        const std::filesystem::path png = std::filesystem::temp_directory_path() /
+                                          (std::string("brickfall-shot-") + scene + ".png");
+        std::filesystem::remove(png);
+        const AppRun run = RunApp("--headless --frames 20 --width 320 --height 200 --scene " +
+                                  std::string(scene) + " --screenshot '" + png.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("wrote"), std::string::npos) << run.output;
+        const std::optional<Image> image = Image::Load(png.string());
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->width, 320);
+        EXPECT_EQ(image->height, 200);
+        test::SaveForReview(*image, std::string("app_") + scene);
+        // A lit scene, not a cleared frame: the middle (the scene's centre) differs from the top
+        // corner, and the picture has many distinct shades.
+        EXPECT_GT(test::Distance(test::Mean(*image, 160, 120, 3), test::Mean(*image, 3, 3)), 20.0f);
+        std::set<std::uint32_t> shades;
+        for (int y = 0; y < image->height; y += 4)
+            for (int x = 0; x < image->width; x += 4) {
+                const Rgba8 c = image->At(x, y);
+                shades.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+            }
+        EXPECT_GT(shades.size(), 20u);
+        std::filesystem::remove(png);
+    }
+}
+
+TEST(AppScreenshot, CommandLineAnswers) {
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* says;
+        bool opensGl = false;
+        const char* videoDriver = "offscreen";
+    };
+    const Case cases[] = {
+        {"--headless --frames 30", 0, "Brickfall headless: scene 'DemoCity', 30 frames"},
+        {"--headless --frames 3 --scene Demo", 0, "scene 'Demo', 3 frames"},
+        {"--headless --frames 3 --scene Nowhere", 2,
+         "unknown scene 'Nowhere' (scenes: DemoCity, Demo)"},
+        // The window path on the offscreen driver, stopped after a few frames.
+        {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'DemoCity'",
+         true},
+        // No usable display: the window path says so and runs the frames headless.
+        {"--frames 4", 0, "no display with OpenGL 3.3 is available; running 4 frames headless",
+         false, "no-such-driver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const AppRun run = RunApp(c.args, c.videoDriver, c.opensGl);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+    // The headless report follows the fallback notice.
+    EXPECT_NE(
+        RunApp("--frames 4", "no-such-driver", false).output.find("scene 'DemoCity', 4 frames"),
+        std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine
