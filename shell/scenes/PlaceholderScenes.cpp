@@ -140,18 +140,18 @@ void BuildPlaceholderScene(engine::Engine& e, const char* sceneName) {
     model->Add<Turntable>();
 
     engine::GameObject* sign = e.CreateObject("Sign");
-    sign->SetPosition({0, 11.0f, 0});
+    sign->SetPosition({0, 10.5f, 0});
     engine::TextView* signText = sign->Add<engine::TextView>();
     signText->text = p.title;
-    signText->height = 1.6f;
+    signText->height = 1.2f;
 
     engine::GameObject* rig = e.CreateObject("Main Camera");
     rig->SetTag(engine::CameraView::kMainTag);
     rig->Add<engine::CameraView>()->fieldOfView = 50.0f;
     engine::OrbitCamera* orbit = rig->Add<engine::OrbitCamera>();
     orbit->target = model;
-    orbit->distance = 22.0f;
-    orbit->pivotOffset = {0, 4.0f, 0};
+    orbit->distance = 26.0f;
+    orbit->pivotOffset = {0, 7.0f, 0};
     orbit->heading = 35.0f;
     orbit->pitch = 25.0f;
 
