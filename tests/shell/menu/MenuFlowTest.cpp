@@ -85,9 +85,12 @@ TEST_F(Menu, BurstLoadsThroughTheLoadingScreenAndTheMenuRemembersTheMode) {
     EXPECT_EQ(engine.Scenes().Requests().back(), "Burst");
 
     // Held below 0.9 the load never activates; at 0.9 the next poll lets it.
+    ASSERT_EQ(engine.Scenes().PendingLoads().size(), 1u);
+    EXPECT_FALSE(engine.Scenes().PendingLoads()[0]->AllowActivation());
     frames.SetLoadProgress(0.5f);
     frames.RunFor(2.0);
     EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
+    EXPECT_FALSE(engine.Scenes().PendingLoads()[0]->AllowActivation());
     frames.SetLoadProgress(0.9f);
     frames.RunFor(0.15);
     ASSERT_EQ(engine.Scenes().ActiveName(), "Burst");
