@@ -36,10 +36,12 @@ Bounds MeshView::WorldBounds() const {
 void MeshView::Release() {
     if (!handle_.IsNull()) {
         if (const RenderService* service = RenderService::Of(OwnerEngine())) {
-            if (Renderer* renderer = service->GetRenderer()) renderer->ReleaseMesh(handle_);
+            Renderer* renderer = service->GetRenderer();
+            if (renderer != nullptr && renderer == uploadedTo_) renderer->ReleaseMesh(handle_);
         }
     }
     handle_ = {};
+    uploadedTo_ = nullptr;
     uploadedData_ = nullptr;
     uploadedId_ = 0;
 }
@@ -54,6 +56,12 @@ void MeshView::AppendTo(RenderFrame& frame, RenderService& service) {
     if (!mesh_) {
         Release();
         return;
+    }
+    // A handle from a renderer that has since been replaced names nothing of the new one.
+    if (renderer != uploadedTo_) {
+        handle_ = {};
+        uploadedData_ = nullptr;
+        uploadedTo_ = renderer;
     }
     const bool changed = mesh_.get() != uploadedData_ || mesh_->id != uploadedId_;
     if (changed && !handle_.IsNull() && !renderer->IsAlive(handle_)) handle_ = {};

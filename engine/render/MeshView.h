@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Renderer;
+
 /// Off, or both faces of every triangle cast (the shadow pass draws without face culling, so a
 /// voxel shell open on one side still shadows correctly).
 enum class ShadowCasting { Off, TwoSided };
@@ -52,6 +54,8 @@ private:
     std::shared_ptr<const MeshData> mesh_;
     MeshHandle handle_{};
     std::uint64_t uploadedId_ = 0;
+    const Renderer* uploadedTo_ =
+        nullptr;  // identity of the renderer holding handle_, never followed
     const MeshData* uploadedData_ = nullptr;  // identity of the block last uploaded, never followed
 };
 

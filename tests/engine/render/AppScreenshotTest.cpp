@@ -30,8 +30,11 @@ AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscre
         std::filesystem::temp_directory_path() / ("brickfall-app-" + std::to_string(getpid()));
     const std::string leaks =
         opensGl ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " : "";
-    const std::string command = leaks + "SDL_VIDEODRIVER=" + videoDriver + " '" BRICKFALL_APP "' " +
-                                args + " > '" + log.string() + "' 2>&1";
+    // The app's stored settings go to a folder of the test's own, not the user's.
+    const std::filesystem::path data = log.string() + "-data";
+    const std::string command =
+        leaks + "XDG_DATA_HOME='" + data.string() + "' SDL_VIDEODRIVER=" + videoDriver +
+        " SDL_AUDIODRIVER=dummy '" BRICKFALL_APP "' " + args + " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     AppRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -40,6 +43,7 @@ AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscre
     text << in.rdbuf();
     run.output = text.str();
     std::filesystem::remove(log);
+    std::filesystem::remove_all(data);
     return run;
 }
 

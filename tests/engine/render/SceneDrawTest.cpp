@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/core/FrameStepper.h"
@@ -155,6 +156,19 @@ TEST_F(SceneDraw, ContributorsDrawOverTheScene) {
     const Rgb middle = Mean(image, kWidth / 2, kHeight / 2, 3);
     EXPECT_LT(Distance(middle, Rgb{0, 255, 0}), 10.0f);
     EXPECT_GT(Mean(image, glm::vec2(kWidth / 2 + 20, kHeight / 2 + 5), 1).r, 100.0f);
+}
+
+TEST_F(SceneDraw, ResizeListenersHearTheNewWindowSizeUntilRemoved) {
+    std::vector<glm::ivec2> heard;
+    const int id = render->AddResizeListener([&heard](int width, int height) {
+        heard.push_back({width, height});
+    });
+    render->GetWindow()->SetSize(400, 300);
+    render->RemoveResizeListener(id);
+    render->GetWindow()->SetSize(200, 100);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], glm::ivec2(400, 300));
+    EXPECT_EQ(render->ViewportSize(), glm::ivec2(kWidth, kHeight));  // offscreen keeps its size
 }
 
 }  // namespace
