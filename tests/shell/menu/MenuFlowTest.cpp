@@ -2,6 +2,7 @@
 // loading screen and left again.
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,24 @@ TEST_F(Menu, BurstLoadsThroughTheLoadingScreenAndTheMenuRemembersTheMode) {
     EXPECT_TRUE(Part<engine::Toggle>("modeToggle_2").IsOn());
     EXPECT_FALSE(Part<engine::Toggle>("modeToggle_1").IsOn());
     EXPECT_EQ(TextOf("modeTitles"), "爆破模式");
+}
+
+TEST_F(Menu, AMouseClickFromTheWindowPressesAMenuButton) {
+    const std::optional<glm::vec2> centre = ui.CentreOf("MainStartBtn");
+    ASSERT_TRUE(centre.has_value()) << ui.LastProblem();
+    // SDL's window points run top-down; the UI's bottom-up.
+    const glm::vec2 window = ui.Ui().GetInput().ToTopLeft(*centre);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Sint32>(window.x);
+        event.button.y = static_cast<Sint32>(window.y);
+        ui.InjectSdl(event);
+    }
+    frames.Step();
+    EXPECT_TRUE(Shown("ModeView"));
+    EXPECT_FALSE(Shown("MainView"));
 }
 
 TEST_F(Menu, TheSwitchesFlipAndSayWhatTheyAre) {
