@@ -6,6 +6,7 @@
 
 #include "AppLoop.h"
 #include "DemoScenes.h"
+#include "ShellApp.h"
 #include "engine/core/Engine.h"
 #include "shell/ShellServices.h"
 
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     Tarnok::InstallShellServices(engine, {});
     app::RegisterDemoScenes(engine);
     engine.Scenes().AddAfterFirstSceneHook([&engine] { Tarnok::StartBackgroundMusic(engine); });
+    app::SetUpShell(engine, options);
     return app::RunApp(engine, options);
 }

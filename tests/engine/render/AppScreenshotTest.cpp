@@ -48,7 +48,7 @@ AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscre
 }
 
 TEST(AppScreenshot, WritesAPngOfTheLastFrameForEachScene) {
-    for (const char* scene : {"DemoCity", "Demo"}) {
+    for (const char* scene : {"DemoCity", "Demo", "City"}) {
         SCOPED_TRACE(scene);
         const std::filesystem::path png = std::filesystem::temp_directory_path() /
                                           (std::string("brickfall-shot-") + scene + ".png");
@@ -85,12 +85,14 @@ TEST(AppScreenshot, CommandLineAnswers) {
         const char* videoDriver = "offscreen";
     };
     const Case cases[] = {
-        {"--headless --frames 30", 0, "Brickfall headless: scene 'DemoCity', 30 frames"},
+        // Without a scene the app starts at the start-up notice, which leads to the menu.
+        {"--headless --frames 30", 0, "Brickfall headless: scene 'ChooseScene', 30 frames"},
         {"--headless --frames 3 --scene Demo", 0, "scene 'Demo', 3 frames"},
         {"--headless --frames 3 --scene Nowhere", 2,
-         "unknown scene 'Nowhere' (scenes: DemoCity, Demo)"},
+         "unknown scene 'Nowhere' (scenes: DemoCity, Demo, health, ChooseScene, City, Burst, "
+         "VeskoGame)"},
         // The window path on the offscreen driver, stopped after a few frames.
-        {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'DemoCity'",
+        {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'ChooseScene'",
          true},
         // No usable display: the window path says so and runs the frames headless.
         {"--frames 4", 0, "no display with OpenGL 3.3 is available; running 4 frames headless",
@@ -104,7 +106,7 @@ TEST(AppScreenshot, CommandLineAnswers) {
     }
     // The headless report follows the fallback notice.
     EXPECT_NE(
-        RunApp("--frames 4", "no-such-driver", false).output.find("scene 'DemoCity', 4 frames"),
+        RunApp("--frames 4", "no-such-driver", false).output.find("scene 'ChooseScene', 4 frames"),
         std::string::npos);
 }
 

@@ -1,0 +1,43 @@
+#include "shell/Health.h"
+
+#include "engine/core/Engine.h"
+#include "engine/storage/Settings.h"
+#include "shell/Constant.h"
+
+namespace Tarnok {
+
+void Health::Initialize() {
+    engine::Engine* running = engine::Engine::Current();
+    if (running == nullptr) return;
+    if (running->Scenes().ActiveName() != kSceneName) running->Scenes().Load(kSceneName);
+}
+
+void Health::InstallStartHook(engine::Engine& engine) {
+    engine.Scenes().AddAfterFirstSceneHook(&Health::Initialize);
+}
+
+void Health::DownHealth() {
+    OwnerEngine().Scenes().Load(NextScene);
+}
+
+void Health::OnStart() {
+    const std::string channel = Constant::getChannel();
+    engine::GameObject* panel = health.Get();
+    if (channel == "none" || channel == "overseas" || channel == "hwedu") {
+        if (panel != nullptr) panel->SetActive(false);
+        DownHealth();
+    } else {
+        if (panel != nullptr) panel->SetActive(true);
+        StartRoutine(DownHealthLater());
+    }
+    if (engine::Settings* settings = OwnerEngine().Service<engine::Settings>()) {
+        settings->SetString("lang", channel == "overseas" ? "en" : "zh");
+    }
+}
+
+engine::Routine Health::DownHealthLater() {
+    co_await engine::WaitSeconds{kNoticeSeconds};
+    DownHealth();
+}
+
+}  // namespace Tarnok

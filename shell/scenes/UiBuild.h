@@ -1,0 +1,39 @@
+#pragma once
+// Small builders for the shell's screens: rectangles, labels, buttons and toggles laid out on a
+// 1920 x 1080 canvas. Positions are canvas units from the parent's anchor point.
+
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "engine/base/Color.h"
+
+namespace engine {
+class Button;
+class Engine;
+class GameObject;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace Tarnok::ui {
+
+/// A root object with an overlay canvas.
+engine::GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int sortOrder = 0);
+/// A rectangle anchored at `anchor` of the parent, its centre `position` away from it.
+engine::GameObject* MakeRect(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                             glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+/// A rectangle filling its parent.
+engine::GameObject* MakeFill(engine::Engine& e, const std::string& name,
+                             engine::GameObject* parent);
+engine::Text* MakeLabel(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                        glm::vec2 position, glm::vec2 size, const std::string& text, float fontSize,
+                        engine::Color color = {1, 1, 1, 1});
+/// A coloured button with a centred label child "<name>_Text".
+engine::Button* MakeButton(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                           glm::vec2 position, glm::vec2 size, const std::string& label,
+                           engine::Color color);
+/// A tab-like toggle with a label and a highlight frame as its checkmark.
+engine::Toggle* MakeToggle(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                           glm::vec2 position, glm::vec2 size, const std::string& label);
+
+}  // namespace Tarnok::ui

@@ -1,0 +1,195 @@
+// The menu as a player works it: panels, mode choice, settings, and a game launched through the
+// loading screen and left again.
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
+#include "shell/ModeView.h"
+#include "shell/NewLoadScene.h"
+#include "shell/NewMainMgr.h"
+#include "shell/SettingView.h"
+#include "shell/scenes/ShellScenes.h"
+
+namespace Tarnok::testing {
+namespace {
+
+class Menu : public MenuFixture {
+protected:
+    Menu() {
+        engine.Scenes().LoadNow("ChooseScene");
+        frames.Step();
+    }
+    std::string TextOf(std::string_view name) const {
+        engine::GameObject* object = Find(name);
+        const engine::Text* text = object != nullptr ? object->Get<engine::Text>() : nullptr;
+        return text != nullptr ? text->text : std::string("<hidden>");
+    }
+    float Fill() const {
+        const NewLoadScene* loading = NewLoadScene::Instance();
+        const engine::UiImage* fill = loading != nullptr ? loading->loadFill.Get() : nullptr;
+        return fill != nullptr ? fill->FillAmount() : -1.0f;
+    }
+};
+
+TEST_F(Menu, StartsOnTheMainPanelWithTheMusicPlaying) {
+    EXPECT_TRUE(Shown("MainView"));
+    EXPECT_FALSE(Shown("ModeView"));
+    EXPECT_FALSE(Shown("SettingView"));
+    EXPECT_FALSE(Shown("loadMask"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "changeState1"));
+    EXPECT_EQ(audio->Count(engine::AudioEventKind::Play), 1u) << "the background music";
+}
+
+TEST_F(Menu, ModeThreeLoadsNothingAndTheLabStartsWithoutTheLoadingScreen) {
+    ASSERT_TRUE(ui.Click("MainStartBtn")) << ui.LastProblem();
+    ASSERT_TRUE(Shown("ModeView"));
+    NewMainMgr::Instance()->Main_Load(3);
+    EXPECT_FALSE(Shown("MainView"));
+    EXPECT_FALSE(Shown("ModeView"));
+    frames.RunFor(10.0);
+    EXPECT_EQ(engine.Scenes().Requests(), (std::vector<std::string>{"ChooseScene"}));
+    EXPECT_FALSE(Shown("loadMask"));
+
+    NewMainMgr::Instance()->Main_Mode();
+    ASSERT_TRUE(ui.Click("LabBtn")) << ui.LastProblem();
+    EXPECT_FALSE(Shown("loadMask"));
+    frames.Step();
+    EXPECT_EQ(engine.Scenes().ActiveName(), "VeskoGame");
+    EXPECT_FALSE(Shown("loadMask"));
+}
+
+TEST_F(Menu, BurstLoadsThroughTheLoadingScreenAndTheMenuRemembersTheMode) {
+    frames.HoldSceneLoads();
+    const NewLoadScene* loading = NewLoadScene::Instance();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(ui.Click("MainStartBtn")) << ui.LastProblem();
+    Part<ModeView>("ModeView").ModeSelected(2);
+    EXPECT_EQ(TextOf("modeTitles"), "爆破模式");
+    EXPECT_EQ(Part<engine::UiImage>("modeImage").picture, "UI/mode_burst.png");
+
+    const std::size_t clicks = Clicks();
+    ASSERT_TRUE(ui.Click("ModeStartBtn")) << ui.LastProblem();
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "changeState2"));
+    EXPECT_TRUE(Shown("loadMask"));
+    EXPECT_FLOAT_EQ(Fill(), 0.0f);
+
+    // The bar eases out along a sine over 1 + 8 s once the first 0.1 s have passed.
+    frames.RunFor(0.1 + 4.5);
+    EXPECT_NEAR(Fill(), std::sin(std::numbers::pi / 4.0), 0.03);
+    EXPECT_EQ(engine.Scenes().Requests().back(), "Burst");
+
+    // Held below 0.9 the load never activates; at 0.9 the next poll lets it.
+    ASSERT_EQ(engine.Scenes().PendingLoads().size(), 1u);
+    EXPECT_FALSE(engine.Scenes().PendingLoads()[0]->AllowActivation());
+    frames.SetLoadProgress(0.5f);
+    frames.RunFor(2.0);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
+    EXPECT_FALSE(engine.Scenes().PendingLoads()[0]->AllowActivation());
+    frames.SetLoadProgress(0.9f);
+    frames.RunFor(0.15);
+    ASSERT_EQ(engine.Scenes().ActiveName(), "Burst");
+
+    // The new scene runs 8 s under the mask before GAME_LOADED hands it over.
+    frames.RunFor(7.8);
+    EXPECT_TRUE(Shown("loadMask"));
+    EXPECT_EQ(TextOf("SceneStatus"), "");
+    frames.RunFor(0.3);
+    EXPECT_FALSE(Shown("loadMask"));
+    EXPECT_EQ(TextOf("SceneStatus"), "已就绪") << "GAME_LOADED reached the scene";
+    EXPECT_FLOAT_EQ(Fill(), 1.0f);
+
+    // Back in the menu: the first loading screen stays the only one, and the mode is kept.
+    ASSERT_TRUE(ui.Click("BackBtn")) << ui.LastProblem();
+    frames.Step(2);
+    ASSERT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
+    EXPECT_EQ(NewLoadScene::Instance(), loading);
+    EXPECT_EQ(engine.FindAll<NewLoadScene>().size(), 1u);
+    ASSERT_TRUE(ui.Click("MainStartBtn")) << ui.LastProblem();
+    EXPECT_TRUE(Part<engine::Toggle>("modeToggle_2").IsOn());
+    EXPECT_FALSE(Part<engine::Toggle>("modeToggle_1").IsOn());
+    EXPECT_EQ(TextOf("modeTitles"), "爆破模式");
+}
+
+TEST_F(Menu, AMouseClickFromTheWindowPressesAMenuButton) {
+    const std::optional<glm::vec2> centre = ui.CentreOf("MainStartBtn");
+    ASSERT_TRUE(centre.has_value()) << ui.LastProblem();
+    // SDL's window points run top-down; the UI's bottom-up.
+    const glm::vec2 window = ui.Ui().GetInput().ToTopLeft(*centre);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Sint32>(window.x);
+        event.button.y = static_cast<Sint32>(window.y);
+        ui.InjectSdl(event);
+    }
+    frames.Step();
+    EXPECT_TRUE(Shown("ModeView"));
+    EXPECT_FALSE(Shown("MainView"));
+}
+
+TEST_F(Menu, TheSwitchesFlipAndSayWhatTheyAre) {
+    ASSERT_TRUE(ui.Click("MainSettingBtn")) << ui.LastProblem();
+    EXPECT_FALSE(Shown("MainView"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "changeState4"));
+    EXPECT_EQ(TextOf("SoundBtn_Text"), "音效：开");
+    EXPECT_EQ(TextOf("MusicBtn_Text"), "音乐：开");
+
+    ASSERT_TRUE(ui.Click("SoundBtn"));
+    EXPECT_EQ(TextOf("SoundBtn_Text"), "音效：关");
+    EXPECT_EQ(settings->GetInt("Sound", -1), 0);
+    ASSERT_TRUE(ui.Click("MusicBtn"));
+    EXPECT_EQ(TextOf("MusicBtn_Text"), "音乐：关");
+    EXPECT_EQ(settings->GetInt("Music", -1), 0);
+    EXPECT_EQ(audio->Count(engine::AudioEventKind::Pause), 1u) << "the music stops";
+
+    ASSERT_TRUE(ui.Click("YinsiBtn"));
+    EXPECT_FALSE(Shown("SettingView"));
+}
+
+// Closing the settings panel depends on the scene the panel lives in: the menu's own panel set
+// is built under each scene name.
+struct CloseCase {
+    const char* scene;
+    bool mainShown;
+    bool resumed;
+};
+
+class SettingsClose : public MenuFixture, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    SettingsClose() : MenuFixture(false) {
+        engine.Scenes().Register(GetParam().scene, BuildChooseScene);
+        engine.Scenes().LoadNow(GetParam().scene);
+        frames.Step();
+    }
+};
+
+TEST_P(SettingsClose, GoesHomeInTheMenuResumesAMatchAndOtherwiseOnlyClicks) {
+    ASSERT_TRUE(ui.Click("MainSettingBtn")) << ui.LastProblem();
+    std::vector<View> resumed;
+    Part<SettingView>("SettingView").gameResume = [&resumed](View v) { resumed.push_back(v); };
+    const std::size_t clicks = Clicks();
+    ASSERT_TRUE(ui.Click("SettingCloseBtn")) << ui.LastProblem();
+    EXPECT_EQ(Clicks(), clicks + 1);
+    EXPECT_EQ(Shown("MainView"), GetParam().mainShown);
+    EXPECT_EQ(Shown("SettingView"), !GetParam().mainShown) << "only the menu hides it here";
+    EXPECT_EQ(resumed,
+              GetParam().resumed ? std::vector<View>{View::SettingView} : std::vector<View>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scene, SettingsClose,
+                         ::testing::Values(CloseCase{"ChooseScene", true, false},
+                                           CloseCase{"City", false, true},
+                                           CloseCase{"Burst", false, true},
+                                           CloseCase{"Arena", false, false}),
+                         [](const auto& p) { return std::string(p.param.scene); });
+
+}  // namespace
+}  // namespace Tarnok::testing

@@ -1,0 +1,92 @@
+// The menu drawn offscreen the way the app draws it (render service and UI draw pass): the main
+// panel and its Chinese title must show. Written as menu.png under $BRICKFALL_RENDER_OUT (default
+// <tmp>/brickfall-render) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "MenuFixture.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiDrawPass.h"
+#include "engine/ui/UiRect.h"
+
+namespace Tarnok::testing {
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+std::filesystem::path OutputFolder() {
+    const char* dir = std::getenv("BRICKFALL_RENDER_OUT");
+    std::filesystem::path out = dir != nullptr
+                                    ? std::filesystem::path(dir)
+                                    : std::filesystem::temp_directory_path() / "brickfall-render";
+    std::filesystem::create_directories(out);
+    return out;
+}
+
+bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+class MenuRender : public MenuFixture {};
+
+TEST_F(MenuRender, TheMainPanelAndItsChineseTitleShow) {
+    engine::WindowDesc desc;
+    desc.width = kWidth;
+    desc.height = kHeight;
+    desc.headless = true;
+    desc.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(desc);
+    ASSERT_NE(window, nullptr) << "no headless GL context";
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create();
+    ASSERT_NE(renderer, nullptr);
+    if (renderer->GetFont() == nullptr) GTEST_SKIP() << "the Chinese font is not installed";
+    engine::Renderer& drawer = *renderer;
+    engine::RenderService& render =
+        engine::RenderService::Install(engine, std::move(window), std::move(renderer));
+    ASSERT_TRUE(render.SetOffscreen({kWidth, kHeight}));
+    engine::UiSystem::Of(engine).GetInput().SetScreenSize({kWidth, kHeight});
+    engine::UiDrawPass pass(engine, drawer, engine.Service<engine::PackagedFiles>());
+    render.AddContributor(
+        [&pass](engine::RenderFrame& frame, glm::ivec2) { pass.AppendTo(frame); });
+
+    engine.Scenes().LoadNow("ChooseScene");
+    frames.Step(3);
+    const engine::Image image = render.ReadLastFrame();
+    ASSERT_FALSE(image.Empty());
+    ASSERT_TRUE(image.SavePng((OutputFolder() / "menu.png").string()));
+
+    const engine::GameObject* panel = Find("MainView");
+    ASSERT_NE(panel, nullptr);
+    const engine::GameObject* title = panel->FindChild("Title");
+    ASSERT_NE(title, nullptr);
+    const engine::UiBounds panelBox = panel->Get<engine::UiRect>()->ScreenRect();
+    const engine::UiBounds titleBox = title->Get<engine::UiRect>()->ScreenRect();
+    auto at = [&image](glm::vec2 p) {  // UI points are bottom-up, image rows top-down
+        return image.At(static_cast<int>(p.x), kHeight - 1 - static_cast<int>(p.y));
+    };
+
+    // The panel's colour, sampled in a corner clear of every control; the backdrop outside it.
+    const engine::Rgba8 panelColour = at(panelBox.min + glm::vec2(8.0f));
+    const engine::Rgba8 backdrop = at({4.0f, kHeight / 2.0f});
+    EXPECT_FALSE(Near(panelColour, backdrop, 30)) << "the panel stands out from the backdrop";
+
+    int glyphPixels = 0, pixels = 0;
+    for (float y = titleBox.min.y + 1; y < titleBox.max.y - 1; y += 1.0f) {
+        for (float x = titleBox.min.x + 1; x < titleBox.max.x - 1; x += 1.0f) {
+            ++pixels;
+            if (!Near(at({x, y}), panelColour, 40)) ++glyphPixels;
+        }
+    }
+    // Four large characters cover a good share of their box, but far from all of it.
+    EXPECT_GT(glyphPixels, pixels / 20) << glyphPixels << " of " << pixels;
+    EXPECT_LT(glyphPixels, pixels * 3 / 4) << glyphPixels << " of " << pixels;
+}
+
+}  // namespace
+}  // namespace Tarnok::testing
