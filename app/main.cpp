@@ -7,6 +7,8 @@
 #include "AppLoop.h"
 #include "DemoScenes.h"
 #include "ShellApp.h"
+#include "engine/audio/EngineAudio.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "shell/ShellServices.h"
 
@@ -22,7 +24,18 @@ int main(int argc, char** argv) {
     engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
     Tarnok::InstallShellServices(engine, {});
     app::RegisterDemoScenes(engine);
-    engine.Scenes().AddAfterFirstSceneHook([&engine] { Tarnok::StartBackgroundMusic(engine); });
+    // From the start-up notice the menu starts the music itself (and this only says whether it
+    // can be heard); a scene opened directly gets it from here.
+    const bool menuStartsMusic = options.scene.empty();
+    engine.Scenes().AddAfterFirstSceneHook([&engine, menuStartsMusic] {
+        if (!menuStartsMusic) {
+            Tarnok::StartBackgroundMusic(engine);
+        } else if (engine::AudioOf(engine).IsSilent()) {
+            engine::Log::Info("No sound available: the background music plays silently");
+        } else {
+            engine::Log::Info("Sound on " + std::string(engine::AudioOf(engine).Name()));
+        }
+    });
     app::SetUpShell(engine, options);
     return app::RunApp(engine, options);
 }
