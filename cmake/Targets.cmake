@@ -13,6 +13,12 @@ elseif(NOT BRICKFALL_SANITIZE STREQUAL "")
     message(FATAL_ERROR "BRICKFALL_SANITIZE must be empty, 'address' or 'thread'")
 endif()
 
+# Sanitizer instrumentation makes GCC's null-dereference analysis report paths inside library
+# headers (CLI11, libstdc++) that cannot happen; the release build keeps the check.
+if(NOT BRICKFALL_SANITIZE STREQUAL "")
+    list(APPEND BRICKFALL_WARNINGS -Wno-null-dereference)
+endif()
+
 # brickfall_warnings(<target>): our warning set, as errors, on a target of our own code.
 function(brickfall_warnings target)
     target_compile_options(${target} PRIVATE ${BRICKFALL_WARNINGS})
