@@ -175,6 +175,7 @@ int Run(const Options& opt) {
     std::vector<double> cutToMesh;
     std::vector<Debris> debris;
     std::uint64_t debrisHandedOut = 0;
+    std::uint64_t buildingMeshes = 0;
     std::uint64_t isolationFragments = 0;
     const int columns = 10;
     const float spacing = 100.0f;
@@ -198,13 +199,15 @@ int Run(const Options& opt) {
         b.obj->onVoxelsRemoved.Add([&b](std::span<const int>) {
             if (b.pendingCut) b.cutApplied = true;
         });
-        b.obj->onMeshGenerated.Add([&b, &frame, &cutToMesh](const VoxelObjBase::MeshPtr&) {
-            if (b.pendingCut && b.cutApplied) {
-                cutToMesh.push_back(static_cast<double>(frame - *b.pendingCut));
-                b.pendingCut.reset();
-                b.cutApplied = false;
-            }
-        });
+        b.obj->onMeshGenerated.Add(
+            [&b, &frame, &cutToMesh, &buildingMeshes](const VoxelObjBase::MeshPtr&) {
+                ++buildingMeshes;
+                if (b.pendingCut && b.cutApplied) {
+                    cutToMesh.push_back(static_cast<double>(frame - *b.pendingCut));
+                    b.pendingCut.reset();
+                    b.cutApplied = false;
+                }
+            });
         b.obj->onFragmentSpawned.Add(
             [&debris, &frame, &debrisHandedOut](engine::GameObject* piece) {
                 debris.push_back({engine::ObjectRef(piece), frame});
@@ -253,7 +256,15 @@ int Run(const Options& opt) {
     std::uint64_t lastJobNanos = before.executeNanos;
     const std::uint64_t firstFrame = frame;
 
+    // What the slowest frame did.
+    struct Worst {
+        double ms = -1.0;
+        std::uint64_t frame = 0, cuts = 0, meshes = 0, debris = 0;
+    } worst;
     for (std::uint64_t f = 0; f < frames; ++f) {
+        const std::uint64_t cutsBefore = accepted;
+        const std::uint64_t meshesBefore = buildingMeshes;
+        const std::uint64_t debrisBefore = debrisHandedOut;
         const auto start = Clock::now();
         // Cuts due by the end of this frame's game time.
         const auto due =
@@ -324,6 +335,10 @@ int Run(const Options& opt) {
         ++frame;
         t.frames.Step();
         mainMs.push_back(Ms(Clock::now() - start));
+        if (mainMs.back() > worst.ms) {
+            worst = {mainMs.back(), frame, accepted - cutsBefore, buildingMeshes - meshesBefore,
+                     debrisHandedOut - debrisBefore};
+        }
         for (Building& b : city) {
             // A cut whose pipeline ended without a new mesh (its cells were gone already).
             if (b.pendingCut && *b.pendingCut < frame && b.Quiet()) {
@@ -380,6 +395,11 @@ int Run(const Options& opt) {
     std::printf("%-44s %.3f / %.3f / %.3f / %.3f\n",
                 "main thread ms/frame median / mean / p99 / worst", Percentile(mainMs, 0.5),
                 Mean(mainMs), Percentile(mainMs, 0.99), Percentile(mainMs, 1.0));
+    std::printf("%-44s frame %llu: %llu cuts, %llu building meshes applied, %llu debris out\n",
+                "slowest frame", static_cast<unsigned long long>(worst.frame),
+                static_cast<unsigned long long>(worst.cuts),
+                static_cast<unsigned long long>(worst.meshes),
+                static_cast<unsigned long long>(worst.debris));
     std::printf("%-44s %.3f / %.3f / %.3f\n", "job time ms/frame mean / median / worst",
                 totalJobMs / measuredFrames, Percentile(jobMs, 0.5), Percentile(jobMs, 1.0));
     std::printf("%-44s %.1f ms (%.2f of one worker per frame of 16.7 ms)\n", "job time total",
