@@ -2,6 +2,7 @@
 
 #include <tbb/task_arena.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -134,7 +135,17 @@ void JobSystem::RunNow(JobState& state) {
     // finished dependency's): the pool's own queue orders this too, but race checkers cannot
     // see inside the pool, so the ordering is made visible here.
     (void)state.pendingDependencies.load(std::memory_order_acquire);
-    state.job->Execute();
+    if (timing_.load(std::memory_order_relaxed)) {
+        const auto start = std::chrono::steady_clock::now();
+        state.job->Execute();
+        const auto spent = std::chrono::steady_clock::now() - start;
+        executeNanos_.fetch_add(
+            static_cast<std::uint64_t>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()),
+            std::memory_order_relaxed);
+    } else {
+        state.job->Execute();
+    }
     Finished(state);
 }
 
@@ -211,7 +222,8 @@ std::size_t JobSystem::HeldCount() const {
 
 JobStats JobSystem::Stats() const {
     return {scheduled_.load(std::memory_order_relaxed),
-            waitsOnUnfinished_.load(std::memory_order_relaxed)};
+            waitsOnUnfinished_.load(std::memory_order_relaxed),
+            executeNanos_.load(std::memory_order_relaxed)};
 }
 
 }  // namespace engine

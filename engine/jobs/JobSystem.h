@@ -88,6 +88,8 @@ struct JobStats {
     std::uint64_t scheduled = 0;
     /// Times the main thread had to wait for a job that had not finished yet.
     std::uint64_t waitsOnUnfinished = 0;
+    /// Summed run time of executed jobs, in nanoseconds; only counted while job timing is on.
+    std::uint64_t executeNanos = 0;
 };
 
 class JobSystem {
@@ -121,6 +123,8 @@ public:
     std::size_t HeldCount() const;
 
     JobStats Stats() const;
+    /// Off by default: when on, each job's Execute is timed into Stats().executeNanos.
+    void SetJobTiming(bool on) { timing_.store(on, std::memory_order_relaxed); }
 
 private:
     friend struct detail::JobState;
@@ -135,6 +139,8 @@ private:
     std::vector<detail::JobState*> held_;
     std::atomic<std::uint64_t> scheduled_{0};
     std::atomic<std::uint64_t> waitsOnUnfinished_{0};
+    std::atomic<std::uint64_t> executeNanos_{0};
+    std::atomic<bool> timing_{false};
     std::atomic<int> inFlight_{0};
 };
 

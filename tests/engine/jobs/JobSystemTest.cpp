@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "engine/jobs/JobSystem.h"
@@ -89,6 +91,26 @@ TEST(JobSystem, WaitingForAnUnfinishedJobIsCounted) {
     EXPECT_TRUE(h.IsCompleted());
     jobs.Wait(h);  // already done: not a wait
     EXPECT_EQ(jobs.Stats().waitsOnUnfinished, 1u);
+}
+
+// Job timing counts only while switched on, and sums the run time of jobs on the workers.
+TEST(JobSystem, JobTimingSumsExecuteTimeOnlyWhileOn) {
+    JobSystem jobs(JobMode::Workers, 2);
+    FunctionJob sleeper([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    jobs.Wait(jobs.Schedule(sleeper));
+    EXPECT_EQ(jobs.Stats().executeNanos, 0u);
+    jobs.SetJobTiming(true);
+    FunctionJob a([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    FunctionJob b([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    const JobHandle ha = jobs.Schedule(a);
+    const JobHandle hb = jobs.Schedule(b);
+    jobs.Wait(ha);
+    jobs.Wait(hb);
+    EXPECT_GE(jobs.Stats().executeNanos, 10'000'000u);
+    jobs.SetJobTiming(false);
+    const std::uint64_t counted = jobs.Stats().executeNanos;
+    jobs.Wait(jobs.Schedule(sleeper));
+    EXPECT_EQ(jobs.Stats().executeNanos, counted);
 }
 
 TEST(JobSystem, ASecondRunOfTheSameJobObjectHasItsOwnHandle) {
