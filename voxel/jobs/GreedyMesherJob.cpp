@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cstddef>
 #include <cstring>
 
@@ -162,6 +163,8 @@ void GreedyMesherJob::ReserveQuads(std::size_t quads) {
 
 void GreedyMesherJob::Execute() {
     vertIndex = 0;
+    boundsMin = glm::vec3(FLT_MAX);
+    boundsMax = glm::vec3(-FLT_MAX);
     const glm::ivec3 size = inputSize;
     // A grid with an empty side has no face anywhere.
     if (size.x > 0 && size.y > 0 && size.z > 0) Sweep();
@@ -363,11 +366,18 @@ inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, in
     const glm::vec3 br = bl + glm::vec3(dv);
     const glm::vec3 tl = bl + glm::vec3(du);
     const glm::vec3 tr = bl + glm::vec3(du) + glm::vec3(dv);
-    glm::vec3* pos = outPositions_;
-    pos[0] = bl * inputTargetSize;
-    pos[1] = br * inputTargetSize;
-    pos[2] = tl * inputTargetSize;
-    pos[3] = tr * inputTargetSize;
+    const glm::vec3 corners[4] = {bl * inputTargetSize, br * inputTargetSize, tl * inputTargetSize,
+                                  tr * inputTargetSize};
+    // The bounds are kept here, while the positions are in registers, instead of in a second
+    // pass over the written stream. Strict comparisons in vertex order give the same bounds
+    // as one pass over the stream, zeros of either sign included.
+    for (const glm::vec3& p : corners) {
+        for (int a = 0; a < 3; ++a) {
+            boundsMin[a] = p[a] < boundsMin[a] ? p[a] : boundsMin[a];
+            boundsMax[a] = p[a] > boundsMax[a] ? p[a] : boundsMax[a];
+        }
+    }
+    std::copy(corners, corners + 4, outPositions_);
     outPositions_ += 4;
     vertIndex += 4;
     const engine::Color entry = (*inputPalette)[color];

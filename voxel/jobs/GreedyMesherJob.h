@@ -53,6 +53,10 @@ public:
     GreedyBitRows* bitRows = nullptr;
     int startD = 0;
     int endD = 3;
+    /// After a run: per axis the smallest and largest position written, the first seen of equal
+    /// values (+0 before −0 or the other way round) kept; ±FLT_MAX when no quad was written.
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
 
     /// Sweeps the axes d = startD … endD − 1 in order; afterwards the four lists hold exactly
     /// the quads of this run.

@@ -19,12 +19,15 @@ namespace Frangor::Meshing {
 /// Vertex counts from this one on take 32-bit indices.
 inline constexpr std::size_t kMaxVerticesFor16BitIndices = 65000;
 
-/// The four lists one greedy job fills, read by a mesh stage.
+/// The four lists one greedy job fills, read by a mesh stage, with the bounds of the job's
+/// positions (GreedyMesherJob::boundsMin / boundsMax).
 struct GreedyListsView {
     const engine::NativeList<glm::vec3>* vert = nullptr;
     const engine::NativeList<int>* tris = nullptr;
     const engine::NativeList<glm::vec4>* colors = nullptr;
     const engine::NativeList<glm::vec3>* normals = nullptr;
+    const glm::vec3* boundsMin = nullptr;
+    const glm::vec3* boundsMax = nullptr;
 };
 
 /// Writes `parts` one after the other into `block` (indices of each part raised by the vertex
@@ -42,6 +45,9 @@ public:
     const engine::NativeList<int>* tris = nullptr;
     engine::NativeList<glm::vec4>* colors = nullptr;
     engine::NativeList<glm::vec3>* normals = nullptr;
+    /// Bounds of the greedy job's positions, kept by that job while it wrote them.
+    const glm::vec3* boundsMin = nullptr;
+    const glm::vec3* boundsMax = nullptr;
     /// The writable mesh block, set by the mesher before each run.
     engine::MeshData* dataArray = nullptr;
     /// Two entries: bounds centre, bounds size.
