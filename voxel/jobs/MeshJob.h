@@ -1,8 +1,8 @@
 #pragma once
 // The mesh stage: writes the four lists of a greedy job into one mesh block as three streams
 // (position, normal, colour), with 16-bit indices below 65000 vertices and 32-bit ones from
-// there, and computes the bounds so that nobody has to recalculate them. Owned and scheduled by
-// GreedyMesher; TripleMeshJob does the same for three lists joined in order.
+// there, and the bounds (from those the greedy job kept) so that nobody has to recalculate them.
+// Owned and scheduled by GreedyMesher; TripleMeshJob does the same for three lists joined in order.
 
 #include <cstddef>
 #include <glm/vec3.hpp>
