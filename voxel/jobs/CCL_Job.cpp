@@ -225,12 +225,15 @@ void CCL_Job::Execute() {
             const CclWorkspace::Run* back = z > 0 ? backRow[y] : nullptr;
             const int nb = z > 0 ? backCount[y] : 0;
             // A row equal to its neighbour rows takes over the runs and labels of one of them:
-            // every union it would make is already made. It is labelled run by run when it lies
-            // on the origin face and the row it would copy does not (its runs must be marked).
+            // every union it would make is already made. That holds for a row equal to the row
+            // at y − 1 whenever the two rows behind them (z − 1) are equal as well, whatever
+            // those hold: each run behind is already joined to its twin at y − 1, which the
+            // row at y − 1 joined. It is labelled
+            // run by run when it lies on the origin face and the row it would copy does not (its
+            // runs must be marked).
             std::uint8_t copy = 0;
             if (y > 0 && SameBits(rowBits, rowBits - words, words) &&
-                (z == 0 || (SameBits(rowBits, rowBits - faceWords, words) &&
-                            SameBits(rowBits - words, rowBits - faceWords - words, words)))) {
+                (z == 0 || SameBits(rowBits - faceWords, rowBits - faceWords - words, words))) {
                 copy = 1;
             } else if (y == 0 && z > 0 && SameBits(rowBits, rowBits - faceWords, words)) {
                 copy = 2;

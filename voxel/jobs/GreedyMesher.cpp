@@ -30,6 +30,8 @@ GreedyMesher::GreedyMesher(engine::JobSystem& jobs, float objScale, const VoxelD
     meshJob.tris = &triangles;
     meshJob.colors = &colors;
     meshJob.normals = &normals;
+    meshJob.boundsMin = &greedyJob.boundsMin;
+    meshJob.boundsMax = &greedyJob.boundsMax;
     meshJob.boundsValues = &boundValues;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cstddef>
 #include <cstring>
 
@@ -142,15 +143,40 @@ void GreedyBitRows::Dispose() {
     keys.Dispose();
 }
 
+// The lists are grown plane by plane to hold the most quads the plane can give and written
+// through plain pointers: a quad costs no capacity checks. They keep their length between runs,
+// so only room beyond the previous run's output is ever value-initialised.
+void GreedyMesherJob::ReserveQuads(std::size_t quads) {
+    const std::size_t first = static_cast<std::size_t>(vertIndex);
+    const std::size_t vertexRoom = first + 4 * quads;
+    if (vertices->Length() < vertexRoom) {
+        vertices->Resize(vertexRoom);
+        normals->Resize(vertexRoom);
+        colors->Resize(vertexRoom);
+        triangles->Resize(first / 4 * 6 + 6 * quads);
+    }
+    outPositions_ = vertices->Data() + first;
+    outNormals_ = normals->Data() + first;
+    outColors_ = colors->Data() + first;
+    outIndices_ = triangles->Data() + first / 4 * 6;
+}
+
 void GreedyMesherJob::Execute() {
     vertIndex = 0;
-    vertices->Clear();
-    triangles->Clear();
-    normals->Clear();
-    colors->Clear();
+    boundsMin = glm::vec3(FLT_MAX);
+    boundsMax = glm::vec3(-FLT_MAX);
     const glm::ivec3 size = inputSize;
     // A grid with an empty side has no face anywhere.
-    if (size.x <= 0 || size.y <= 0 || size.z <= 0) return;
+    if (size.x > 0 && size.y > 0 && size.z > 0) Sweep();
+    const std::size_t count = static_cast<std::size_t>(vertIndex);
+    vertices->Resize(count);
+    normals->Resize(count);
+    colors->Resize(count);
+    triangles->Resize(count / 4 * 6);
+}
+
+void GreedyMesherJob::Sweep() {
+    const glm::ivec3 size = inputSize;
 
     // Solid flags as bit rows along x, one row per (z, y): the sweep works on these words and
     // reads a cell only where a face is.
@@ -216,24 +242,31 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     // (the mask's `active` is always false), and 0 is never a face.
     std::uint16_t* keys = bitRows->keys.Data();
     Word* faces = bitRows->faces.Data();
+    // Normal 1 marks a face looking towards −d, normal 2 one towards +d.
+    facing_[1] = glm::vec3(0.0f);
+    facing_[1][d] = -1.0f;
+    facing_[2] = glm::vec3(0.0f);
+    facing_[2][d] = 1.0f;
 
     for (int p = 0; p <= layers; ++p) {
         const Word* below = p > 0 ? rows + static_cast<std::size_t>(p - 1) * planeWords : nullptr;
         const Word* above = p < layers ? rows + static_cast<std::size_t>(p) * planeWords : nullptr;
-        Word any = 0;
+        std::size_t faceCount = 0;
         if (below != nullptr && above != nullptr) {
             for (std::size_t r = 0; r < planeWords; ++r) {
                 faces[r] = below[r] ^ above[r];
-                any |= faces[r];
+                faceCount += static_cast<std::size_t>(std::popcount(faces[r]));
             }
         } else {
             const Word* only = below != nullptr ? below : above;
             for (std::size_t r = 0; r < planeWords; ++r) {
                 faces[r] = only[r];
-                any |= faces[r];
+                faceCount += static_cast<std::size_t>(std::popcount(faces[r]));
             }
         }
-        if (any == 0) continue;
+        if (faceCount == 0) continue;
+        // Every quad covers at least one face.
+        ReserveQuads(faceCount);
 
         // Keys are written only where a face is; every read below is guarded by the face bits,
         // so stale keys elsewhere never matter.
@@ -303,7 +336,7 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
                     corner[d] = p;
                     corner[u] = i;
                     corner[v] = j;
-                    EmitQuad(corner, d, u, v, w, h, static_cast<std::uint8_t>(key & 0xffu),
+                    EmitQuad(corner, u, v, w, h, static_cast<std::uint8_t>(key & 0xffu),
                              static_cast<std::uint8_t>(key >> 8));
                 }
             }
@@ -311,16 +344,19 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     }
 }
 
-inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h,
+inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
                                       std::uint8_t color, std::uint8_t normal) {
-    const int s = normal == 2 ? -1 : normal;
+    // The winding turns with the facing: s = 1 for a −d face, −1 for a +d face.
+    const int s = normal == 2 ? -1 : 1;
     const int first = vertIndex;
-    triangles->Add(first);
-    triangles->Add(first - s + 2);
-    triangles->Add(first + s + 2);
-    triangles->Add(first + 3);
-    triangles->Add(first + s + 1);
-    triangles->Add(first - s + 1);
+    int* tri = outIndices_;
+    tri[0] = first;
+    tri[1] = first - s + 2;
+    tri[2] = first + s + 2;
+    tri[3] = first + 3;
+    tri[4] = first + s + 1;
+    tri[5] = first - s + 1;
+    outIndices_ += 6;
     // Same float operations as the plain sweep, so the positions match it bit for bit.
     glm::ivec3 du(0);
     du[u] = w;
@@ -330,20 +366,29 @@ inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int d, int u, int v, in
     const glm::vec3 br = bl + glm::vec3(dv);
     const glm::vec3 tl = bl + glm::vec3(du);
     const glm::vec3 tr = bl + glm::vec3(du) + glm::vec3(dv);
-    vertices->Add(bl * inputTargetSize);
-    vertices->Add(br * inputTargetSize);
-    vertices->Add(tl * inputTargetSize);
-    vertices->Add(tr * inputTargetSize);
+    const glm::vec3 corners[4] = {bl * inputTargetSize, br * inputTargetSize, tl * inputTargetSize,
+                                  tr * inputTargetSize};
+    // The bounds are kept here, while the positions are in registers, instead of in a second
+    // pass over the written stream. Strict comparisons in vertex order give the same bounds
+    // as one pass over the stream, zeros of either sign included.
+    for (const glm::vec3& p : corners) {
+        for (int a = 0; a < 3; ++a) {
+            boundsMin[a] = p[a] < boundsMin[a] ? p[a] : boundsMin[a];
+            boundsMax[a] = p[a] > boundsMax[a] ? p[a] : boundsMax[a];
+        }
+    }
+    std::copy(corners, corners + 4, outPositions_);
+    outPositions_ += 4;
     vertIndex += 4;
     const engine::Color entry = (*inputPalette)[color];
     const glm::vec4 rgba(entry.r, entry.g, entry.b, entry.a);
-    for (int c = 0; c < 4; ++c)
-        colors->Add(rgba);
-    glm::ivec3 q(0);
-    q[d] = 1;
-    const glm::vec3 facing(q * (-s));
-    for (int c = 0; c < 4; ++c)
-        normals->Add(facing);
+    const glm::vec3 facing = facing_[normal];
+    for (int c = 0; c < 4; ++c) {
+        outColors_[c] = rgba;
+        outNormals_[c] = facing;
+    }
+    outColors_ += 4;
+    outNormals_ += 4;
 }
 
 }  // namespace Frangor::Meshing

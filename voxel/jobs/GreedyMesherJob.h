@@ -5,6 +5,7 @@
 // (all three axes) or TripleGreedyMesher (one job per axis); every buffer it points at belongs to
 // that mesher and is reused on every run.
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -52,16 +53,30 @@ public:
     GreedyBitRows* bitRows = nullptr;
     int startD = 0;
     int endD = 3;
+    /// After a run: per axis the smallest and largest position written, the first seen of equal
+    /// values (+0 before −0 or the other way round) kept; ±FLT_MAX when no quad was written.
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
 
-    /// Clears the four lists, then sweeps the axes d = startD … endD − 1 in order.
+    /// Sweeps the axes d = startD … endD − 1 in order; afterwards the four lists hold exactly
+    /// the quads of this run.
     void Execute() override;
 
 private:
+    void Sweep();
     void SweepAxis(int d, const std::uint64_t* rows);
-    [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int d, int u, int v, int w, int h,
+    /// Makes room for `quads` more quads after the ones written so far.
+    void ReserveQuads(std::size_t quads);
+    [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
                                          std::uint8_t color, std::uint8_t normal);
 
     bool singleColor_ = false;  ///< every cell of this run has colour 0
+    // Write cursors into the lists, valid up to the room ReserveQuads made.
+    glm::vec3* outPositions_ = nullptr;
+    glm::vec3* outNormals_ = nullptr;
+    glm::vec4* outColors_ = nullptr;
+    int* outIndices_ = nullptr;
+    glm::vec3 facing_[3]{};  ///< normal of the axis being swept, by mask `normal` (1 or 2)
 };
 
 }  // namespace Frangor::Meshing

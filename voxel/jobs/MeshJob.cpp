@@ -7,10 +7,6 @@
 #include <glm/common.hpp>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace Frangor::Meshing {
 namespace {
 
@@ -18,61 +14,18 @@ void CopyColors(const engine::NativeList<glm::vec4>& from, glm::vec4* to) {
     std::copy(from.begin(), from.end(), to);
 }
 
-// Per axis, the first strictly smaller (larger) value wins, one position after the other.
-void SequentialBounds(const std::vector<glm::vec3>& positions, glm::vec3& min, glm::vec3& max) {
+// The bounds of parts written one after the other: per axis, a later part's bound wins only
+// when strictly beyond, as in one pass over all positions in order (so of +0 and −0 the first
+// seen stays).
+void JoinBounds(std::span<const GreedyListsView> parts, glm::vec3& min, glm::vec3& max) {
     min = glm::vec3(FLT_MAX);
     max = glm::vec3(-FLT_MAX);
-    for (const glm::vec3& p : positions) {
+    for (const GreedyListsView& part : parts) {
         for (int a = 0; a < 3; ++a) {
-            if (p[a] < min[a]) min[a] = p[a];
-            if (p[a] > max[a]) max[a] = p[a];
+            if ((*part.boundsMin)[a] < min[a]) min[a] = (*part.boundsMin)[a];
+            if ((*part.boundsMax)[a] > max[a]) max[a] = (*part.boundsMax)[a];
         }
     }
-}
-
-void Bounds(const std::vector<glm::vec3>& positions, glm::vec3& min, glm::vec3& max) {
-#if defined(__SSE2__)
-    // Four positions are three registers of x y z x | y z x y | z x y z. Minimum and maximum do
-    // not depend on the order of the values, except that +0 and -0 compare equal: a bound of zero
-    // is recomputed the sequential way.
-    const std::size_t count = positions.size();
-    const float* f = &positions[0].x;
-    __m128 min0 = _mm_set1_ps(FLT_MAX), min1 = min0, min2 = min0;
-    __m128 max0 = _mm_set1_ps(-FLT_MAX), max1 = max0, max2 = max0;
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4, f += 12) {
-        const __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
-        min0 = _mm_min_ps(min0, a);
-        min1 = _mm_min_ps(min1, b);
-        min2 = _mm_min_ps(min2, c);
-        max0 = _mm_max_ps(max0, a);
-        max1 = _mm_max_ps(max1, b);
-        max2 = _mm_max_ps(max2, c);
-    }
-    float lo[12], hi[12];
-    _mm_storeu_ps(lo, min0);
-    _mm_storeu_ps(lo + 4, min1);
-    _mm_storeu_ps(lo + 8, min2);
-    _mm_storeu_ps(hi, max0);
-    _mm_storeu_ps(hi + 4, max1);
-    _mm_storeu_ps(hi + 8, max2);
-    for (int a = 0; a < 3; ++a) {
-        min[a] = std::min({lo[a], lo[a + 3], lo[a + 6], lo[a + 9]});
-        max[a] = std::max({hi[a], hi[a + 3], hi[a + 6], hi[a + 9]});
-    }
-    for (; i < count; ++i) {
-        min = glm::min(min, positions[i]);
-        max = glm::max(max, positions[i]);
-    }
-    for (int a = 0; a < 3; ++a) {
-        if (min[a] == 0.0f || max[a] == 0.0f) {
-            SequentialBounds(positions, min, max);
-            return;
-        }
-    }
-#else
-    SequentialBounds(positions, min, max);
-#endif
 }
 
 // Index format, indices and bounds; the three streams are already in `block`.
@@ -114,7 +67,7 @@ void FinishBlock(std::span<const GreedyListsView> parts, engine::MeshData& block
         return;
     }
     glm::vec3 min, max;
-    Bounds(block.positions, min, max);
+    JoinBounds(parts, min, max);
     boundsValues[0] = min + (max - min) * 0.5f;
     boundsValues[1] = max - min;
 }
@@ -147,7 +100,7 @@ void MeshJob::Execute() {
     normals->Swap(block.normals);
     colors->Swap(block.colors);
     // One part: no index is raised, so the traded vertex list is never counted.
-    const GreedyListsView part{vert, tris, colors, normals};
+    const GreedyListsView part{vert, tris, colors, normals, boundsMin, boundsMax};
     FinishBlock(std::span<const GreedyListsView>(&part, 1), block, *boundsValues);
 }
 

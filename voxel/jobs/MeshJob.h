@@ -1,8 +1,8 @@
 #pragma once
 // The mesh stage: writes the four lists of a greedy job into one mesh block as three streams
 // (position, normal, colour), with 16-bit indices below 65000 vertices and 32-bit ones from
-// there, and computes the bounds so that nobody has to recalculate them. Owned and scheduled by
-// GreedyMesher; TripleMeshJob does the same for three lists joined in order.
+// there, and the bounds (from those the greedy job kept) so that nobody has to recalculate them.
+// Owned and scheduled by GreedyMesher; TripleMeshJob does the same for three lists joined in order.
 
 #include <cstddef>
 #include <glm/vec3.hpp>
@@ -19,12 +19,15 @@ namespace Frangor::Meshing {
 /// Vertex counts from this one on take 32-bit indices.
 inline constexpr std::size_t kMaxVerticesFor16BitIndices = 65000;
 
-/// The four lists one greedy job fills, read by a mesh stage.
+/// The four lists one greedy job fills, read by a mesh stage, with the bounds of the job's
+/// positions (GreedyMesherJob::boundsMin / boundsMax).
 struct GreedyListsView {
     const engine::NativeList<glm::vec3>* vert = nullptr;
     const engine::NativeList<int>* tris = nullptr;
     const engine::NativeList<glm::vec4>* colors = nullptr;
     const engine::NativeList<glm::vec3>* normals = nullptr;
+    const glm::vec3* boundsMin = nullptr;
+    const glm::vec3* boundsMax = nullptr;
 };
 
 /// Writes `parts` one after the other into `block` (indices of each part raised by the vertex
@@ -42,6 +45,9 @@ public:
     const engine::NativeList<int>* tris = nullptr;
     engine::NativeList<glm::vec4>* colors = nullptr;
     engine::NativeList<glm::vec3>* normals = nullptr;
+    /// Bounds of the greedy job's positions, kept by that job while it wrote them.
+    const glm::vec3* boundsMin = nullptr;
+    const glm::vec3* boundsMax = nullptr;
     /// The writable mesh block, set by the mesher before each run.
     engine::MeshData* dataArray = nullptr;
     /// Two entries: bounds centre, bounds size.

@@ -50,6 +50,12 @@ TripleGreedyMesher::TripleGreedyMesher(engine::JobSystem& jobs, float objScale,
     meshJob.tris3 = &triangles3;
     meshJob.colors3 = &colors3;
     meshJob.normals3 = &normals3;
+    meshJob.min1 = &greedyJobD0.boundsMin;
+    meshJob.max1 = &greedyJobD0.boundsMax;
+    meshJob.min2 = &greedyJobD1.boundsMin;
+    meshJob.max2 = &greedyJobD1.boundsMax;
+    meshJob.min3 = &greedyJobD2.boundsMin;
+    meshJob.max3 = &greedyJobD2.boundsMax;
     meshJob.boundsValues = &boundValues;
 }
 

@@ -22,6 +22,13 @@ public:
     const engine::NativeList<int>* tris3 = nullptr;
     const engine::NativeList<glm::vec4>* colors3 = nullptr;
     const engine::NativeList<glm::vec3>* normals3 = nullptr;
+    /// Bounds of the positions of each greedy job (its boundsMin / boundsMax).
+    const glm::vec3* min1 = nullptr;
+    const glm::vec3* max1 = nullptr;
+    const glm::vec3* min2 = nullptr;
+    const glm::vec3* max2 = nullptr;
+    const glm::vec3* min3 = nullptr;
+    const glm::vec3* max3 = nullptr;
     engine::MeshData* dataArray = nullptr;
     engine::NativeArray<glm::vec3>* boundsValues = nullptr;
 
