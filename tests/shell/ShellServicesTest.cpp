@@ -9,7 +9,7 @@
 #include "shell/NewDataMgr.h"
 #include "shell/ShellServices.h"
 #include "shell/SoundMgr.h"
-#include "tests/engine/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace Tarnok {
 namespace {

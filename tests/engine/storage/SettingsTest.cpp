@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/storage/MemorySettings.h"
 #include "engine/storage/SqliteSettings.h"
