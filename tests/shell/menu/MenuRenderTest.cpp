@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "MenuFixture.h"
+#include "tests/support/GlDriverPin.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
