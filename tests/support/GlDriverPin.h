@@ -1,22 +1,26 @@
 #pragma once
-// For test programs that open a GL context: the GL driver (Mesa, LLVM) keeps allocations past
+// For test programs that open a GL context. The GL driver (Mesa, LLVM) keeps allocations past
 // exit and unloads its modules, so LeakSanitizer could neither name nor suppress them. Include
-// this in exactly one source of such a program: it opens a context once before the tests, keeps
-// every module loaded from then on, and names the driver's libraries as known leakers. Leaks in
-// our own code are still reported.
+// this in exactly one source of such a program: it opens a context of each API once before the
+// tests, keeps every module loaded from then on, and names the driver's libraries as known
+// leakers. Leaks in our own code are still reported. Also: where such tests write their PNGs.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/render/Window.h"
 
 namespace brickfall_test_support {
 
+/// Keeps every loaded module (the GL driver's too) mapped until exit.
 inline void PinLoadedModules() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
                 dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
@@ -26,14 +30,28 @@ inline void PinLoadedModules() {
 class GlDriverPin : public ::testing::Environment {
 public:
     void SetUp() override {
-        engine::WindowDesc desc;
-        desc.headless = true;
-        auto window = engine::Window::Create(desc);
-        PinLoadedModules();
+        for (engine::GlApi api : {engine::GlApi::Core33, engine::GlApi::Gles30}) {
+            engine::WindowDesc desc;
+            desc.headless = true;
+            desc.api = api;
+            auto window = engine::Window::Create(desc);
+            PinLoadedModules();
+        }
     }
 };
 
 const auto* const kGlDriverPin = ::testing::AddGlobalTestEnvironment(new GlDriverPin);
+
+/// $BRICKFALL_RENDER_OUT, else <tmp>/brickfall-render; created if missing.
+inline std::filesystem::path RenderOutputFolder() {
+    const char* dir = std::getenv("BRICKFALL_RENDER_OUT");
+    const std::filesystem::path out =
+        dir != nullptr ? std::filesystem::path(dir)
+                       : std::filesystem::temp_directory_path() / "brickfall-render";
+    std::error_code ignored;
+    std::filesystem::create_directories(out, ignored);
+    return out;
+}
 
 }  // namespace brickfall_test_support
 

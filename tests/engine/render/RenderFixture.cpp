@@ -1,12 +1,11 @@
 #include "RenderFixture.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+
+#include "tests/support/GlDriverPin.h"
 
 namespace engine::test {
 
@@ -36,35 +35,6 @@ float Distance(const Rgb& a, const Rgb& b) {
                      (a.b - b.b) * (a.b - b.b));
 }
 
-namespace {
-
-void PinLoadedModules() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-
-// Loads the GL driver once before any test (both APIs) and pins it, for every test of the binary.
-class DriverPin : public ::testing::Environment {
-public:
-    void SetUp() override {
-        for (GlApi api : {GlApi::Core33, GlApi::Gles30}) {
-            WindowDesc desc;
-            desc.headless = true;
-            desc.api = api;
-            auto window = Window::Create(desc);
-            PinLoadedModules();
-        }
-    }
-};
-const auto* const kDriverPin = ::testing::AddGlobalTestEnvironment(new DriverPin);
-
-}  // namespace
-
 void RenderTest::Open(GlApi api) {
     renderer_.reset();
     window_.reset();
@@ -83,12 +53,7 @@ void RenderTest::Open(GlApi api) {
 }
 
 void SaveForReview(const Image& image, const std::string& name) {
-    const char* dir = std::getenv("BRICKFALL_RENDER_OUT");
-    const std::filesystem::path out =
-        dir ? std::filesystem::path(dir)
-            : std::filesystem::temp_directory_path() / "brickfall-render";
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
+    const std::filesystem::path out = brickfall_test_support::RenderOutputFolder();
     std::string file = name;
     for (char& ch : file)
         if (ch == ' ' || ch == ',') ch = '_';
@@ -111,13 +76,3 @@ RenderFrame PlainFrame() {
 }
 
 }  // namespace engine::test
-
-// Under LeakSanitizer: the GL driver (Mesa, LLVM) keeps allocations past exit. PinLoadedModules()
-// keeps its modules mapped, so those stacks name a module the suppressions below can match.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libLLVM\n"
-           "leak:libEGL_mesa\n"
-           "leak:libgallium\n"
-           "leak:_dri.so\n"
-           "leak:libglapi\n";
-}

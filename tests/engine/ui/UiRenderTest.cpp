@@ -2,9 +2,7 @@
 // packaged folder, a half-filled bar and a mask with a hole. Checked against what must show
 // with tolerances; the frame is also written as ui_menu_panel.png under $BRICKFALL_RENDER_OUT
 // (default <tmp>/brickfall-render) for a person to look at.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,33 +15,13 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawPass.h"
+#include "tests/support/GlDriverPin.h"
 
 namespace engine::test {
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
-
-std::filesystem::path OutputFolder() {
-    const char* dir = std::getenv("BRICKFALL_RENDER_OUT");
-    std::filesystem::path out = dir != nullptr
-                                    ? std::filesystem::path(dir)
-                                    : std::filesystem::temp_directory_path() / "brickfall-render";
-    std::filesystem::create_directories(out);
-    return out;
-}
-
-/// Keeps every loaded module (the GL driver's too) mapped until exit, so that what the driver
-/// still holds at exit is reported with module names the suppressions below can match.
-void PinLoadedModules() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
 
 struct Box {
     int x0, y0, x1, y1;  // top-left pixel rows, x1/y1 exclusive
@@ -80,7 +58,6 @@ TEST(UiRender, MenuPanelShowsItsChineseTitlePictureFillAndMaskHole) {
     desc.vsync = false;
     std::unique_ptr<Window> window = Window::Create(desc);
     ASSERT_NE(window, nullptr) << "no headless GL context";
-    PinLoadedModules();
     std::unique_ptr<Renderer> renderer = Renderer::Create();
     ASSERT_NE(renderer, nullptr);
     if (renderer->GetFont() == nullptr) GTEST_SKIP() << "the Chinese font is not installed";
@@ -129,7 +106,8 @@ TEST(UiRender, MenuPanelShowsItsChineseTitlePictureFillAndMaskHole) {
     pass.AppendTo(frame);
     renderer->Render(frame, target);
     const Image image = renderer->ReadPixels(target);
-    ASSERT_TRUE(image.SavePng((OutputFolder() / "ui_menu_panel.png").string()));
+    ASSERT_TRUE(image.SavePng(
+        (brickfall_test_support::RenderOutputFolder() / "ui_menu_panel.png").string()));
 
     const Rgba8 panel{26, 31, 77, 255};
     const Rgba8 grey{128, 128, 128, 255};
@@ -184,12 +162,3 @@ TEST(UiRender, MenuPanelShowsItsChineseTitlePictureFillAndMaskHole) {
 
 }  // namespace
 }  // namespace engine::test
-
-// Under LeakSanitizer: the GL driver (Mesa, LLVM) keeps allocations past exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libLLVM\n"
-           "leak:libEGL_mesa\n"
-           "leak:libgallium\n"
-           "leak:_dri.so\n"
-           "leak:libglapi\n";
-}

@@ -7,27 +7,18 @@
 #include <filesystem>
 
 #include "MenuFixture.h"
-#include "tests/support/GlDriverPin.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiDrawPass.h"
 #include "engine/ui/UiRect.h"
+#include "tests/support/GlDriverPin.h"
 
 namespace Tarnok::testing {
 namespace {
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
-
-std::filesystem::path OutputFolder() {
-    const char* dir = std::getenv("BRICKFALL_RENDER_OUT");
-    std::filesystem::path out = dir != nullptr
-                                    ? std::filesystem::path(dir)
-                                    : std::filesystem::temp_directory_path() / "brickfall-render";
-    std::filesystem::create_directories(out);
-    return out;
-}
 
 bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
@@ -60,7 +51,8 @@ TEST_F(MenuRender, TheMainPanelAndItsChineseTitleShow) {
     frames.Step(3);
     const engine::Image image = render.ReadLastFrame();
     ASSERT_FALSE(image.Empty());
-    ASSERT_TRUE(image.SavePng((OutputFolder() / "menu.png").string()));
+    ASSERT_TRUE(
+        image.SavePng((brickfall_test_support::RenderOutputFolder() / "menu.png").string()));
 
     const engine::GameObject* panel = Find("MainView");
     ASSERT_NE(panel, nullptr);
