@@ -315,7 +315,7 @@ const PointerState* Primary(const std::vector<PointerState>& pointers) {
     for (const PointerState& state : pointers) {
         if (state.pointerId == kMousePointerId) {
             mouse = &state;
-        } else if (state.held || state.releasedThisFrame) {
+        } else if (state.isTouch && (state.held || state.releasedThisFrame)) {
             return &state;
         }
     }
