@@ -193,10 +193,9 @@ void BuildChooseScene(engine::Engine& e) {
 
     ScenePackagingManager* packaging =
         e.CreateObject("ScenePackagingManager")->Add<ScenePackagingManager>();
-    packaging->scenesConfig = {
-        {"怪兽实验室", "VeskoGame", labBtn, true},
-        {"破坏演示", kDestructionDemoScene, demoBtn,
-         e.Scenes().IndexOf(kDestructionDemoScene) >= 0}};
+    packaging->scenesConfig = {{"怪兽实验室", "VeskoGame", labBtn, true},
+                               {"破坏演示", kDestructionDemoScene, demoBtn,
+                                e.Scenes().IndexOf(kDestructionDemoScene) >= 0}};
 
     BuildLoadingScreen(e);
     e.CreateObject("NewMainMgr")->Add<NewMainMgr>();

@@ -127,8 +127,8 @@ Templates MakeTemplates(engine::Engine& e, const std::shared_ptr<MeshSettingsObj
 
     // A heavy ball that cuts what it hits, harder the faster it goes.
     t.ball = e.CreateTemplate("Ball");
-    t.ball->Add<engine::MeshView>(BoxMesh(
-        {{{-0.3f, -0.3f, -0.3f}, {0.3f, 0.3f, 0.3f}, {0.25f, 0.25f, 0.3f, 1}}}, kBallMesh));
+    t.ball->Add<engine::MeshView>(
+        BoxMesh({{{-0.3f, -0.3f, -0.3f}, {0.3f, 0.3f, 0.3f}, {0.25f, 0.25f, 0.3f, 1}}}, kBallMesh));
     t.ball->Add<engine::SphereCollider>()->SetRadius(0.35f);
     engine::RigidBody* ballBody = t.ball->Add<engine::RigidBody>();
     ballBody->SetMass(20.0f);
@@ -167,7 +167,8 @@ void RegisterFragmentTemplate(engine::Engine& e, std::shared_ptr<MeshSettingsObj
                               std::shared_ptr<DynSettings> dynSettings) {
     engine::TemplateRegistry& registry = engine::TemplateRegistry::Of(e);
     registry.Register(kFragmentTemplate, [meshSettings, dynSettings](engine::Engine& en) {
-        DynamicVoxelObj* part = MakeFallingPiece<DynamicVoxelObj>(en, "Fragment", meshSettings, 5.0f);
+        DynamicVoxelObj* part =
+            MakeFallingPiece<DynamicVoxelObj>(en, "Fragment", meshSettings, 5.0f);
         auto iso = std::make_shared<Isolation::IsoSettings>();
         iso->isolationMode = Isolation::IsolationMode::None;
         iso->runIsolationOnStart = false;
@@ -283,11 +284,13 @@ void BuildUi(engine::Engine& e, const Controls& c) {
 
     engine::TextInput* path =
         MakeTextInput(e, "ModelPath", panel, {-50, -60}, {320, 64}, "demo/house");
-    engine::Button* load = MakeButton(e, "LoadPathBtn", panel, {160, -60}, {100, 64}, "载入", kButton);
+    engine::Button* load =
+        MakeButton(e, "LoadPathBtn", panel, {160, -60}, {100, 64}, "载入", kButton);
     engine::Text* message = Label(e, "PathMessage", panel, {0, -125}, {440, 60}, "", 26);
     message->color = {1.0f, 0.75f, 0.4f, 1.0f};
 
-    engine::Button* reset = MakeButton(e, "ResetBtn", panel, {-105, -225}, {190, 80}, "重置", kButton);
+    engine::Button* reset =
+        MakeButton(e, "ResetBtn", panel, {-105, -225}, {190, 80}, "重置", kButton);
     engine::Button* back = MakeButton(e, "BackBtn", panel, {105, -225}, {190, 80}, "返回", kQuiet);
 
     ClickToDestroyDemo* demo = panel->Add<ClickToDestroyDemo>();
@@ -327,11 +330,12 @@ void BuildUi(engine::Engine& e, const Controls& c) {
             if (SphereHit* hit = ref.Get()) hit->SelectItem(i - 1);  // -1: back to cutting
         });
     }
-    Label(e, "Hint", canvas, {0, 0}, {1900, 50}, "左键切割 · 右键或双指拖动旋转 · 滚轮缩放 · Esc 返回切割",
-          28)
-        ->Object()
-        .Get<engine::UiRect>()
-        ->SetAnchor({0.5f, 0.0f});
+    GameObject* hint = Rect(e, "Hint", canvas, {0.5f, 0.0f}, {0, 170}, {1900, 50});
+    engine::Text* hintText = hint->Add<engine::Text>();
+    hintText->text = "左键切割 · 右键或双指拖动旋转 · 滚轮缩放 · Esc 回到切割";
+    hintText->fontSize = 30;
+    hintText->align = engine::TextAlign::Center;
+    hintText->raycastTarget = false;
 }
 
 }  // namespace
