@@ -52,14 +52,10 @@ MainView* BuildMainView(engine::Engine& e, engine::GameObject* canvas, engine::O
     // The destruction demo, shown when the build has its scene.
     engine::Button* demo = ui::MakeButton(e, "DemoBtn", panel, {0, -385}, {520, 90}, "破坏演示",
                                           {0.85f, 0.45f, 0.15f, 1.0f});
+    // Straight in, as the lab: the loading screen's hold is for the matches.
     demo->onClick.AddListener([&e] {
         SoundMgr::Instance().PlayOneShot(Sounds::Click);
-        GameUI::HideView(View::MainView);
-        if (NewLoadScene* loading = NewLoadScene::Instance()) {
-            loading->Load(kDestructionDemoScene, 1.0);
-        } else {
-            e.Scenes().Load(kDestructionDemoScene);
-        }
+        e.Scenes().Load(kDestructionDemoScene);
     });
     demoBtn = demo->ObjectHandle();
     return view;

@@ -28,9 +28,10 @@
 namespace Frangor::testing {
 
 class DemoSceneFixture : public ::testing::Test {
-protected:
+public:
     static constexpr glm::vec2 kScreen{1280.0f, 720.0f};
 
+protected:
     explicit DemoSceneFixture(engine::JobMode mode = engine::JobMode::NextFrame)
         : engine({.jobMode = mode, .workers = mode == engine::JobMode::Workers ? 3 : 0}),
           frames(engine) {
