@@ -61,8 +61,8 @@ struct DemoScene {
         return physics.ReplaceQueries(std::make_unique<engine::ScriptedPhysicsQueries>());
     }
 
-    /// A solid cube of `cells` cells at `position`, with a box collider of its size on its mesh
-    /// node. Call Settle() before cutting it.
+    /// A solid cube of `cells` cells at `position` (no grid when `cells` is 0: a provider will
+    /// give it one), with a box collider on its mesh node. Call Settle() before cutting it.
     DemoVoxels& AddVoxels(const std::string& name, glm::vec3 position, int cells = 4,
                           engine::GameObject* parent = nullptr) {
         DemoVoxels& v = voxels.emplace_back();
@@ -70,7 +70,7 @@ struct DemoScene {
         v.root->SetPosition(position);
         engine::GameObject* node = t.engine.CreateObject("Voxel Mesh", v.root);
         v.collider = node->Add<engine::BoxCollider>();
-        v.collider->SetSize(glm::vec3(static_cast<float>(cells)));
+        v.collider->SetSize(glm::vec3(static_cast<float>(cells > 0 ? cells : 4)));
         v.obj = v.root->Add<DynamicVoxelObj>();
         v.obj->targetFilter = node->Add<engine::MeshView>();
         v.obj->meshSettings = settings;
@@ -78,7 +78,7 @@ struct DemoScene {
         v.obj->isoSettings = iso;
         v.obj->setPivot = false;
         v.alive = v.obj;
-        v.obj->AssignVoxelData(SolidGrid(glm::ivec3(cells)), false);
+        if (cells > 0) v.obj->AssignVoxelData(SolidGrid(glm::ivec3(cells)), false);
         DemoVoxels* self = &v;
         v.obj->onVoxelDestruction.Add([self](DynamicVoxelObj*, VoxDestructionEventArgs& e) {
             self->cuts.push_back(e.DestructionDate);
