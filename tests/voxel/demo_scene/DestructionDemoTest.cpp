@@ -26,6 +26,9 @@ namespace {
 
 class DestructionDemo : public DemoSceneFixture {
 protected:
+    explicit DestructionDemo(engine::JobMode mode = engine::JobMode::NextFrame)
+        : DemoSceneFixture(mode) {}
+
     /// Active objects called `name`.
     std::vector<engine::GameObject*> Active(std::string_view name) const {
         std::vector<engine::GameObject*> found;
@@ -209,6 +212,30 @@ TEST_F(DestructionDemo, ResetRestoresTheBuildingAndBackLeaves) {
     ASSERT_TRUE(ui.Click("BackBtn")) << ui.LastProblem();
     frames.Step(2);
     EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
+}
+
+// The same pipeline with jobs on worker threads, as in the game: the main thread never waits.
+class DestructionDemoOnWorkers : public DestructionDemo {
+protected:
+    DestructionDemoOnWorkers() : DestructionDemo(engine::JobMode::Workers) {}
+};
+
+TEST_F(DestructionDemoOnWorkers, CutsSettleWithoutTheMainThreadWaiting) {
+    engine.Scenes().LoadNow(kDestructionDemoScene);
+    frames.Step();
+    ASSERT_TRUE(Settle(20000));
+    const int before = Cells();
+    for (float height : {3.0f, 5.0f, 7.0f, 9.0f}) {
+        Press(ScreenOf({0.0f, height, 0.0f}), 3);
+        ASSERT_TRUE(Settle(20000));
+    }
+    ASSERT_TRUE(Building()->AddDestruction_Cube({0.0f, 7.0f, 0.0f}, 13.0f));
+    ASSERT_TRUE(Settle(20000));
+    EXPECT_LT(Cells(), before);
+    EXPECT_EQ(Active("Fragment(Clone)").size(), 1u);
+    frames.RunFor(3.5);
+    EXPECT_TRUE(Active("Debris(Clone)").empty());
+    EXPECT_EQ(Waits(), 0u);
 }
 
 }  // namespace
