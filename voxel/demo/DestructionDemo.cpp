@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -254,6 +255,25 @@ engine::TextInput* MakeTextInput(engine::Engine& e, const std::string& name, Gam
     return input;
 }
 
+// Lights up the tool bar's button of the tool in use: cutting, or the item SphereHit holds.
+class ToolBarView final : public engine::ComponentOf<ToolBarView> {
+public:
+    engine::Ref<SphereHit> sphereHit;
+    std::vector<engine::Ref<engine::UiImage>> buttons;  ///< cutting first, then the items
+
+    void OnFrame() override {
+        const SphereHit* hit = sphereHit.Get();
+        const int chosen = hit != nullptr ? hit->SelectedIndex() + 1 : 0;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (engine::UiImage* image = buttons[i].Get())
+                image->color = static_cast<int>(i) == chosen ? kChosen : kButton;
+        }
+    }
+
+private:
+    static constexpr Color kChosen{0.98f, 0.62f, 0.15f, 1.0f};
+};
+
 struct Controls {
     engine::Ref<SphereHit> sphereHit;
     engine::Ref<ClickToDestroy> clickToDestroy;
@@ -321,11 +341,14 @@ void BuildUi(engine::Engine& e, const Controls& c) {
     // The tool bar: cutting, or one of the items.
     GameObject* bar = Rect(e, "ToolBar", canvas, {0.5f, 0.0f}, {0, 80}, {1000, 120});
     bar->Add<engine::Panel>()->color = kPanel;
+    ToolBarView* toolView = bar->Add<ToolBarView>();
+    toolView->sphereHit = c.sphereHit;
     const char* tools[] = {"切割", "扔球", "扔炸弹", "贴炸弹"};
     for (int i = 0; i < 4; ++i) {
         engine::Button* tool =
             MakeButton(e, std::string("ToolBtn") + std::to_string(i), bar,
                        {-360.0f + 240.0f * static_cast<float>(i), 0}, {220, 90}, tools[i], kButton);
+        toolView->buttons.emplace_back(tool->Get<engine::UiImage>());
         tool->onClick.AddListener([ref = c.sphereHit, i] {
             if (SphereHit* hit = ref.Get()) hit->SelectItem(i - 1);  // -1: back to cutting
         });
@@ -427,6 +450,21 @@ void BuildDestructionDemo(engine::Engine& e) {
     // Single cubes are not pooled: they go after a few seconds.
     obj->onFragmentSpawned.Add([&e](GameObject* piece) {
         if (piece != nullptr && piece->Get<DestroyVoxelObj>() == nullptr) e.Destroy(piece, 4.0);
+    });
+    // A puff of dust in the building's colours where each cut went in.
+    GameObject* dust = MakeDustTemplate(e);
+    dust->Get<engine::BurstView>()->desc.count = 40;
+    obj->onVoxelsRemoved.Add([&e, dust = engine::ObjectRef(dust),
+                              ref = engine::Ref<DynamicVoxelObj>(obj)](std::span<const int> cells) {
+        DynamicVoxelObj* target = ref.Get();
+        const GameObject* source = dust.Get();
+        if (cells.empty() || target == nullptr || source == nullptr) return;
+        GameObject* puff =
+            e.Instantiate(*source, target->lastDestructionPoint, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (puff == nullptr) return;
+        if (engine::BurstView* burst = puff->Get<engine::BurstView>())
+            burst->SetStartColor(target->GetColorFromVoxelData());
+        e.Destroy(puff, 2.0);
     });
     VoxFileDataProvider* provider = building->Add<VoxFileDataProvider>();
     provider->modelPath = kDestructionDemoModel;
