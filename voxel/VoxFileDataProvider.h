@@ -2,9 +2,11 @@
 // Provider of a model read from a `.vox` file of the app package: model `modelIndex` of
 // `modelPath` + ".vox", through the run's model cache (VoxelManager) unless caching is off or
 // the load is in editor mode (then parsed anew, from the plain file system in editor mode).
+// LoadFileUsingWebRequest fetches the same file asynchronously instead.
 
 #include <string>
 
+#include "engine/core/Routine.h"
 #include "voxel/VoxDataProvider.h"
 
 namespace Frangor {
@@ -19,6 +21,13 @@ public:
     /// nothing for an unusable path or index. A cached load assigns even when it found nothing
     /// (the voxel object reports it); an uncached one assigns only what it parsed.
     void Load(bool editorMode) override;
+
+    /// Start with StartRoutine. Fetches `modelPath` + ".vox" from the run's packaged files on a
+    /// worker (the main thread never waits for it), then imports model `modelIndex` and assigns
+    /// it to the target. Logs the error "Error reading vox file" when there is no manager, the
+    /// file cannot be read or parsed, or the model index is out of range; nothing is assigned
+    /// then. Stopped early, it lets the read finish before its frame goes away.
+    engine::Routine LoadFileUsingWebRequest();
 };
 
 }  // namespace Frangor

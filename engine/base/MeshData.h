@@ -3,8 +3,10 @@
 // one index list of 16- or 32-bit indices forming triangles, one sub-mesh, and explicit bounds.
 // Voxel meshers write it on a worker; the renderer uploads it and the physics layer bakes
 // colliders from it. `id` changes whenever the content is replaced, so a cached upload or a baked
-// shape can tell it is stale.
+// shape can tell it is stale. Code that fills a block gives it NewMeshId(): ids are keys of the
+// renderer's uploads and of baked collision shapes, so two live meshes must never share one.
 
+#include <atomic>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -20,6 +22,13 @@ struct Bounds {
 
     bool operator==(const Bounds&) const = default;
 };
+
+/// A run-wide unique mesh id, from any thread. Starts above 2^32 so that it never meets the small
+/// ids hand-made meshes are given.
+inline std::uint64_t NewMeshId() {
+    static std::atomic<std::uint64_t> next{std::uint64_t{1} << 32};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 struct MeshData {
     std::vector<glm::vec3> positions;

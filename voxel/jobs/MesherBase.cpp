@@ -31,7 +31,7 @@ void MesherBase::GetMeshFromJob(engine::MeshData& mesh) {
 void MesherBase::MakeEmptyMesh(engine::MeshData& mesh) {
     mesh.Clear();
     mesh.indexFormat = engine::IndexFormat::UInt16;
-    ++mesh.id;
+    mesh.id = engine::NewMeshId();
 }
 
 void MesherBase::ApplyBlock(engine::MeshData& block, engine::MeshData& mesh, glm::vec3 center,
@@ -43,7 +43,7 @@ void MesherBase::ApplyBlock(engine::MeshData& block, engine::MeshData& mesh, glm
     std::swap(block.indices32, mesh.indices32);
     mesh.indexFormat = block.indexFormat;
     mesh.bounds = {center, size};
-    ++mesh.id;
+    mesh.id = engine::NewMeshId();
 }
 
 std::unique_ptr<MesherBase> MakeMesher(MeshCalculationType type, engine::JobSystem& jobs,

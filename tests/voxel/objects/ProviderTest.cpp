@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -89,6 +90,57 @@ TEST(VoxFileDataProvider, LoadsWhenItsObjectStarts) {
         ASSERT_TRUE(s.Settle());
         EXPECT_NE(s.view->Mesh(), nullptr);
         EXPECT_TRUE(s.obj->isValidObject);
+    }
+}
+
+TEST(VoxFileDataProvider, WebRequestAssignsWhenTheReadHasArrived) {
+    PackagedScene s;
+    VoxModel bar;
+    bar.Size = {4.0f, 1.0f, 1.0f};
+    for (std::uint8_t x = 0; x < 4; ++x)
+        bar.Voxels.push_back({{x, 0, 0}, {0, 200, 0, 255}});
+    const std::vector<VoxModel> models = {bar};
+    ASSERT_TRUE(VoxWriter::WriteFile(s.folder / "models/bar.vox", models));
+    VoxFileDataProvider* provider = s.root->Add<VoxFileDataProvider>();
+    provider->modelPath = "models/pair";
+    s.t.frames.Step();
+    ASSERT_TRUE(s.Settle());  // a grid assigned during a rebuild is dropped
+    ExpectPairGrid(*s.obj->voxelData);
+
+    provider->modelPath = "models/bar";
+    provider->StartRoutine(provider->LoadFileUsingWebRequest());
+    ExpectPairGrid(*s.obj->voxelData);  // the read runs on a worker, in a later frame
+    ASSERT_TRUE(s.t.frames.StepUntil([&] { return s.obj->voxelData->length.x == 4; }, 5));
+    EXPECT_EQ(s.obj->voxelData->GetActiveVoxelCount(), 4);
+    EXPECT_EQ(s.Waits(), 0u);
+}
+
+TEST(VoxFileDataProvider, FailedWebRequestLogsAndKeepsTheGrid) {
+    struct Case {
+        const char* path;
+        int index;
+    };
+    for (const Case c :
+         {Case{"models/missing", 0}, Case{"models/pair", 1}, Case{"models/junk", 0}}) {
+        SCOPED_TRACE(c.path);
+        PackagedScene s;
+        std::FILE* junk = std::fopen((s.folder / "models/junk.vox").c_str(), "wb");
+        ASSERT_NE(junk, nullptr);
+        std::fputs("VOX not really", junk);
+        std::fclose(junk);
+        VoxFileDataProvider* provider = s.root->Add<VoxFileDataProvider>();
+        provider->modelPath = "models/pair";
+        s.t.frames.Step();
+
+        LogCapture log;
+        provider->modelPath = c.path;
+        provider->modelIndex = c.index;
+        provider->StartRoutine(provider->LoadFileUsingWebRequest());
+        s.t.frames.Step(3);
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.front(), "Error reading vox file");
+        ExpectPairGrid(*s.obj->voxelData);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "VoxelObjScene.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/physics/PhysicsService.h"
 
 namespace Frangor {
 namespace {
@@ -363,6 +364,38 @@ TEST(VoxelObjCollider, BakeOfACollidersGoneMeanwhileHandsNothingOver) {
     EXPECT_FALSE(s.obj->colliderBakeActive);
     EXPECT_NE(s.view->Mesh(), nullptr);
     EXPECT_EQ(s.Waits(), 0u);
+}
+
+TEST(VoxelObjCollider, ObjectsBakingTogetherEachGetTheirOwnShape) {
+    // Mesh ids key the baked shapes (and the renderer's uploads): two objects building in the
+    // same frames must not swap shapes, and each rebuild must read as new content.
+    VoxelObjScene<> s(ColliderKind::Mesh);
+    engine::GameObject* other = s.t.engine.CreateObject("Other");
+    other->SetPosition({20.0f, 0.0f, 0.0f});
+    engine::GameObject* node = s.t.engine.CreateObject("Voxel Mesh", other);
+    VoxelObjBase* big = other->Add<VoxelObjBase>();
+    big->targetFilter = node->Add<engine::MeshView>();
+    big->targetCollider = engine::Ref<engine::Collider>(node->Add<engine::MeshCollider>());
+    big->meshSettings = s.settings;
+    s.obj->AssignVoxelData(SolidGrid({2, 2, 2}), false);
+    big->AssignVoxelData(SolidGrid({6, 6, 6}), false);
+    ASSERT_TRUE(s.t.frames.StepUntil(
+        [&] {
+            return s.Idle() && !big->colliderBakeActive && !big->colliderBakeRequested &&
+                   !big->meshRegenerationActive && !big->meshRegenerationRequested;
+        },
+        50));
+    ASSERT_NE(s.view->Mesh(), nullptr);
+    ASSERT_NE(big->cMesh, nullptr);
+    EXPECT_NE(s.view->Mesh()->id, big->cMesh->id);
+
+    engine::PhysicsQueries& rays = engine::PhysicsService::Of(s.t.engine).Queries();
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    const auto onBig = rays.RayCast({22.5f, 10.0f, 0.0f}, down, 20.0f);  // the big one is ±3
+    ASSERT_TRUE(onBig.has_value());
+    EXPECT_NEAR(onBig->point.y, 3.0f, 1e-3f);
+    const auto offSmall = rays.RayCast({1.5f, 10.0f, 0.0f}, down, 20.0f);  // the small one is ±1
+    EXPECT_FALSE(offSmall.has_value());
 }
 
 TEST(VoxelObjColor, DrawsFromThePalette) {
