@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "voxel/DynamicVoxelObj.h"
+#include "voxel/demo/DemoSupport.h"
 
 namespace Frangor {
 
@@ -86,7 +87,9 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
     }
     provider->modelPath = path;
     targetObject.SetActive(true);
-    provider->ResetVoxelObject();
+    // A cut or rebuild in flight would drop the new grid (or be stranded by the clear).
+    StopRoutine(pendingReset_);
+    pendingReset_ = StartRoutine(demo::ResetWhenIdle(provider));
     return true;
 }
 

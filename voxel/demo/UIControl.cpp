@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "voxel/DynamicVoxelObj.h"
 #include "voxel/VoxCollider.h"
+#include "voxel/demo/DemoSupport.h"
 #include "voxel/demo/Explosive.h"
 
 namespace Frangor {
@@ -96,7 +97,8 @@ void UIControl::Choose(int model, int setting) {
         if (DynamicVoxelObj* voxels = targetObject.Get<DynamicVoxelObj>())
             voxels->dynamicSettings = dynSettings[static_cast<std::size_t>(setting)];
     }
-    provider->ResetVoxelObject();
+    StopRoutine(pendingReset_);
+    pendingReset_ = StartRoutine(demo::ResetWhenIdle(provider));
 }
 
 void UIControl::ResetB() {
