@@ -81,8 +81,10 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
     engine::GameObject& targetObject = provider->Object();
     for (DynamicVoxelObj* other : e.FindAll<DynamicVoxelObj>()) {
         engine::GameObject& object = other->Object();
-        // Never the target itself, nor an object the target hangs under.
-        if (&object == &targetObject || targetObject.IsChildOf(object)) continue;
+        // Never the target itself, nor an object the target hangs under; a child of an object
+        // destroyed a moment ago is already gone.
+        if (&object == &targetObject || targetObject.IsChildOf(object) || !object.IsAlive())
+            continue;
         e.Destroy(&object);
     }
     provider->modelPath = path;

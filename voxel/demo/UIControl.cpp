@@ -78,7 +78,7 @@ void UIControl::Choose(int model, int setting) {
     std::unordered_set<std::uint64_t> doomed;
     auto clear = [&](engine::GameObject& object) {
         // The target, and anything it hangs under, stay.
-        if (&object == &targetObject || targetObject.IsChildOf(object)) return;
+        if (&object == &targetObject || targetObject.IsChildOf(object) || !object.IsAlive()) return;
         if (doomed.insert(object.Handle().Key()).second) e.Destroy(&object);
     };
     for (VoxCollider* collider : e.FindAll<VoxCollider>())
