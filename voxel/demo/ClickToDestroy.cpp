@@ -20,7 +20,8 @@ void ClickToDestroy::OnFrame() {
     // The UI has seen this frame's samples (it dispatches right after the input gathers), so a
     // press on a widget is known here, in its own frame; it is remembered for the whole hold.
     if (input.PrimaryPressed()) pressOverUi_ = engine::UiSystem::Of(e).IsPointerOverUi();
-    if (!input.PrimaryHeld() || pressOverUi_) return;
+    // A tap that lands and lifts within one frame counts as held for that frame.
+    if (!(input.PrimaryHeld() || input.PrimaryPressed()) || pressOverUi_) return;
     if (input.KeyHeld(engine::Key::LeftShift) && !input.PrimaryPressed()) return;
     if (input.TouchCount() >= 2) return;  // two fingers orbit the camera
     if (SphereHit::AnyInItemMode(e)) return;

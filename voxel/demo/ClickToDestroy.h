@@ -20,8 +20,9 @@ public:
     /// Loads scene index 0 (at the end of the frame).
     void SwitchToMovement();
 
-    /// Each frame while the primary pointer is held (only in its press frame while left shift is
-    /// held): one ray, one AddDestruction_Sphere(hit point, destructionRadius). Nothing while the
+    /// Each frame while the primary pointer is held, and in the frame of a tap that lands and
+    /// lifts at once (only in its press frame while left shift is held): one ray, one
+    /// AddDestruction_Sphere(hit point, destructionRadius). Nothing while the
     /// press began over the UI, while a SphereHit of the scene is in item mode, or while two or
     /// more touches are held (the orbit gesture).
     void OnFrame() override;

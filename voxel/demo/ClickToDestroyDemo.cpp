@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "voxel/DynamicVoxelObj.h"
+#include "voxel/demo/DemoSupport.h"
 
 namespace Frangor {
 
@@ -80,13 +81,17 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
     engine::GameObject& targetObject = provider->Object();
     for (DynamicVoxelObj* other : e.FindAll<DynamicVoxelObj>()) {
         engine::GameObject& object = other->Object();
-        // Never the target itself, nor an object the target hangs under.
-        if (&object == &targetObject || targetObject.IsChildOf(object)) continue;
+        // Never the target itself, nor an object the target hangs under; a child of an object
+        // destroyed a moment ago is already gone.
+        if (&object == &targetObject || targetObject.IsChildOf(object) || !object.IsAlive())
+            continue;
         e.Destroy(&object);
     }
     provider->modelPath = path;
     targetObject.SetActive(true);
-    provider->ResetVoxelObject();
+    // A cut or rebuild in flight would drop the new grid (or be stranded by the clear).
+    StopRoutine(pendingReset_);
+    pendingReset_ = StartRoutine(demo::ResetWhenIdle(provider));
     return true;
 }
 

@@ -35,9 +35,10 @@ public:
     /// The path typed in `pathInput`, trimmed of surrounding blanks, through ResetB(path).
     bool ResetB();
     /// Takes `typedPath` when it is a relative path naming an existing `<typedPath>.vox` in the
-    /// packaged files: the target provider gets it as modelPath, its object is activated and
-    /// reset (ResetVoxelObject), and every other DynamicVoxelObj object of the scene is
-    /// destroyed; true. Otherwise one message (a warning, and on messageText) and false.
+    /// packaged files: the target provider gets it as modelPath, its object is activated,
+    /// every other DynamicVoxelObj object of the scene is destroyed, and the target is reset
+    /// (ResetVoxelObject) at once, or as soon as a cut or rebuild running on it has ended; true.
+    /// Otherwise one message (a warning, and on messageText) and false.
     bool ResetB(std::string_view typedPath);
 
     void OnFrame() override;
@@ -45,6 +46,7 @@ public:
 private:
     void Refuse(const std::string& message);
     std::optional<float> shownValue_;
+    engine::RoutineHandle pendingReset_;
 };
 
 }  // namespace Frangor

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "voxel/DynamicVoxelObj.h"
 #include "voxel/VoxCollider.h"
+#include "voxel/demo/DemoSupport.h"
 #include "voxel/demo/Explosive.h"
 
 namespace Frangor {
@@ -77,7 +78,7 @@ void UIControl::Choose(int model, int setting) {
     std::unordered_set<std::uint64_t> doomed;
     auto clear = [&](engine::GameObject& object) {
         // The target, and anything it hangs under, stay.
-        if (&object == &targetObject || targetObject.IsChildOf(object)) return;
+        if (&object == &targetObject || targetObject.IsChildOf(object) || !object.IsAlive()) return;
         if (doomed.insert(object.Handle().Key()).second) e.Destroy(&object);
     };
     for (VoxCollider* collider : e.FindAll<VoxCollider>())
@@ -96,7 +97,8 @@ void UIControl::Choose(int model, int setting) {
         if (DynamicVoxelObj* voxels = targetObject.Get<DynamicVoxelObj>())
             voxels->dynamicSettings = dynSettings[static_cast<std::size_t>(setting)];
     }
-    provider->ResetVoxelObject();
+    StopRoutine(pendingReset_);
+    pendingReset_ = StartRoutine(demo::ResetWhenIdle(provider));
 }
 
 void UIControl::ResetB() {

@@ -102,6 +102,25 @@ TEST(ClickToDestroyDemo, ResetLoadsATypedModelAndRemovesTheOtherVoxelObjects) {
     EXPECT_TRUE(s.messageText->text.empty()) << "a taken path clears the message";
 }
 
+TEST(ClickToDestroyDemo, ResetDuringACutStillLoadsTheTypedModel) {
+    for (int frames = 0; frames < 8; ++frames) {
+        SCOPED_TRACE(frames);
+        PanelScene s;
+        s.target->refuseCuts = false;
+        ASSERT_TRUE(s.target->obj->AddDestruction_Sphere({1.0f, 1.0f, 1.0f}, 2.0f));
+        s.t.frames.Step(frames);
+        EXPECT_TRUE(s.demo->ResetB("demo/tower"));
+        // The reload waits for the cut: a frame may pass with nothing running before it lands.
+        EXPECT_TRUE(s.t.frames.StepUntil(
+            [&] {
+                return s.TargetSize() == ImportedSize({2, 8, 2});
+            },
+            100));
+        ASSERT_TRUE(s.Settle(100));
+        EXPECT_EQ(s.target->obj->voxelData->GetActiveVoxelCount(), 2 * 8 * 2) << "uncut";
+    }
+}
+
 TEST(ClickToDestroyDemo, WithoutAMessageTextTheRefusalShowsInPlaceOfTheValue) {
     PanelScene s;
     s.demo->messageText = nullptr;

@@ -53,6 +53,13 @@ TEST(ClickToDestroy, CutsWhereTheRayFromTheCameraHitsWhileThePointerIsHeld) {
     s.Pointer(PointerPhase::Up, {400.0f, 550.0f});
     s.t.frames.Step(2);
     EXPECT_EQ(s.queries->RayCalls().size(), 3u) << "nothing once released";
+
+    // A tap inside one frame still cuts once.
+    s.HitFor(1);
+    s.Pointer(PointerPhase::Down, {400.0f, 300.0f});
+    s.Pointer(PointerPhase::Up, {400.0f, 300.0f});
+    s.t.frames.Step(2);
+    EXPECT_EQ(s.building.cuts.size(), 4u);
 }
 
 TEST(ClickToDestroy, WithLeftShiftHeldOnlyThePressFrameCuts) {
