@@ -79,7 +79,8 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
 
     if (engine::Text* message = messageText.Get()) message->text.clear();
     engine::GameObject& targetObject = provider->Object();
-    for (DynamicVoxelObj* other : e.FindAll<DynamicVoxelObj>()) {
+    // Every other voxel object: cut-off parts, debris pieces (the pool drops destroyed ones).
+    for (VoxelObjBase* other : e.FindAll<VoxelObjBase>()) {
         engine::GameObject& object = other->Object();
         // Never the target itself, nor an object the target hangs under; a child of an object
         // destroyed a moment ago is already gone.

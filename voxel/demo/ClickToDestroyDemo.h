@@ -36,7 +36,7 @@ public:
     bool ResetB();
     /// Takes `typedPath` when it is a relative path naming an existing `<typedPath>.vox` in the
     /// packaged files: the target provider gets it as modelPath, its object is activated,
-    /// every other DynamicVoxelObj object of the scene is destroyed, and the target is reset
+    /// every other voxel object of the scene is destroyed, and the target is reset
     /// (ResetVoxelObject) at once, or as soon as a cut or rebuild running on it has ended; true.
     /// Otherwise one message (a warning, and on messageText) and false.
     bool ResetB(std::string_view typedPath);

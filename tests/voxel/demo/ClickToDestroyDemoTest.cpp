@@ -85,6 +85,8 @@ TEST(ClickToDestroyDemo, ResetRefusesPathsOutsideThePackagedModels) {
 TEST(ClickToDestroyDemo, ResetLoadsATypedModelAndRemovesTheOtherVoxelObjects) {
     PanelScene s;
     s.pathInput->SetValue("  demo/tower \n");
+    engine::GameObject* piece = s.t.engine.CreateObject("Piece");  // a plain voxel object
+    engine::Ref<VoxelObjBase> plain(piece->Add<VoxelObjBase>());
     s.target->root->SetActive(false);
     EXPECT_TRUE(s.demo->ResetB());
     ASSERT_TRUE(s.Settle());
@@ -92,6 +94,7 @@ TEST(ClickToDestroyDemo, ResetLoadsATypedModelAndRemovesTheOtherVoxelObjects) {
     EXPECT_TRUE(s.target->root->ActiveSelf()) << "the target is activated";
     EXPECT_EQ(s.TargetSize(), ImportedSize({2, 8, 2}));
     EXPECT_FALSE(s.debris->alive);
+    EXPECT_FALSE(plain) << "plain voxel objects go too";
     EXPECT_TRUE(s.messageText->text.empty());
 
     // A refusal after that keeps the loaded model.
