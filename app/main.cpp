@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "shell/ShellServices.h"
+#include "voxel/demo/DestructionDemo.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Brickfall"};
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
     Tarnok::InstallShellServices(engine, {});
     app::RegisterDemoScenes(engine);
+    Frangor::RegisterDestructionDemo(engine);
     // From the start-up notice the menu starts the music itself (and this only says whether it
     // can be heard); a scene opened directly gets it from here.
     const bool menuStartsMusic = options.scene.empty();

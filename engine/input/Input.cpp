@@ -84,16 +84,28 @@ void Input::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+            if (event.button.which == SDL_TOUCH_MOUSEID) return;
+            if (event.button.button != SDL_BUTTON_LEFT && event.button.button != SDL_BUTTON_RIGHT)
                 return;
-            PushPointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                        kMousePointerId, FromSdlMouse(event.button.x, event.button.y));
+            PushPointer(
+                event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                event.button.button == SDL_BUTTON_LEFT ? kMousePointerId : kMouseRightPointerId,
+                FromSdlMouse(event.button.x, event.button.y));
             return;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-            PushPointer(PointerPhase::Move, kMousePointerId,
-                        FromSdlMouse(event.motion.x, event.motion.y));
+            const glm::vec2 at = FromSdlMouse(event.motion.x, event.motion.y);
+            PushPointer(PointerPhase::Move, kMousePointerId, at);
+            // Applied only while the right button is held (see ApplyPointer).
+            PushPointer(PointerPhase::Move, kMouseRightPointerId, at);
             return;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            const float notches = static_cast<float>(event.wheel.y);
+            PushWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+            return;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -166,6 +178,12 @@ void Input::PushText(std::string utf8) {
     queue_.push_back(std::move(raw));
 }
 
+void Input::PushWheel(float notches) {
+    Raw raw{Raw::Kind::Wheel};
+    raw.wheel = notches;
+    queue_.push_back(std::move(raw));
+}
+
 void Input::PushFocusLost() {
     queue_.push_back(Raw{Raw::Kind::FocusLost});
     fingerIds_.clear();
@@ -181,7 +199,7 @@ PointerState& Input::StateOf(int pointerId) {
     }
     PointerState state;
     state.pointerId = pointerId;
-    state.isTouch = pointerId != kMousePointerId;
+    state.isTouch = pointerId >= 0;
     pointers_.push_back(state);
     std::sort(pointers_.begin(), pointers_.end(), [](const PointerState& a, const PointerState& b) {
         return a.pointerId < b.pointerId;
@@ -193,6 +211,11 @@ PointerState& Input::StateOf(int pointerId) {
 }
 
 void Input::ApplyPointer(const PointerSample& sample) {
+    if (sample.pointerId != kMousePointerId && sample.phase != PointerPhase::Down) {
+        // Touches and the right button exist only from their down on.
+        const PointerState* known = Pointer(sample.pointerId);
+        if (known == nullptr || !known->held) return;
+    }
     PointerState& state = StateOf(sample.pointerId);
     switch (sample.phase) {
         case PointerPhase::Down:
@@ -204,7 +227,6 @@ void Input::ApplyPointer(const PointerSample& sample) {
             state.pressedThisFrame = true;
             break;
         case PointerPhase::Move:
-            if (state.isTouch && !state.held) return;
             break;
         case PointerPhase::Up:
         case PointerPhase::Cancel:
@@ -220,8 +242,9 @@ void Input::ApplyPointer(const PointerSample& sample) {
 void Input::Gather() {
     samples_.clear();
     text_.clear();
+    wheel_ = 0.0f;
     std::erase_if(pointers_, [](const PointerState& state) {
-        return state.isTouch && !state.held;  // lifted last frame
+        return state.pointerId != kMousePointerId && !state.held;  // lifted last frame
     });
     for (PointerState& state : pointers_) {
         state.pressedThisFrame = false;
@@ -248,6 +271,9 @@ void Input::Gather() {
             }
             case Raw::Kind::Text:
                 text_ += raw.text;
+                break;
+            case Raw::Kind::Wheel:
+                wheel_ += raw.wheel;
                 break;
             case Raw::Kind::FocusLost: {
                 std::vector<int> held;
@@ -287,9 +313,9 @@ const PointerState* Primary(const std::vector<PointerState>& pointers) {
     // The first touch when a finger is down or just lifted, else the mouse.
     const PointerState* mouse = nullptr;
     for (const PointerState& state : pointers) {
-        if (!state.isTouch) {
+        if (state.pointerId == kMousePointerId) {
             mouse = &state;
-        } else if (state.held || state.releasedThisFrame) {
+        } else if (state.isTouch && (state.held || state.releasedThisFrame)) {
             return &state;
         }
     }

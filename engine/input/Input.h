@@ -10,7 +10,11 @@
 // renderer's top-left points (camera rays) converts with ToTopLeft.
 //
 // Pointer ids: the mouse (left button) is kMousePointerId (-1); touches get 0, 1, 2... (the
-// lowest free id when a finger lands, released when it lifts).
+// lowest free id when a finger lands, released when it lifts). The right mouse button is a
+// pointer of its own, kMouseRightPointerId (-2): known only while held (it moves with the mouse
+// then), never the primary pointer, and the UI does not dispatch it (camera drags only).
+// The mouse wheel gives a per-frame value: notches scrolled away from the user (negative
+// toward), summed over the frame.
 
 #include <SDL.h>
 
@@ -28,6 +32,7 @@ namespace engine {
 class Engine;
 
 inline constexpr int kMousePointerId = -1;
+inline constexpr int kMouseRightPointerId = -2;
 
 enum class Key : std::uint8_t {
     Space,
@@ -92,6 +97,8 @@ public:
     void PushPointer(PointerPhase phase, int pointerId, glm::vec2 position);
     void PushKey(Key key, bool down);
     void PushText(std::string utf8);
+    /// Wheel notches, away from the user positive.
+    void PushWheel(float notches);
     /// Cancels every held pointer and releases every key (the window lost focus).
     void PushFocusLost();
 
@@ -104,7 +111,7 @@ public:
     // --- this frame's snapshot -------------------------------------------------------------
     const std::vector<PointerSample>& Samples() const { return samples_; }
     /// Pointers known this frame: held ones, ones released this frame, and the mouse once it
-    /// has moved. Ordered mouse first, then touches by id.
+    /// has moved. Ordered by id: right mouse button, mouse, then touches.
     const std::vector<PointerState>& Pointers() const { return pointers_; }
     const PointerState* Pointer(int pointerId) const;
     int TouchCount() const;  ///< touches held now
@@ -124,6 +131,8 @@ public:
     float Axis(std::string_view name) const;
     /// Text typed this frame (UTF-8).
     const std::string& TextThisFrame() const { return text_; }
+    /// Wheel notches scrolled this frame (see PushWheel); 0 when the wheel did not turn.
+    float WheelThisFrame() const { return wheel_; }
 
 private:
     struct KeyState {
@@ -132,10 +141,11 @@ private:
         bool released = false;
     };
     struct Raw {
-        enum class Kind : std::uint8_t { Pointer, Key, Text, FocusLost } kind;
+        enum class Kind : std::uint8_t { Pointer, Key, Text, FocusLost, Wheel } kind;
         PointerSample pointer{};
         Key key = Key::Space;
         bool down = false;
+        float wheel = 0.0f;
         std::string text{};
     };
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
@@ -155,6 +165,7 @@ private:
     std::vector<PointerState> pointers_;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     std::string text_;
+    float wheel_ = 0.0f;
     std::unordered_map<SDL_FingerID, int> fingerIds_;
     std::vector<std::function<void()>> listeners_;
     mutable bool warnedAxis_ = false;

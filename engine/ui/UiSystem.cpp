@@ -265,6 +265,8 @@ void UiSystem::Release(PointerRecord& record, GameObject* hit, const PointerEven
 }
 
 void UiSystem::Dispatch(const PointerSample& sample) {
+    // The right mouse button drags cameras; it never presses, hovers or drags widgets.
+    if (sample.pointerId == kMouseRightPointerId) return;
     PointerRecord* record = &Record(sample.pointerId);
     const glm::vec2 delta = record->known ? sample.position - record->position : glm::vec2(0.0f);
     record->position = sample.position;

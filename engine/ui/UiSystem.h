@@ -21,7 +21,8 @@
 //   up      -> up to the down target; click when the pointer is still over the click target;
 //              drag end; a touch then exits everything;
 //   cancel  -> cancel to the cancel target, drag end, exits; no up, no click.
-// A second down on a pointer that is still pressed first releases it.
+// A second down on a pointer that is still pressed first releases it. Samples of the right mouse
+// button (kMouseRightPointerId) are ignored: right-clicks never reach widgets.
 
 #include <cstdint>
 #include <functional>

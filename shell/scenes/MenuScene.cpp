@@ -15,12 +15,17 @@
 #include "shell/NewMainMgr.h"
 #include "shell/ScenePackagingManager.h"
 #include "shell/SettingView.h"
+#include "shell/SoundMgr.h"
+#include "shell/Sounds.h"
 #include "shell/scenes/ShellScenes.h"
 #include "shell/scenes/UiBuild.h"
 
 namespace Tarnok {
 
 namespace {
+
+// Registered by the app when it ships the voxel destruction demo.
+constexpr const char* kDestructionDemoScene = "DestructionDemo";
 
 constexpr engine::Color kPanelColor{0.10f, 0.12f, 0.30f, 0.94f};
 constexpr engine::Color kTitleColor{1.0f, 0.86f, 0.30f, 1.0f};
@@ -34,8 +39,8 @@ engine::GameObject* MakePanel(engine::Engine& e, const std::string& name,
     return panel;
 }
 
-MainView* BuildMainView(engine::Engine& e, engine::GameObject* canvas) {
-    engine::GameObject* panel = MakePanel(e, "MainView", canvas, {1100, 780});
+MainView* BuildMainView(engine::Engine& e, engine::GameObject* canvas, engine::ObjectRef& demoBtn) {
+    engine::GameObject* panel = MakePanel(e, "MainView", canvas, {1100, 900});
     ui::MakeLabel(e, "Title", panel, {0, 220}, {1000, 200}, "砖块城市", 150, kTitleColor);
     ui::MakeLabel(e, "Subtitle", panel, {0, 90}, {1000, 70}, "推倒一切，重建城市", 46,
                   {0.85f, 0.88f, 1.0f, 1.0f});
@@ -44,6 +49,15 @@ MainView* BuildMainView(engine::Engine& e, engine::GameObject* canvas) {
         ui::MakeButton(e, "MainStartBtn", panel, {0, -90}, {520, 130}, "开始游戏", kButtonColor);
     view->settingBtn = ui::MakeButton(e, "MainSettingBtn", panel, {0, -260}, {520, 110}, "设置",
                                       kQuietButtonColor);
+    // The destruction demo, shown when the build has its scene.
+    engine::Button* demo = ui::MakeButton(e, "DemoBtn", panel, {0, -385}, {520, 90}, "破坏演示",
+                                          {0.85f, 0.45f, 0.15f, 1.0f});
+    // Straight in, as the lab: the loading screen's hold is for the matches.
+    demo->onClick.AddListener([&e] {
+        SoundMgr::Instance().PlayOneShot(Sounds::Click);
+        e.Scenes().Load(kDestructionDemoScene);
+    });
+    demoBtn = demo->ObjectHandle();
     return view;
 }
 
@@ -164,7 +178,8 @@ void BuildChooseScene(engine::Engine& e) {
 
     // The panels come before the controller: MainView's start (which hides it) runs before
     // NewMainMgr's, whose Main_Home then shows it.
-    MainView* mainView = BuildMainView(e, canvas);
+    engine::ObjectRef demoBtn;
+    MainView* mainView = BuildMainView(e, canvas, demoBtn);
     engine::ObjectRef labBtn;
     ModeView* modeView = BuildModeView(e, canvas, labBtn);
     SettingView* settingView = BuildSettingView(e, canvas);
@@ -174,7 +189,9 @@ void BuildChooseScene(engine::Engine& e) {
 
     ScenePackagingManager* packaging =
         e.CreateObject("ScenePackagingManager")->Add<ScenePackagingManager>();
-    packaging->scenesConfig = {{"怪兽实验室", "VeskoGame", labBtn, true}};
+    packaging->scenesConfig = {{"怪兽实验室", "VeskoGame", labBtn, true},
+                               {"破坏演示", kDestructionDemoScene, demoBtn,
+                                e.Scenes().IndexOf(kDestructionDemoScene) >= 0}};
 
     BuildLoadingScreen(e);
     e.CreateObject("NewMainMgr")->Add<NewMainMgr>();

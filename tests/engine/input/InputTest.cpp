@@ -128,9 +128,9 @@ TEST_F(InputTest, MouseIsThePrimaryPointerAndMadeUpEventsAreDropped) {
     Send(fromTouch);
     Send(
         Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));  // a touch copied from the mouse
-    SDL_Event right = press;
-    right.button.button = SDL_BUTTON_RIGHT;
-    Send(right);
+    SDL_Event middle = press;
+    middle.button.button = SDL_BUTTON_MIDDLE;
+    Send(middle);
     frames.Step();
     EXPECT_EQ(input.Samples().size(), 1u);
     EXPECT_TRUE(input.PrimaryPressed());
@@ -155,6 +155,57 @@ TEST_F(InputTest, MouseIsThePrimaryPointerAndMadeUpEventsAreDropped) {
     ASSERT_EQ(input.Samples().size(), 1u);
     EXPECT_EQ(input.Samples()[0].phase, PointerPhase::Cancel) << "a held press is cancelled";
     EXPECT_FALSE(input.PrimaryHeld());
+}
+
+TEST_F(InputTest, RightButtonIsASecondMousePointerKnownOnlyWhileHeld) {
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 10;
+    move.motion.y = 20;
+    Send(move);
+    frames.Step();
+    EXPECT_EQ(input.Pointer(kMouseRightPointerId), nullptr) << "no right pointer before its press";
+
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.x = 10;
+    right.button.y = 20;
+    Send(right);
+    move.motion.x = 30;
+    Send(move);
+    frames.Step();
+    const PointerState* held = input.Pointer(kMouseRightPointerId);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->held);
+    EXPECT_TRUE(held->pressedThisFrame);
+    EXPECT_FALSE(held->isTouch);
+    EXPECT_EQ(held->position, glm::vec2(30, 480)) << "it moves with the mouse";
+    EXPECT_FALSE(input.PrimaryPressed()) << "never the primary pointer";
+    EXPECT_FALSE(input.PrimaryHeld());
+
+    right.type = SDL_MOUSEBUTTONUP;
+    Send(right);
+    frames.Step();
+    EXPECT_TRUE(input.Pointer(kMouseRightPointerId)->releasedThisFrame);
+    frames.Step();
+    EXPECT_EQ(input.Pointer(kMouseRightPointerId), nullptr) << "forgotten after its release";
+    EXPECT_NE(input.Pointer(kMousePointerId), nullptr) << "the mouse itself stays known";
+}
+
+TEST_F(InputTest, WheelNotchesAddUpOverOneFrameAndResetTheNext) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    Send(wheel);
+    wheel.wheel.y = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling reports the other sign
+    Send(wheel);
+    input.PushWheel(0.5f);
+    frames.Step();
+    EXPECT_FLOAT_EQ(input.WheelThisFrame(), 1.5f);
+    frames.Step();
+    EXPECT_EQ(input.WheelThisFrame(), 0.0f);
 }
 
 TEST_F(InputTest, AnUpWithoutADownAndASecondDownAreMadeConsistent) {

@@ -248,5 +248,37 @@ TEST_F(PointerEvents, RawSdlInputReachesWidgetsThroughTheFrameSnapshot) {
     EXPECT_EQ(Take(), (Log{"b:down0", "b:up0", "b:click0"}));
 }
 
+TEST_F(PointerEvents, TheRightMouseButtonNeverReachesWidgets) {
+    int clicks = 0;
+    GameObject* button = scene.Box("button", {300, 600}, {200, 100});
+    button->Add<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    const glm::vec2 over = P(300, 600);
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.x = static_cast<int>(over.x);
+    right.button.y = static_cast<int>(720 - over.y);
+    scene.driver.InjectSdl(right);
+    scene.frames.Step();
+    EXPECT_FALSE(scene.ui.IsPressed(kMouseRightPointerId));
+    right.type = SDL_MOUSEBUTTONUP;
+    scene.driver.InjectSdl(right);
+    scene.frames.Step();
+    // Pushed straight to the UI as well: still nothing.
+    scene.ui.Dispatch({kMouseRightPointerId, PointerPhase::Down, P(300, 300)});
+    scene.ui.Dispatch({kMouseRightPointerId, PointerPhase::Up, P(300, 300)});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(Take().empty());
+
+    // The left button on the same spot still clicks.
+    right.button.button = SDL_BUTTON_LEFT;
+    right.type = SDL_MOUSEBUTTONDOWN;
+    scene.driver.InjectSdl(right);
+    right.type = SDL_MOUSEBUTTONUP;
+    scene.driver.InjectSdl(right);
+    scene.frames.Step();
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace engine::test

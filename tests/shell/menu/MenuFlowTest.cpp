@@ -64,6 +64,26 @@ TEST_F(Menu, ModeThreeLoadsNothingAndTheLabStartsWithoutTheLoadingScreen) {
     EXPECT_FALSE(Shown("loadMask"));
 }
 
+// The destruction demo's button: only in builds that register its scene, and straight into it.
+class MenuDemoButton : public MenuFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MenuDemoButton, ShownOnlyWhenTheBuildHasTheDemoAndOpensIt) {
+    const bool withDemo = GetParam();
+    if (withDemo) engine.Scenes().Register("DestructionDemo", [](engine::Engine&) {});
+    engine.Scenes().LoadNow("ChooseScene");
+    frames.Step();
+    ASSERT_TRUE(Shown("MainView"));
+    EXPECT_EQ(Shown("DemoBtn"), withDemo);
+    if (!withDemo) return;
+    const std::size_t clicks = Clicks();
+    ASSERT_TRUE(ui.Click("DemoBtn")) << ui.LastProblem();
+    EXPECT_EQ(Clicks(), clicks + 1);
+    frames.Step();
+    EXPECT_EQ(engine.Scenes().ActiveName(), "DestructionDemo");
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildHasDemo, MenuDemoButton, ::testing::Bool());
+
 TEST_F(Menu, BurstLoadsThroughTheLoadingScreenAndTheMenuRemembersTheMode) {
     frames.HoldSceneLoads();
     const NewLoadScene* loading = NewLoadScene::Instance();

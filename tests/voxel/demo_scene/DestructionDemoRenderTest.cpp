@@ -1,0 +1,103 @@
+// The destruction demo drawn offscreen the way the app draws it (scene and UI), before and after
+// a series of cuts made by mouse presses and a thrown ball: the building must look different
+// where it was cut, and both pictures are written as destruction-demo-before.png and
+// destruction-demo-after.png under $BRICKFALL_RENDER_OUT (default <tmp>/brickfall-render).
+
+#include <cstdlib>
+#include <memory>
+
+#include "DemoSceneFixture.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiDrawPass.h"
+#include "engine/ui/UiTestDriver.h"
+#include "tests/support/GlDriverPin.h"
+
+namespace Frangor::testing {
+namespace {
+
+constexpr int kWidth = static_cast<int>(DemoSceneFixture::kScreen.x);
+constexpr int kHeight = static_cast<int>(DemoSceneFixture::kScreen.y);
+
+class DestructionDemoRender : public DemoSceneFixture {
+protected:
+    engine::Image Shot(const char* name) {
+        frames.Step();
+        engine::Image image = render->ReadLastFrame();
+        EXPECT_FALSE(image.Empty());
+        EXPECT_TRUE(image.SavePng((brickfall_test_support::RenderOutputFolder() / name).string()));
+        return image;
+    }
+    engine::RenderService* render = nullptr;
+    std::unique_ptr<engine::UiDrawPass> pass;
+};
+
+TEST_F(DestructionDemoRender, CutsShowOnTheBuilding) {
+    engine::WindowDesc desc;
+    desc.width = kWidth;
+    desc.height = kHeight;
+    desc.headless = true;
+    desc.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(desc);
+    ASSERT_NE(window, nullptr) << "no headless GL context";
+    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create();
+    ASSERT_NE(renderer, nullptr);
+    engine::Renderer& drawer = *renderer;
+    render = &engine::RenderService::Install(engine, std::move(window), std::move(renderer));
+    ASSERT_TRUE(render->SetOffscreen({kWidth, kHeight}));
+    pass = std::make_unique<engine::UiDrawPass>(engine, drawer,
+                                                engine.Service<engine::PackagedFiles>());
+    render->AddContributor(
+        [this](engine::RenderFrame& frame, glm::ivec2) { pass->AppendTo(frame); });
+
+    Open();
+    const engine::Image before = Shot("destruction-demo-before.png");
+    const int cellsBefore = Cells();
+
+    // A row of holes across the front, a held press drilling down, a ball into the top floors.
+    for (float x : {-2.0f, -0.5f, 1.0f, 2.5f}) {
+        Press(ScreenOf({x, 4.5f, 0.0f}));
+        ASSERT_TRUE(Settle());
+    }
+    const glm::vec2 drill = ScreenOf({0.5f, 8.0f, 0.0f});
+    engine::Input& input = engine::Input::Of(engine);
+    input.PushPointer(engine::PointerPhase::Down, engine::kMousePointerId, drill);
+    for (int i = 0; i < 40; ++i) {
+        input.PushPointer(engine::PointerPhase::Move, engine::kMousePointerId,
+                          drill - glm::vec2(0.0f, 4.0f * static_cast<float>(i)));
+        frames.Step();
+    }
+    input.PushPointer(engine::PointerPhase::Up, engine::kMousePointerId, drill);
+    ASSERT_TRUE(Settle());
+    engine::UiTestDriver ui(engine);
+    ASSERT_TRUE(ui.Click("ToolBtn1")) << ui.LastProblem();
+    Press(ScreenOf({-1.5f, 10.0f, 0.0f}));
+    frames.RunFor(0.6);
+    ASSERT_TRUE(Settle());
+    frames.Step(6);  // debris in the air
+    const engine::Image after = Shot("destruction-demo-after.png");
+    EXPECT_LT(Cells(), cellsBefore - 300);
+
+    // Where the cuts went, the picture changed.
+    int changed = 0, pixels = 0;
+    const glm::vec2 low = ScreenOf({-2.5f, 3.0f, 0.0f});
+    const glm::vec2 high = ScreenOf({3.0f, 9.0f, 0.0f});
+    for (int y = static_cast<int>(std::min(low.y, high.y));
+         y < static_cast<int>(std::max(low.y, high.y)); ++y) {
+        for (int x = static_cast<int>(std::min(low.x, high.x));
+             x < static_cast<int>(std::max(low.x, high.x)); ++x) {
+            const engine::Rgba8 a = before.At(x, kHeight - 1 - y);
+            const engine::Rgba8 b = after.At(x, kHeight - 1 - y);
+            ++pixels;
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40) ++changed;
+        }
+    }
+    ASSERT_GT(pixels, 1000);
+    EXPECT_GT(changed, pixels / 20) << changed << " of " << pixels;
+    EXPECT_EQ(Waits(), 0u);
+}
+
+}  // namespace
+}  // namespace Frangor::testing

@@ -1,0 +1,108 @@
+#include "voxel/demo/ClickToDestroyDemo.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "voxel/DynamicVoxelObj.h"
+#include "voxel/demo/DemoSupport.h"
+
+namespace Frangor {
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlank = " \t\r\n\v\f";
+    const std::size_t first = text.find_first_not_of(kBlank);
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = text.find_last_not_of(kBlank);
+    return text.substr(first, last - first + 1);
+}
+
+/// Whether `path` is a plain relative path: not empty, no root, no "..", no backslash or NUL.
+/// The packaged files refuse the same paths, but with an error of their own; checking first
+/// keeps the refusal to the one message the player sees.
+bool IsPlainRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        return false;
+    const std::filesystem::path p{std::string(path)};
+    if (p.has_root_name() || p.has_root_directory()) return false;
+    for (const std::filesystem::path& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ClickToDestroyDemo::OnFrame() {
+    if (!slider) return;
+    const float value = slider->Value();
+    if (ClickToDestroy* click = clickToDestroy.Get()) click->destructionRadius = value;
+    // Written only when the value changes, so a refusal shown here stays until the slider moves.
+    if (shownValue_ && *shownValue_ == value) return;
+    shownValue_ = value;
+    if (engine::Text* text = valueText.Get()) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.1f", static_cast<double>(value));
+        text->text = buffer;
+    }
+}
+
+bool ClickToDestroyDemo::ResetB() {
+    const engine::TextInput* input = pathInput.Get();
+    return ResetB(input != nullptr ? std::string_view(input->Value()) : std::string_view());
+}
+
+bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
+    const std::string path(Trimmed(typedPath));
+    engine::Engine& e = OwnerEngine();
+    const engine::PackagedFiles* files =
+        packagedFiles ? packagedFiles.get() : e.Service<engine::PackagedFiles>();
+    VoxFileDataProvider* provider = targetProvider.Get();
+    if (files == nullptr || provider == nullptr) {
+        Refuse("Cannot load a model: no packaged files or no target set");
+        return false;
+    }
+    if (!IsPlainRelative(path)) {
+        Refuse("Model path refused: \"" + path +
+               "\" (type a relative path inside the packaged files, without .vox)");
+        return false;
+    }
+    if (!files->Exists(path + ".vox")) {
+        Refuse("Model not found: " + path + ".vox");
+        return false;
+    }
+
+    if (engine::Text* message = messageText.Get()) message->text.clear();
+    engine::GameObject& targetObject = provider->Object();
+    // Every other voxel object: cut-off parts, debris pieces (the pool drops destroyed ones).
+    for (VoxelObjBase* other : e.FindAll<VoxelObjBase>()) {
+        engine::GameObject& object = other->Object();
+        // Never the target itself, nor an object the target hangs under; a child of an object
+        // destroyed a moment ago is already gone.
+        if (&object == &targetObject || targetObject.IsChildOf(object) || !object.IsAlive())
+            continue;
+        e.Destroy(&object);
+    }
+    provider->modelPath = path;
+    targetObject.SetActive(true);
+    // A cut or rebuild in flight would drop the new grid (or be stranded by the clear).
+    StopRoutine(pendingReset_);
+    pendingReset_ = StartRoutine(demo::ResetWhenIdle(provider));
+    return true;
+}
+
+void ClickToDestroyDemo::Refuse(const std::string& message) {
+    engine::Log::Warning(message);
+    if (engine::Text* text = messageText.Get()) {
+        text->text = message;
+    } else if (engine::Text* value = valueText.Get()) {
+        value->text = message;
+    }
+}
+
+}  // namespace Frangor
