@@ -3,7 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -70,6 +73,49 @@ engine::Toggle* MakeToggle(engine::Engine& e, const std::string& name, engine::G
     engine::Text* text = MakeLabel(e, name + "_Text", object, {0, 0}, size, label, size.y * 0.42f);
     text->raycastTarget = false;
     return toggle;
+}
+
+engine::Dropdown* MakeDropdown(engine::Engine& e, const std::string& name,
+                               engine::GameObject* parent, glm::vec2 position, glm::vec2 size,
+                               engine::Color color) {
+    engine::GameObject* object = MakeRect(e, name, parent, {0.5f, 0.5f}, position, size);
+    object->Add<engine::UiImage>()->color = color;
+    engine::Dropdown* dropdown = object->Add<engine::Dropdown>();
+    dropdown->itemHeight = size.y;
+    engine::Text* caption =
+        MakeLabel(e, name + "_Caption", object, {0, 0}, size, "", size.y * 0.5f);
+    caption->raycastTarget = false;
+    dropdown->caption = caption;
+    return dropdown;
+}
+
+engine::Slider* MakeSlider(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                           glm::vec2 position, glm::vec2 size, engine::Color color,
+                           engine::Color fillColor) {
+    engine::GameObject* object = MakeRect(e, name, parent, {0.5f, 0.5f}, position, size);
+    object->Add<engine::UiImage>()->color = color;
+    engine::Slider* slider = object->Add<engine::Slider>();
+    engine::GameObject* fill = MakeFill(e, name + "_Fill", object);
+    engine::UiImage* fillImage = fill->Add<engine::UiImage>();
+    fillImage->color = fillColor;
+    fillImage->raycastTarget = false;
+    slider->fillRect = fill->Get<engine::UiRect>();
+    return slider;
+}
+
+engine::TextInput* MakeTextInput(engine::Engine& e, const std::string& name,
+                                 engine::GameObject* parent, glm::vec2 position, glm::vec2 size,
+                                 const std::string& placeholder, engine::Color color) {
+    engine::GameObject* object = MakeRect(e, name, parent, {0.5f, 0.5f}, position, size);
+    object->Add<engine::UiImage>()->color = color;
+    engine::TextInput* input = object->Add<engine::TextInput>();
+    input->placeholder = placeholder;
+    engine::Text* label = MakeLabel(e, name + "_Text", object, {0, 0},
+                                    size - glm::vec2(20.0f, 0.0f), "", size.y * 0.45f);
+    label->align = engine::TextAlign::Left;
+    label->raycastTarget = false;
+    input->label = label;
+    return input;
 }
 
 }  // namespace Tarnok::ui

@@ -9,6 +9,9 @@
 
 namespace engine {
 class Button;
+class Dropdown;
+class Slider;
+class TextInput;
 class Engine;
 class GameObject;
 class Text;
@@ -35,5 +38,19 @@ engine::Button* MakeButton(engine::Engine& e, const std::string& name, engine::G
 /// A tab-like toggle with a label and a highlight frame as its checkmark.
 engine::Toggle* MakeToggle(engine::Engine& e, const std::string& name, engine::GameObject* parent,
                            glm::vec2 position, glm::vec2 size, const std::string& label);
+
+/// A drop-down on a `color` field, its caption (the chosen option) centred; the option list it
+/// opens has rows of the dropdown's height.
+engine::Dropdown* MakeDropdown(engine::Engine& e, const std::string& name,
+                               engine::GameObject* parent, glm::vec2 position, glm::vec2 size,
+                               engine::Color color);
+/// A slider on a `color` track, filled from the left in `fillColor` up to its value.
+engine::Slider* MakeSlider(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                           glm::vec2 position, glm::vec2 size, engine::Color color,
+                           engine::Color fillColor);
+/// A one-line text field on a `color` field, left-aligned, showing `placeholder` while empty.
+engine::TextInput* MakeTextInput(engine::Engine& e, const std::string& name,
+                                 engine::GameObject* parent, glm::vec2 position, glm::vec2 size,
+                                 const std::string& placeholder, engine::Color color);
 
 }  // namespace Tarnok::ui

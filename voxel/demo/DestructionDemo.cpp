@@ -18,7 +18,6 @@
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Slider.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "shell/scenes/UiBuild.h"
 #include "voxel/DestroyVoxelObj.h"
 #include "voxel/DynSettings.h"
 #include "voxel/DynamicVoxelObj.h"
@@ -47,6 +47,7 @@ namespace Frangor {
 
 namespace {
 
+namespace ui = Tarnok::ui;
 using engine::Box;
 using engine::Color;
 using engine::GameObject;
@@ -186,73 +187,14 @@ constexpr Color kPanel{0.08f, 0.10f, 0.22f, 0.85f};
 constexpr Color kButton{0.20f, 0.55f, 0.95f, 1.0f};
 constexpr Color kQuiet{0.32f, 0.36f, 0.48f, 1.0f};
 constexpr Color kField{0.16f, 0.18f, 0.30f, 1.0f};
+constexpr Color kChosen{0.98f, 0.62f, 0.15f, 1.0f};
 
-GameObject* Rect(engine::Engine& e, const std::string& name, GameObject* parent, glm::vec2 anchor,
-                 glm::vec2 position, glm::vec2 size) {
-    GameObject* object = e.CreateObject(name, parent);
-    engine::UiRect* rect = object->Add<engine::UiRect>();
-    rect->SetAnchor(anchor);
-    rect->position = position;
-    rect->size = size;
-    return object;
-}
-
+// Labels on the panel and the bars take no pointer: presses land on the panel under them.
 engine::Text* Label(engine::Engine& e, const std::string& name, GameObject* parent,
-                    glm::vec2 position, glm::vec2 size, const std::string& text, float fontSize,
-                    engine::TextAlign align = engine::TextAlign::Center) {
-    GameObject* object = Rect(e, name, parent, {0.5f, 0.5f}, position, size);
-    engine::Text* label = object->Add<engine::Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->align = align;
+                    glm::vec2 position, glm::vec2 size, const std::string& text, float fontSize) {
+    engine::Text* label = ui::MakeLabel(e, name, parent, position, size, text, fontSize);
     label->raycastTarget = false;
     return label;
-}
-
-engine::Button* MakeButton(engine::Engine& e, const std::string& name, GameObject* parent,
-                           glm::vec2 position, glm::vec2 size, const std::string& text,
-                           Color color) {
-    GameObject* object = Rect(e, name, parent, {0.5f, 0.5f}, position, size);
-    object->Add<engine::UiImage>()->color = color;
-    engine::Button* button = object->Add<engine::Button>();
-    Label(e, name + "_Text", object, {0, 0}, size, text, size.y * 0.45f);
-    return button;
-}
-
-engine::Dropdown* MakeDropdown(engine::Engine& e, const std::string& name, GameObject* parent,
-                               glm::vec2 position, glm::vec2 size) {
-    GameObject* object = Rect(e, name, parent, {0.5f, 0.5f}, position, size);
-    object->Add<engine::UiImage>()->color = kField;
-    engine::Dropdown* dropdown = object->Add<engine::Dropdown>();
-    dropdown->itemHeight = size.y;
-    dropdown->caption = Label(e, name + "_Caption", object, {0, 0}, size, "", size.y * 0.5f);
-    return dropdown;
-}
-
-engine::Slider* MakeSlider(engine::Engine& e, const std::string& name, GameObject* parent,
-                           glm::vec2 position, glm::vec2 size) {
-    GameObject* object = Rect(e, name, parent, {0.5f, 0.5f}, position, size);
-    object->Add<engine::UiImage>()->color = kField;
-    engine::Slider* slider = object->Add<engine::Slider>();
-    GameObject* fill = e.CreateObject(name + "_Fill", object);
-    engine::UiRect* fillRect = fill->Add<engine::UiRect>();
-    fillRect->FillParent();
-    engine::UiImage* fillImage = fill->Add<engine::UiImage>();
-    fillImage->color = {0.98f, 0.62f, 0.15f, 1.0f};
-    fillImage->raycastTarget = false;
-    slider->fillRect = fillRect;
-    return slider;
-}
-
-engine::TextInput* MakeTextInput(engine::Engine& e, const std::string& name, GameObject* parent,
-                                 glm::vec2 position, glm::vec2 size, const std::string& hint) {
-    GameObject* object = Rect(e, name, parent, {0.5f, 0.5f}, position, size);
-    object->Add<engine::UiImage>()->color = kField;
-    engine::TextInput* input = object->Add<engine::TextInput>();
-    input->placeholder = hint;
-    input->label = Label(e, name + "_Text", object, {0, 0}, size - glm::vec2(20, 0), "",
-                         size.y * 0.45f, engine::TextAlign::Left);
-    return input;
 }
 
 // Lights up the tool bar's button of the tool in use: cutting, or the item SphereHit holds.
@@ -269,9 +211,6 @@ public:
                 image->color = static_cast<int>(i) == chosen ? kChosen : kButton;
         }
     }
-
-private:
-    static constexpr Color kChosen{0.98f, 0.62f, 0.15f, 1.0f};
 };
 
 struct Controls {
@@ -283,35 +222,38 @@ struct Controls {
 };
 
 void BuildUi(engine::Engine& e, const Controls& c) {
-    GameObject* canvas = e.CreateObject("DemoCanvas");
-    canvas->Add<engine::Canvas>();
+    GameObject* canvas = ui::MakeCanvas(e, "DemoCanvas");
 
     // The side panel: model, destruction setting, cut radius, typed model path, reset, back.
-    GameObject* panel = Rect(e, "DemoPanel", canvas, {0.0f, 1.0f}, {250, -330}, {460, 620});
+    GameObject* panel = ui::MakeRect(e, "DemoPanel", canvas, {0.0f, 1.0f}, {250, -330}, {460, 620});
     panel->Add<engine::Panel>()->color = kPanel;
     Label(e, "DemoTitle", panel, {0, 270}, {420, 70}, "破坏演示", 52);
 
     Label(e, "ModelLabel", panel, {-150, 195}, {120, 60}, "模型", 34);
-    engine::Dropdown* models = MakeDropdown(e, "ModelDropdown", panel, {60, 195}, {300, 64});
+    engine::Dropdown* models =
+        ui::MakeDropdown(e, "ModelDropdown", panel, {60, 195}, {300, 64}, kField);
     Label(e, "SettingLabel", panel, {-150, 115}, {120, 60}, "碎片", 34);
-    engine::Dropdown* settings = MakeDropdown(e, "SettingDropdown", panel, {60, 115}, {300, 64});
+    engine::Dropdown* settings =
+        ui::MakeDropdown(e, "SettingDropdown", panel, {60, 115}, {300, 64}, kField);
 
     Label(e, "RadiusLabel", panel, {-150, 35}, {120, 60}, "半径", 34);
-    engine::Slider* slider = MakeSlider(e, "RadiusSlider", panel, {20, 35}, {220, 40});
+    engine::Slider* slider =
+        ui::MakeSlider(e, "RadiusSlider", panel, {20, 35}, {220, 40}, kField, kChosen);
     slider->SetRange(1.0f, 12.0f);
     slider->SetValueWithoutNotify(4.0f);
     engine::Text* value = Label(e, "RadiusValue", panel, {175, 35}, {80, 60}, "", 34);
 
     engine::TextInput* path =
-        MakeTextInput(e, "ModelPath", panel, {-50, -60}, {320, 64}, "demo/house");
+        ui::MakeTextInput(e, "ModelPath", panel, {-50, -60}, {320, 64}, "demo/house", kField);
     engine::Button* load =
-        MakeButton(e, "LoadPathBtn", panel, {160, -60}, {100, 64}, "载入", kButton);
+        ui::MakeButton(e, "LoadPathBtn", panel, {160, -60}, {100, 64}, "载入", kButton);
     engine::Text* message = Label(e, "PathMessage", panel, {0, -125}, {440, 60}, "", 26);
     message->color = {1.0f, 0.75f, 0.4f, 1.0f};
 
     engine::Button* reset =
-        MakeButton(e, "ResetBtn", panel, {-105, -225}, {190, 80}, "重置", kButton);
-    engine::Button* back = MakeButton(e, "BackBtn", panel, {105, -225}, {190, 80}, "返回", kQuiet);
+        ui::MakeButton(e, "ResetBtn", panel, {-105, -225}, {190, 80}, "重置", kButton);
+    engine::Button* back =
+        ui::MakeButton(e, "BackBtn", panel, {105, -225}, {190, 80}, "返回", kQuiet);
 
     ClickToDestroyDemo* demo = panel->Add<ClickToDestroyDemo>();
     demo->clickToDestroy = c.clickToDestroy;
@@ -339,21 +281,21 @@ void BuildUi(engine::Engine& e, const Controls& c) {
     back->onClick.AddListener([&e] { e.Scenes().Load("ChooseScene"); });
 
     // The tool bar: cutting, or one of the items.
-    GameObject* bar = Rect(e, "ToolBar", canvas, {0.5f, 0.0f}, {0, 80}, {1000, 120});
+    GameObject* bar = ui::MakeRect(e, "ToolBar", canvas, {0.5f, 0.0f}, {0, 80}, {1000, 120});
     bar->Add<engine::Panel>()->color = kPanel;
     ToolBarView* toolView = bar->Add<ToolBarView>();
     toolView->sphereHit = c.sphereHit;
     const char* tools[] = {"切割", "扔球", "扔炸弹", "贴炸弹"};
     for (int i = 0; i < 4; ++i) {
-        engine::Button* tool =
-            MakeButton(e, std::string("ToolBtn") + std::to_string(i), bar,
-                       {-360.0f + 240.0f * static_cast<float>(i), 0}, {220, 90}, tools[i], kButton);
+        engine::Button* tool = ui::MakeButton(e, std::string("ToolBtn") + std::to_string(i), bar,
+                                              {-360.0f + 240.0f * static_cast<float>(i), 0},
+                                              {220, 90}, tools[i], kButton);
         toolView->buttons.emplace_back(tool->Get<engine::UiImage>());
         tool->onClick.AddListener([ref = c.sphereHit, i] {
             if (SphereHit* hit = ref.Get()) hit->SelectItem(i - 1);  // -1: back to cutting
         });
     }
-    GameObject* hint = Rect(e, "Hint", canvas, {0.5f, 0.0f}, {0, 170}, {1900, 50});
+    GameObject* hint = ui::MakeRect(e, "Hint", canvas, {0.5f, 0.0f}, {0, 170}, {1900, 50});
     engine::Text* hintText = hint->Add<engine::Text>();
     hintText->text = "左键切割 · 右键或双指拖动旋转 · 滚轮缩放 · Esc 回到切割";
     hintText->fontSize = 30;

@@ -9,10 +9,9 @@
 #include "MenuFixture.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
-#include "engine/ui/UiDrawPass.h"
 #include "engine/ui/UiRect.h"
 #include "tests/support/GlDriverPin.h"
+#include "tests/support/OffscreenScreen.h"
 
 namespace Tarnok::testing {
 namespace {
@@ -28,24 +27,10 @@ bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance) {
 class MenuRender : public MenuFixture {};
 
 TEST_F(MenuRender, TheMainPanelAndItsChineseTitleShow) {
-    engine::WindowDesc desc;
-    desc.width = kWidth;
-    desc.height = kHeight;
-    desc.headless = true;
-    desc.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::Window::Create(desc);
-    ASSERT_NE(window, nullptr) << "no headless GL context";
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create();
-    ASSERT_NE(renderer, nullptr);
-    if (renderer->GetFont() == nullptr) GTEST_SKIP() << "the Chinese font is not installed";
-    engine::Renderer& drawer = *renderer;
-    engine::RenderService& render =
-        engine::RenderService::Install(engine, std::move(window), std::move(renderer));
-    ASSERT_TRUE(render.SetOffscreen({kWidth, kHeight}));
-    engine::UiSystem::Of(engine).GetInput().SetScreenSize({kWidth, kHeight});
-    engine::UiDrawPass pass(engine, drawer, engine.Service<engine::PackagedFiles>());
-    render.AddContributor(
-        [&pass](engine::RenderFrame& frame, glm::ivec2) { pass.AppendTo(frame); });
+    brickfall_test_support::OffscreenScreen screen(engine, kWidth, kHeight);
+    ASSERT_NE(screen.render, nullptr) << screen.problem;
+    if (screen.renderer->GetFont() == nullptr) GTEST_SKIP() << "the Chinese font is not installed";
+    engine::RenderService& render = *screen.render;
 
     engine.Scenes().LoadNow("ChooseScene");
     frames.Step(3);

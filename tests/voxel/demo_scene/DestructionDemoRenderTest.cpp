@@ -9,11 +9,9 @@
 #include "DemoSceneFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderService.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
-#include "engine/ui/UiDrawPass.h"
 #include "engine/ui/UiTestDriver.h"
 #include "tests/support/GlDriverPin.h"
+#include "tests/support/OffscreenScreen.h"
 
 namespace Frangor::testing {
 namespace {
@@ -30,27 +28,14 @@ protected:
         EXPECT_TRUE(image.SavePng((brickfall_test_support::RenderOutputFolder() / name).string()));
         return image;
     }
+    std::unique_ptr<brickfall_test_support::OffscreenScreen> screen;
     engine::RenderService* render = nullptr;
-    std::unique_ptr<engine::UiDrawPass> pass;
 };
 
 TEST_F(DestructionDemoRender, CutsShowOnTheBuilding) {
-    engine::WindowDesc desc;
-    desc.width = kWidth;
-    desc.height = kHeight;
-    desc.headless = true;
-    desc.vsync = false;
-    std::unique_ptr<engine::Window> window = engine::Window::Create(desc);
-    ASSERT_NE(window, nullptr) << "no headless GL context";
-    std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create();
-    ASSERT_NE(renderer, nullptr);
-    engine::Renderer& drawer = *renderer;
-    render = &engine::RenderService::Install(engine, std::move(window), std::move(renderer));
-    ASSERT_TRUE(render->SetOffscreen({kWidth, kHeight}));
-    pass = std::make_unique<engine::UiDrawPass>(engine, drawer,
-                                                engine.Service<engine::PackagedFiles>());
-    render->AddContributor(
-        [this](engine::RenderFrame& frame, glm::ivec2) { pass->AppendTo(frame); });
+    screen = std::make_unique<brickfall_test_support::OffscreenScreen>(engine, kWidth, kHeight);
+    render = screen->render;
+    ASSERT_NE(render, nullptr) << screen->problem;
 
     Open();
     const engine::Image before = Shot("destruction-demo-before.png");
