@@ -244,6 +244,12 @@ bool DynamicVoxelObj::CanDestroyObject() {
 void DynamicVoxelObj::DisposeAll() {
     DisposeHolder(destructor);
     DisposeHolder(fragmenter);
+    // A cut or its debris in flight cannot finish without these workers (its routine sees the
+    // new worker serial and stops): end it here, or every later cut would be refused.
+    destructionActive = false;
+    fragmenterActive = false;
+    lockIsolatorRun = false;
+    lockIsolatorRebuild = false;
     IsolatedVoxelObj::DisposeAll();
 }
 

@@ -66,6 +66,7 @@ public:
     void DestroyVoxObj() override;
     /// False while labelling, processing or the debris job runs.
     bool CanDestroyObject() override;
+    /// Also ends a cut or its debris in flight: a later cut is taken.
     void DisposeAll() override;
     void OnFrame() override;
     /// "No dynamic Voxel object settings assigned!" first, then the isolated and base tests.

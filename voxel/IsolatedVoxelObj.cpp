@@ -72,6 +72,9 @@ void IsolatedVoxelObj::DisposeAll() {
         isolator->Dispose();
         isolator.reset();
     }
+    // A labelling or a split in flight ends with its workers; a later grid is labelled anew.
+    isolatorActive = false;
+    isolationProcessorActive = false;
     VoxelObjBase::DisposeAll();
 }
 

@@ -50,6 +50,7 @@ public:
     void DestroyVoxObj() override;
     /// False while labelling or processing runs.
     bool CanDestroyObject() override;
+    /// Also ends a labelling or split in flight.
     void DisposeAll() override;
     /// After the base frame step: starts a requested isolation, takes finished labels and
     /// finished fragments.

@@ -90,9 +90,7 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
     }
     provider->modelPath = path;
     targetObject.SetActive(true);
-    // A cut or rebuild in flight would drop the new grid (or be stranded by the clear).
-    StopRoutine(pendingReset_);
-    pendingReset_ = StartRoutine(demo::ResetWhenIdle(provider));
+    provider->ResetVoxelObject();
     return true;
 }
 

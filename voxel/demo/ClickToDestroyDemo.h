@@ -37,8 +37,8 @@ public:
     /// Takes `typedPath` when it is a relative path naming an existing `<typedPath>.vox` in the
     /// packaged files: the target provider gets it as modelPath, its object is activated,
     /// every other voxel object of the scene is destroyed, and the target is reset
-    /// (ResetVoxelObject) at once, or as soon as a cut or rebuild running on it has ended; true.
-    /// Otherwise one message (a warning, and on messageText) and false.
+    /// (ResetVoxelObject), also in the middle of a cut; true. Otherwise one message (a warning,
+    /// and on messageText) and false.
     bool ResetB(std::string_view typedPath);
 
     void OnFrame() override;
@@ -46,7 +46,6 @@ public:
 private:
     void Refuse(const std::string& message);
     std::optional<float> shownValue_;
-    engine::RoutineHandle pendingReset_;
 };
 
 }  // namespace Frangor

@@ -97,8 +97,7 @@ void UIControl::Choose(int model, int setting) {
         if (DynamicVoxelObj* voxels = targetObject.Get<DynamicVoxelObj>())
             voxels->dynamicSettings = dynSettings[static_cast<std::size_t>(setting)];
     }
-    StopRoutine(pendingReset_);
-    pendingReset_ = StartRoutine(demo::ResetWhenIdle(provider));
+    provider->ResetVoxelObject();
 }
 
 void UIControl::ResetB() {

@@ -36,16 +36,14 @@ public:
     void OnStart() override;
     /// Destroys every object with a VoxCollider or an Explosive and every DynamicVoxelObj object
     /// without a file provider, then reloads the target with Models()[model] and
-    /// dynSettings[setting] (the reload waits for a cut or rebuild running on the target). An
-    /// index out of range changes nothing (warned); with no dynSettings the target keeps its
-    /// settings.
+    /// dynSettings[setting], also in the middle of a cut. An index out of range changes nothing
+    /// (warned); with no dynSettings the target keeps its settings.
     void Choose(int model, int setting);
     /// Reloads the active scene (at the end of the frame).
     void ResetB();
 
 private:
     std::vector<std::string> models_;
-    engine::RoutineHandle pendingReset_;
 };
 
 }  // namespace Frangor

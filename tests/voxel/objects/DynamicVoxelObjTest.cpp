@@ -208,6 +208,33 @@ TEST(DynamicVoxelObj, SeriesOfCutsOnWorkersWithoutTheMainThreadWaiting) {
     EXPECT_EQ(s.Waits(), 0u);
 }
 
+TEST(DynamicVoxelObj, NewGridDuringACutIsTakenAndCutsAgain) {
+    // A model reset (clear, then a new grid) may land in any frame of a cut, its debris or the
+    // isolation after it: the new grid is built and the object takes cuts again.
+    for (int framesIntoCut = 0; framesIntoCut < 12; ++framesIntoCut) {
+        SCOPED_TRACE(framesIntoCut);
+        TowerScene s;
+        s.Build();
+        ASSERT_TRUE(s.obj->AddDestruction_Sphere({1.0f, 3.0f, 1.0f}, 2.0f));
+        s.t.frames.Step(framesIntoCut);
+        s.obj->Clear();
+        s.obj->AssignVoxelData(SolidGrid({3, 8, 3}), false);
+        const auto quiet = [&] {
+            return s.Idle() && !s.obj->destructionActive && !s.obj->fragmenterActive &&
+                   !s.obj->isolatorActive && !s.obj->isolationProcessorActive &&
+                   !s.obj->isolatorRequested;
+        };
+        ASSERT_TRUE(s.t.frames.StepUntil(quiet, 60));
+        EXPECT_EQ(s.obj->ActiveVoxelCount(), 72);
+        ASSERT_NE(s.view->Mesh(), nullptr);
+        EXPECT_EQ(s.view->Mesh()->bounds.size, glm::vec3(3.0f, 8.0f, 3.0f));
+
+        ASSERT_TRUE(s.obj->AddDestruction_Sphere({1.0f, 6.0f, 1.0f}, 1.0f));
+        ASSERT_TRUE(s.t.frames.StepUntil(quiet, 60));
+        EXPECT_LT(s.obj->ActiveVoxelCount(), 72);
+    }
+}
+
 TEST(DynamicVoxelObj, RefusalsChangeNothing) {
     struct Case {
         std::string name;
