@@ -218,7 +218,6 @@ struct Controls {
     engine::Ref<ClickToDestroy> clickToDestroy;
     engine::Ref<VoxFileDataProvider> provider;
     std::vector<std::shared_ptr<DynSettings>> dynSettings;
-    std::shared_ptr<const engine::PackagedFiles> files;
 };
 
 void BuildUi(engine::Engine& e, const Controls& c) {
@@ -262,7 +261,6 @@ void BuildUi(engine::Engine& e, const Controls& c) {
     demo->pathInput = path;
     demo->messageText = message;
     demo->targetProvider = c.provider;
-    demo->packagedFiles = c.files;
     load->onClick.AddListener([ref = engine::Ref<ClickToDestroyDemo>(demo)] {
         if (ClickToDestroyDemo* d = ref.Get()) d->ResetB();
     });
@@ -274,7 +272,6 @@ void BuildUi(engine::Engine& e, const Controls& c) {
     control->dynSettings = c.dynSettings;
     control->settingNames = {"碎块", "整块", "方块", "消除"};
     control->folder = "demo";
-    control->packagedFiles = c.files;
     reset->onClick.AddListener([ref = engine::Ref<UIControl>(control)] {
         if (UIControl* u = ref.Get()) u->ResetB();
     });
@@ -328,7 +325,7 @@ VoxelManager& EnsureVoxelManager(engine::Engine& e) {
     return component->manager;
 }
 
-DynamicVoxelObj* DemoBuilding(engine::Engine& e) {
+DynamicVoxelObj* DemoBuilding(const engine::Engine& e) {
     for (DynamicVoxelObj* obj : e.FindAll<DynamicVoxelObj>()) {
         if (obj->Get<VoxFileDataProvider>() != nullptr) return obj;
     }
@@ -337,8 +334,6 @@ DynamicVoxelObj* DemoBuilding(engine::Engine& e) {
 
 void BuildDestructionDemo(engine::Engine& e) {
     EnsureVoxelManager(e);
-    const engine::PackagedFiles* packaged = e.Service<engine::PackagedFiles>();
-    auto files = std::make_shared<const engine::PackagedFiles>(packaged->Root());
 
     GameObject* sun = e.CreateObject("Sun");
     sun->SetForward({-0.45f, -1.0f, 0.35f});
@@ -436,7 +431,7 @@ void BuildDestructionDemo(engine::Engine& e) {
                   {templates.bomb, false, true, 16.0f},
                   {templates.stickyBomb, true, false, 0.0f}};
 
-    BuildUi(e, {hit, clicks, provider, dynSettings, files});
+    BuildUi(e, {hit, clicks, provider, dynSettings});
 }
 
 void RegisterDestructionDemo(engine::Engine& engine) {

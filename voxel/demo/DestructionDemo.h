@@ -36,6 +36,6 @@ void BuildDestructionDemo(engine::Engine& engine);
 VoxelManager& EnsureVoxelManager(engine::Engine& engine);
 
 /// The demo's destructible building (the voxel object with a model provider), or null.
-DynamicVoxelObj* DemoBuilding(engine::Engine& engine);
+DynamicVoxelObj* DemoBuilding(const engine::Engine& engine);
 
 }  // namespace Frangor

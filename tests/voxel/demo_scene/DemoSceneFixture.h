@@ -56,7 +56,7 @@ protected:
         ASSERT_NE(Building()->cMesh, nullptr);
     }
 
-    DynamicVoxelObj* Building() const { return DemoBuilding(const_cast<engine::Engine&>(engine)); }
+    DynamicVoxelObj* Building() const { return DemoBuilding(engine); }
     int Cells() const {
         const DynamicVoxelObj* b = Building();
         return b != nullptr ? b->ActiveVoxelCount() : 0;
