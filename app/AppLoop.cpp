@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "DemoScenes.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStepper.h"
 #include "engine/render/OrbitCamera.h"
 #include "engine/render/RenderService.h"
+#include "shell/scenes/DemoScenes.h"
 
 namespace app {
 
@@ -48,7 +48,7 @@ int RunHeadless(engine::Engine& engine, const AppOptions& options) {
     engine::FrameStepper stepper(engine);
     const std::uint64_t resumesBefore = engine.Routines().ResumeCount();
     stepper.Step(options.frames);
-    std::fputs(DescribeRun(engine, options.frames, resumesBefore).c_str(), stdout);
+    std::fputs(Tarnok::DescribeRun(engine, options.frames, resumesBefore).c_str(), stdout);
     return 0;
 }
 
@@ -110,7 +110,7 @@ int RunScreenshot(engine::Engine& engine, engine::RenderService& render,
     engine::FrameStepper stepper(engine);
     const std::uint64_t resumesBefore = engine.Routines().ResumeCount();
     stepper.Step(options.frames);
-    std::fputs(DescribeRun(engine, options.frames, resumesBefore).c_str(), stdout);
+    std::fputs(Tarnok::DescribeRun(engine, options.frames, resumesBefore).c_str(), stdout);
     const engine::Image image = render.ReadLastFrame();
     if (image.Empty() || !image.SavePng(options.screenshot)) {
         std::fprintf(stderr, "Brickfall: could not write the screenshot %s\n",
@@ -141,7 +141,7 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
 }
 
 int RunApp(engine::Engine& engine, AppOptions options) {
-    const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+    const std::string& scene = options.scene;
     if (engine.Scenes().IndexOf(scene) < 0) {
         std::fprintf(stderr, "Brickfall: unknown scene '%s' (scenes: %s)\n", scene.c_str(),
                      SceneNames(engine).c_str());

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "AppLoop.h"
-#include "DemoScenes.h"
 #include "ShellApp.h"
 #include "engine/audio/EngineAudio.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "shell/ShellServices.h"
+#include "shell/scenes/DemoScenes.h"
 #include "voxel/demo/DestructionDemo.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     const int workers = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()) - 1);
     engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
     Tarnok::InstallShellServices(engine, {});
-    app::RegisterDemoScenes(engine);
+    Tarnok::RegisterDemoScenes(engine);
     Frangor::RegisterDestructionDemo(engine);
     // From the start-up notice the menu starts the music itself (and this only says whether it
     // can be heard); a scene opened directly gets it from here.

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "shell/GameUI.h"
@@ -18,11 +19,12 @@
 #include "shell/SoundMgr.h"
 #include "shell/Sounds.h"
 #include "shell/scenes/ShellScenes.h"
-#include "shell/scenes/UiBuild.h"
 
 namespace Tarnok {
 
 namespace {
+
+namespace ui = engine::ui;
 
 // Registered by the app when it ships the voxel destruction demo.
 constexpr const char* kDestructionDemoScene = "DestructionDemo";

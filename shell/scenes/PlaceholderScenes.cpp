@@ -14,14 +14,16 @@
 #include "engine/render/TextView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "shell/GameMsg.h"
 #include "shell/Msg.h"
 #include "shell/scenes/ShellScenes.h"
-#include "shell/scenes/UiBuild.h"
 
 namespace Tarnok {
 
 namespace {
+
+namespace ui = engine::ui;
 
 struct Placeholder {
     const char* scene;

@@ -23,9 +23,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
-#include "shell/scenes/UiBuild.h"
 #include "voxel/DestroyVoxelObj.h"
 #include "voxel/DynSettings.h"
 #include "voxel/DynamicVoxelObj.h"
@@ -47,7 +47,7 @@ namespace Frangor {
 
 namespace {
 
-namespace ui = Tarnok::ui;
+namespace ui = engine::ui;
 using engine::Box;
 using engine::Color;
 using engine::GameObject;

@@ -1,7 +1,8 @@
 #pragma once
-// The app's demo scenes, shown until the menu and the games take over: "DemoCity" (a small lit
+// Two debug scenes that show the engine's drawing without the games: "DemoCity" (a small lit
 // city of boxes with spinning crates, a blinking lamp, a burst of sparks and an orbiting camera)
-// and "Demo" (three spinning crates and a blinking lamp). Both run headless as well.
+// and "Demo" (three spinning crates and a blinking lamp). Both run headless as well. The app
+// registers them and prints DescribeRun after a headless run.
 
 #include <cstdint>
 #include <string>
@@ -10,13 +11,11 @@ namespace engine {
 class Engine;
 }
 
-namespace app {
-
-inline constexpr const char* kDefaultScene = "DemoCity";
+namespace Tarnok {
 
 /// Registers the demo scenes on the engine's scene list.
 void RegisterDemoScenes(engine::Engine& engine);
 /// One or two lines on what the scene did (frames, game time, objects, routines, lamp, cube).
 std::string DescribeRun(engine::Engine& engine, int frames, std::uint64_t resumesBefore);
 
-}  // namespace app
+}  // namespace Tarnok

@@ -1,6 +1,8 @@
 #pragma once
-// Small builders for the shell's screens: rectangles, labels, buttons and toggles laid out on a
-// 1920 x 1080 canvas. Positions are canvas units from the parent's anchor point.
+// Small builders for screens made of the UI widgets: canvases, rectangles, labels, buttons,
+// toggles, drop-downs, sliders and text fields, each one call with its usual children. The shell's
+// menu and the destruction demo build their panels with them. Positions are canvas units from the
+// parent's anchor point.
 
 #include <glm/vec2.hpp>
 #include <string>
@@ -18,7 +20,7 @@ class Text;
 class Toggle;
 }  // namespace engine
 
-namespace Tarnok::ui {
+namespace engine::ui {
 
 /// A root object with an overlay canvas.
 engine::GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int sortOrder = 0);
@@ -53,4 +55,4 @@ engine::TextInput* MakeTextInput(engine::Engine& e, const std::string& name,
                                  engine::GameObject* parent, glm::vec2 position, glm::vec2 size,
                                  const std::string& placeholder, engine::Color color);
 
-}  // namespace Tarnok::ui
+}  // namespace engine::ui

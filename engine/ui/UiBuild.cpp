@@ -1,4 +1,4 @@
-#include "shell/scenes/UiBuild.h"
+#include "engine/ui/UiBuild.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -11,7 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 
-namespace Tarnok::ui {
+namespace engine::ui {
 
 engine::GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int sortOrder) {
     engine::GameObject* root = e.CreateObject(name);
@@ -118,4 +118,4 @@ engine::TextInput* MakeTextInput(engine::Engine& e, const std::string& name,
     return input;
 }
 
-}  // namespace Tarnok::ui
+}  // namespace engine::ui

@@ -1,4 +1,4 @@
-#include "DemoScenes.h"
+#include "shell/scenes/DemoScenes.h"
 
 #include <cstdio>
 #include <memory>
@@ -15,7 +15,7 @@
 #include "engine/render/OrbitCamera.h"
 #include "engine/render/TextView.h"
 
-namespace app {
+namespace Tarnok {
 
 namespace {
 
@@ -224,4 +224,4 @@ std::string DescribeRun(engine::Engine& engine, int frames, std::uint64_t resume
     return text;
 }
 
-}  // namespace app
+}  // namespace Tarnok
