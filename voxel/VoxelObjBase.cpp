@@ -354,6 +354,12 @@ bool VoxelObjBase::AssertVoxelObject() {
     return true;
 }
 
+void VoxelObjBase::OnEnabled() {
+    // Create refuses to run while inactive, and the frame step's rebuild needs the workers it
+    // makes: without this a grid assigned to an inactive object would never be shown.
+    if (voxelData && isValidObject && !isCreated) Create(false);
+}
+
 void VoxelObjBase::OnDisabled() {
     if (!meshRegenerationActive || !isValidObject || mesher == nullptr) return;
     // The engine stopped the routine; without this the flag would refuse every later grid.

@@ -132,6 +132,8 @@ public:
     /// obstacle and updates the collider.
     void SetMesh(MeshPtr m, bool editorMode);
 
+    /// A grid taken while the object was inactive is created (workers, first mesh) here.
+    void OnEnabled() override;
     /// A rebuild cut short by deactivation (the engine stops the routine) is asked for again,
     /// so the object rebuilds once active and takes new grids meanwhile.
     void OnDisabled() override;
