@@ -60,7 +60,7 @@ struct Options {
     double drainSeconds = 10.0;
     bool paced = true;
     /// Collider bake per cube of this many cells; 0: the drawn mesh as one shape.
-    int regionSize = 16;
+    int regionSize = 32;
     int colliderCuts = 20;
 };
 
@@ -542,6 +542,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1.0f, 64.0f));
     app.add_option("--debris-life", opt.debrisLife, "seconds before debris goes back to the pool")
         ->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--region-size", opt.regionSize,
+                   "collider regions, cells a side (0: the drawn mesh as one shape)")
+        ->check(CLI::Range(0, 256));
+    app.add_option("--collider-cuts", opt.colliderCuts,
+                   "cuts of the side-by-side collider report (0: none)")
+        ->check(CLI::Range(0, 10000));
     app.add_flag("!--unpaced", opt.paced, "run frames back to back instead of one per 1/60 s");
     CLI11_PARSE(app, argc, argv);
     if (opt.maxRadius < opt.minRadius) opt.maxRadius = opt.minRadius;

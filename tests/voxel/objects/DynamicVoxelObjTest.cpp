@@ -301,7 +301,7 @@ TEST(DynamicVoxelObj, CutsOfOnlyEmptyCellsAndOfNoCells) {
     EXPECT_TRUE(s.obj->meshRegenerationRequested);
     EXPECT_EQ(s.obj->ActiveVoxelCount(), after);
     ASSERT_TRUE(s.Settle());
-    EXPECT_EQ(generated, 2);  // the cut's rebuild, then the isolation's
+    EXPECT_EQ(generated, 1);  // the cut's rebuild; the isolation cut nothing off: none after it
     // Far outside the grid: no cell listed, no rebuild, no isolation.
     ASSERT_TRUE(s.obj->AddDestruction_Sphere({50.0f, 50.0f, 50.0f}, 2.0f));
     s.t.frames.Step();
