@@ -12,13 +12,12 @@ ColliderBaker::~ColliderBaker() {
 }
 
 void ColliderBaker::BakeCollider(engine::MeshCollider* mc,
-                                 std::shared_ptr<const engine::MeshData> m,
-                                 MeshColliderCookingOptions cookingOptions) {
+                                 std::shared_ptr<const engine::MeshData> m) {
     if (mc == nullptr || m == nullptr) return;
     if (handle_ == nullptr) handle_ = std::make_unique<engine::MeshColliderBake>();
     collider = mc;
     mesh = m;
-    bakeJob.bakeInfo = {m->id, mc->IsConvex(), cookingOptions};
+    bakeJob.bakeInfo = {m->id, mc->IsConvex()};
     handle_->Start(*mc, std::move(m));
 }
 

@@ -10,7 +10,6 @@
 #include "engine/base/MeshData.h"
 #include "engine/core/Component.h"
 #include "engine/physics/MeshColliderBake.h"
-#include "voxel/jobs/MeshSettingsObj.h"
 #include "voxel/jobs/VoxelJob.h"
 
 namespace engine {
@@ -19,11 +18,10 @@ class MeshCollider;
 
 namespace Frangor {
 
-/// What one bake was asked for: the mesh's identity, the convex flag and the cooking options.
+/// What one bake was asked for: the mesh's identity and the convex flag.
 struct MeshBakeInformation {
     std::uint64_t InstanceID = 0;
     bool Convex = false;
-    MeshColliderCookingOptions CookingOptions = 0;
 };
 
 /// The worker side of a bake; the physics layer's bake helper runs the job itself.
@@ -38,8 +36,7 @@ public:
 
     /// Nothing when either is missing; else remembers both and schedules the shape job for the
     /// mesh's identity and the collider's convex flag.
-    void BakeCollider(engine::MeshCollider* mc, std::shared_ptr<const engine::MeshData> m,
-                      MeshColliderCookingOptions cookingOptions);
+    void BakeCollider(engine::MeshCollider* mc, std::shared_ptr<const engine::MeshData> m);
     /// True once the scheduled job has completed; also true when nothing was scheduled, so an
     /// impossible bake never holds its object.
     bool isCompleted() const;

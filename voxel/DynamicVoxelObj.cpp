@@ -1,5 +1,7 @@
 #include "voxel/DynamicVoxelObj.h"
 
+#include <algorithm>
+#include <string>
 #include <variant>
 
 #include "engine/base/Log.h"
@@ -33,6 +35,25 @@ void DisposeHolder(std::unique_ptr<Holder>& holder) {
     holder.reset();
 }
 
+// The sphere debris job draws radii in [min, max) and sizes each piece from them: a reversed or
+// negative range wraps, and a radius far beyond the grid makes a piece box that overflows. The
+// settings are brought into 0 <= min <= max <= longest side; true when anything changed.
+bool NormaliseSphereSettings(SphereFragmenterData& s, int longestSide) {
+    const SphereFragmenterData given = s;
+    const int limit = std::max(longestSide, 0);
+    s.minSphereRadius = std::clamp(s.minSphereRadius, 0, limit);
+    s.maxSphereRadius = std::clamp(s.maxSphereRadius, 0, limit);
+    if (s.minSphereRadius > s.maxSphereRadius) std::swap(s.minSphereRadius, s.maxSphereRadius);
+    if (s.minSphereRadius == given.minSphereRadius && s.maxSphereRadius == given.maxSphereRadius) {
+        return false;
+    }
+    engine::Log::Warning("Sphere debris radii " + std::to_string(given.minSphereRadius) + ".." +
+                         std::to_string(given.maxSphereRadius) + " out of range: using " +
+                         std::to_string(s.minSphereRadius) + ".." +
+                         std::to_string(s.maxSphereRadius));
+    return true;
+}
+
 }  // namespace
 
 DynamicVoxelObj::DynamicVoxelObj(const DynamicVoxelObj& other)
@@ -46,7 +67,13 @@ DynamicVoxelObj::DynamicVoxelObj(const DynamicVoxelObj& other)
 DynamicVoxelObj::~DynamicVoxelObj() = default;
 
 bool DynamicVoxelObj::AddDestruction(DestructionData data, FragmenterSettings fragmenterSettings) {
-    if (destructionActive || fragmenterActive || !isValidObject || !data.IsValidData()) {
+    if (destructionActive || fragmenterActive || !isValidObject || !data.IsValidData() ||
+        !IsActiveAndEnabled() || !voxelData) {
+        return false;
+    }
+    // A cut ended by deactivation may have left its job running: the next one waits for it.
+    if ((destructor != nullptr && !destructor->isFinished()) ||
+        (fragmenter != nullptr && !fragmenter->IsFinished())) {
         return false;
     }
     if (undestruction) {
@@ -59,11 +86,24 @@ bool DynamicVoxelObj::AddDestruction(DestructionData data, FragmenterSettings fr
         onVoxelDestruction(this, args);
         if (args.BlockDestruction) return false;
     }
+    // The debris settings the cut runs with, fixed now so that the job never sees bad ones.
+    const DestructionMode mode = Mode();
+    if (mode == DestructionMode::SphereBasedFragments &&
+        !std::holds_alternative<SphereFragmenterData>(fragmenterSettings)) {
+        fragmenterSettings = dynamicSettings->defaultSphereSettings;
+    } else if (mode == DestructionMode::VoxelFragment &&
+               !std::holds_alternative<VoxelFragmenterData>(fragmenterSettings)) {
+        fragmenterSettings = dynamicSettings->defaultVoxelSettings;
+    }
+    if (auto* sphere = std::get_if<SphereFragmenterData>(&fragmenterSettings)) {
+        const glm::ivec3 n = voxelData->length;
+        NormaliseSphereSettings(*sphere, std::max({n.x, n.y, n.z}));
+    }
     lockIsolatorRun = true;
     lockIsolatorRebuild = true;
     lastDestructionPoint = data.start;
     destructionActive = true;
-    if (IsActiveAndEnabled()) StartRoutine(DestructionRoutine(data, fragmenterSettings));
+    StartRoutine(DestructionRoutine(data, std::move(fragmenterSettings)));
     return true;
 }
 
@@ -111,8 +151,7 @@ engine::Routine DynamicVoxelObj::DestructionRoutine(DestructionData data,
     bool wholeObject = false;
     if (mode == DestructionMode::SphereBasedFragments) {
         const auto* sphere = std::get_if<SphereFragmenterData>(&fragmenterSettings);
-        const int m = sphere != nullptr ? sphere->minSphereRadius
-                                        : dynamicSettings->defaultSphereSettings.minSphereRadius;
+        const int m = sphere != nullptr ? sphere->minSphereRadius : 0;
         wholeObject = !voxelData->ActiveCountLarger(m) && removedCount > m;
     } else if (mode == DestructionMode::Remove) {
         wholeObject = !voxelData->ActiveCountLarger(removedCount);
@@ -124,15 +163,7 @@ engine::Routine DynamicVoxelObj::DestructionRoutine(DestructionData data,
     }
 
     if (mode != DestructionMode::Remove && fragmenter != nullptr) {
-        FragmenterSettings settings = fragmenterSettings;
-        if (mode == DestructionMode::SphereBasedFragments &&
-            !std::holds_alternative<SphereFragmenterData>(fragmenterSettings)) {
-            settings = dynamicSettings->defaultSphereSettings;
-        } else if (mode == DestructionMode::VoxelFragment &&
-                   !std::holds_alternative<VoxelFragmenterData>(fragmenterSettings)) {
-            settings = dynamicSettings->defaultVoxelSettings;
-        }
-        fragmenter->StartFragmenting(*voxelData, removed, settings);
+        fragmenter->StartFragmenting(*voxelData, removed, fragmenterSettings);
         fragmenterActive = true;
     }
     for (const int index : removed)
@@ -251,6 +282,18 @@ void DynamicVoxelObj::DisposeAll() {
     lockIsolatorRun = false;
     lockIsolatorRebuild = false;
     IsolatedVoxelObj::DisposeAll();
+}
+
+void DynamicVoxelObj::OnDisabled() {
+    IsolatedVoxelObj::OnDisabled();
+    if (!destructionActive && !fragmenterActive) return;
+    // The engine stopped the cut's routine (and the frame step no longer collects its debris):
+    // end the cut here, or every later cut would be refused. A job still running keeps new cuts
+    // out until it has finished (AddDestruction).
+    destructionActive = false;
+    fragmenterActive = false;
+    lockIsolatorRun = false;
+    lockIsolatorRebuild = false;
 }
 
 void DynamicVoxelObj::OnFrame() {

@@ -49,9 +49,11 @@ public:
     VoxEvent<engine::GameObject*> onFragmentSpawned;
 
     /// `data` in world positions, range in cells. False (nothing changes) while a destruction
-    /// or its debris job runs, for an invalid object or a range below one cell, for a protected
-    /// object (with the message) and when a handler blocks it; else true, the work follows over
-    /// the next frames.
+    /// or its debris job runs, while the object is inactive or disabled, for an invalid object or
+    /// a range below one cell, for a protected object (with the message) and when a handler
+    /// blocks it; else true, the work follows over the next frames. Sphere debris settings (given
+    /// or the defaults) are brought into 0 <= min <= max <= the grid's longest side first, with
+    /// one warning when they were not.
     bool AddDestruction(Destruction::DestructionData data,
                         FragmenterSettings fragmenterSettings = {});
     bool AddDestruction_Sphere(glm::vec3 position, float sphereRadius,
@@ -68,6 +70,8 @@ public:
     bool CanDestroyObject() override;
     /// Also ends a cut or its debris in flight: a later cut is taken.
     void DisposeAll() override;
+    /// Deactivation or disabling ends a cut in flight and its debris, and clears their locks.
+    void OnDisabled() override;
     void OnFrame() override;
     /// "No dynamic Voxel object settings assigned!" first, then the isolated and base tests.
     bool AssertVoxelObject() override;

@@ -104,15 +104,17 @@ bool IsolatedVoxelObj::AssertVoxelObject() {
 
 void IsolatedVoxelObj::FinishIsolation() {
     const engine::NativeArray<std::uint16_t>& labels = isolator->GetResults();
+    int cutOff = 0;
     if (voxelData) {
-        Destruction::VoxelOverride{voxelData->voxels.AsSpan(), labels.AsSpan()}.Run();
+        cutOff = Destruction::VoxelOverride{voxelData->voxels.AsSpan(), labels.AsSpan()}.Run();
     }
     onIsolationDataReturned(labels);
     if (Mode() == IsolationMode::Fragment && isolationProcessor != nullptr) {
         isolationProcessor->ProcessIsolationData(labels);
         isolationProcessorActive = true;
     }
-    if (!lockIsolatorRebuild) meshRegenerationRequested = true;
+    // Nothing cut off: the mesh (and the collider baked after it) would come out the same.
+    if (!lockIsolatorRebuild && cutOff > 0) meshRegenerationRequested = true;
     isolatorActive = false;
 }
 

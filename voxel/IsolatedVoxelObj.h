@@ -63,8 +63,8 @@ public:
     }
 
 protected:
-    /// Empties the cut-off cells, hands the labels to the processor (fragment mode) and asks
-    /// for a rebuild unless a destruction holds it back.
+    /// Empties the cut-off cells, hands the labels to the processor (fragment mode) and, when
+    /// any solid cell was cut off, asks for a rebuild unless a destruction holds it back.
     void FinishIsolation();
     /// Spawns one object per cut-off part that is large enough.
     void FinishFragmentProcessing();

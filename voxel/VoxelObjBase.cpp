@@ -74,8 +74,12 @@ void VoxelObjBase::CreateJobs() {
         mesher = Meshing::MakeMesher(meshSettings->mesherType, OwnerEngine().Jobs(),
                                      GetSingleVoxelSize(), *voxelData);
     }
-    if (colliderBaker == nullptr && meshSettings != nullptr &&
-        meshSettings->useThreadedCollisionBaking && AsMeshCollider(targetCollider) != nullptr) {
+    if (RegionTarget() != nullptr) {
+        if (regionBaker == nullptr || regionBaker->RegionSize() != meshSettings->colliderRegionSize)
+            regionBaker = std::make_unique<RegionColliderBaker>(meshSettings->colliderRegionSize);
+    } else if (colliderBaker == nullptr && meshSettings != nullptr &&
+               meshSettings->useThreadedCollisionBaking &&
+               AsMeshCollider(targetCollider) != nullptr) {
         colliderBaker = std::make_unique<ColliderBaker>();
     }
 }
@@ -192,14 +196,15 @@ void VoxelObjBase::SetMesh(MeshPtr m, bool editorMode) {
         if (shown != nullptr) {
             const bool threaded =
                 meshSettings != nullptr && meshSettings->useThreadedCollisionBaking;
-            colliderCookingOptions_ = threaded ? meshSettings->cookingOptions : 0;
             if (editorMode || !threaded) {
                 mc->SetMesh(shown);
             } else {
+                // Per region or whole: baked on a worker, from the frame step.
                 colliderBakeRequested = true;
             }
         } else {
             mc->SetMesh(nullptr);
+            if (regionBaker != nullptr) regionBaker->Reset();
         }
     } else if (engine::BoxCollider* box = AsBoxCollider(targetCollider)) {
         if (shown != nullptr) {
@@ -218,6 +223,7 @@ void VoxelObjBase::Clear() {
     } else if (engine::BoxCollider* box = AsBoxCollider(targetCollider)) {
         box->SetSize(glm::vec3(0.0f));
     }
+    if (regionBaker != nullptr) regionBaker->Reset();
     isCreated = false;
     DisposeAll();
 }
@@ -316,15 +322,29 @@ void VoxelObjBase::OnFrame() {
         if (IsActiveAndEnabled()) GenerateMesh(false);
     }
     engine::MeshCollider* mc = AsMeshCollider(targetCollider);
+    engine::MeshCollider* regions = RegionTarget();
     if (colliderBakeRequested && !colliderBakeActive && mc != nullptr) {
-        colliderBakeRequested = false;
-        colliderBakeActive = true;
-        if (colliderBaker != nullptr)
-            colliderBaker->BakeCollider(mc, cMesh, colliderCookingOptions_);
+        // A region bake left running by a removal ends first; the request waits for it.
+        const bool started = regions == nullptr || regionBaker == nullptr || !voxelData ||
+                             regionBaker->Bake(OwnerEngine().Jobs(), *voxelData,
+                                               GetSingleVoxelSize(), regions->Object());
+        if (started) {
+            colliderBakeRequested = false;
+            colliderBakeActive = true;
+            if (regions == nullptr && colliderBaker != nullptr)
+                colliderBaker->BakeCollider(mc, cMesh);
+        }
     }
-    if (colliderBakeActive && (colliderBaker == nullptr || colliderBaker->isCompleted())) {
+    const bool bakeDone = regions != nullptr
+                              ? (regionBaker == nullptr || regionBaker->IsCompleted())
+                              : (colliderBaker == nullptr || colliderBaker->isCompleted());
+    if (colliderBakeActive && bakeDone) {
         colliderBakeActive = false;
-        if (colliderBaker != nullptr) colliderBaker->FinishBaking();
+        if (regions != nullptr) {
+            if (regionBaker != nullptr) regionBaker->Finish();
+        } else if (colliderBaker != nullptr) {
+            colliderBaker->FinishBaking();
+        }
         if (meshSettings != nullptr && meshSettings->freezeRbWhileBaking) {
             if (engine::RigidBody* body = Object().Get<engine::RigidBody>())
                 body->SetKinematic(false);
@@ -354,6 +374,12 @@ bool VoxelObjBase::AssertVoxelObject() {
     return true;
 }
 
+void VoxelObjBase::OnEnabled() {
+    // Create refuses to run while inactive, and the frame step's rebuild needs the workers it
+    // makes: without this a grid assigned to an inactive object would never be shown.
+    if (voxelData && isValidObject && !isCreated) Create(false);
+}
+
 void VoxelObjBase::OnDisabled() {
     if (!meshRegenerationActive || !isValidObject || mesher == nullptr) return;
     // The engine stopped the routine; without this the flag would refuse every later grid.
@@ -366,11 +392,22 @@ void VoxelObjBase::OnDisabled() {
 void VoxelObjBase::OnDestroyed() {
     DisposeAll();
     colliderBaker.reset();
+    regionBaker.reset();
 }
 
 void VoxelObjBase::OnProgramEnd() {
     DisposeAll();
     colliderBaker.reset();
+    regionBaker.reset();
+}
+
+engine::MeshCollider* VoxelObjBase::RegionTarget() const {
+    if (meshSettings == nullptr || meshSettings->colliderRegionSize <= 0 ||
+        !meshSettings->useThreadedCollisionBaking) {
+        return nullptr;
+    }
+    engine::MeshCollider* mc = AsMeshCollider(targetCollider);
+    return mc != nullptr && !mc->IsConvex() ? mc : nullptr;
 }
 
 }  // namespace Frangor

@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "voxel/ColliderBaker.h"
+#include "voxel/RegionColliderBaker.h"
 #include "voxel/VoxEvent.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/MeshSettingsObj.h"
@@ -71,6 +72,8 @@ public:
     std::optional<VoxelData> voxelData;
     std::unique_ptr<Meshing::MesherBase> mesher;
     std::unique_ptr<ColliderBaker> colliderBaker;
+    /// Bakes the collider per region instead (see MeshSettingsObj::colliderRegionSize).
+    std::unique_ptr<RegionColliderBaker> regionBaker;
     /// The current mesh (replaced, never edited, by each rebuild).
     MeshPtr cMesh;
     bool isCreated = false;
@@ -99,7 +102,7 @@ public:
     /// bake is made kinematic.
     void OnStart() override;
     /// Makes the missing workers: the mesher of `meshSettings.mesherType` for the grid, and with
-    /// threaded baking of a mesh collider the collider baker.
+    /// threaded baking of a mesh collider the collider baker (or the region baker).
     virtual void CreateJobs();
     /// Validates, makes the workers and builds the first mesh (at once in editor mode).
     virtual void Create(bool editorMode);
@@ -132,6 +135,8 @@ public:
     /// obstacle and updates the collider.
     void SetMesh(MeshPtr m, bool editorMode);
 
+    /// A grid taken while the object was inactive is created (workers, first mesh) here.
+    void OnEnabled() override;
     /// A rebuild cut short by deactivation (the engine stops the routine) is asked for again,
     /// so the object rebuilds once active and takes new grids meanwhile.
     void OnDisabled() override;
@@ -149,7 +154,8 @@ private:
     std::uint64_t workerSerial_ = 0;
     // The mesher may still run jobs of a routine that was stopped: no new Prepare until they end.
     bool mesherMayRun_ = false;
-    MeshColliderCookingOptions colliderCookingOptions_ = 0;
+    /// The mesh collider when its shape is baked per region (colliderRegionSize), else null.
+    engine::MeshCollider* RegionTarget() const;
 };
 
 }  // namespace Frangor

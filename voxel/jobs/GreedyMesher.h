@@ -45,9 +45,6 @@ public:
     engine::NativeArray<Voxel> inputVoxels;
     /// Bounds centre and size, written by the mesh job.
     engine::NativeArray<glm::vec3> boundValues;
-    /// The mesh is applied without index validation, bone-bound reset, notifying its users or
-    /// recalculating bounds.
-    static constexpr int noUpdateFlags = 15;
 
 private:
     GreedyBitRows bitRows_;

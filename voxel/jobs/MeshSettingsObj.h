@@ -1,7 +1,8 @@
 #pragma once
 // Mesh settings shared by many voxel objects: what to do with an object whose grid became empty,
-// how colliders are baked, and which mesher builds the mesh and where its second stage runs.
-// Set up once as an asset; the voxel object reads it when it makes its mesher.
+// how colliders are baked (one shape, or per region for big objects), and which mesher builds the
+// mesh and where its second stage runs. Set up once as an asset; the voxel object reads it when it
+// makes its mesher.
 
 #include <cstdint>
 
@@ -16,15 +17,14 @@ enum class MeshCalculationType : std::uint8_t {
     Parallel3 = 1  ///< TripleGreedyMesher: one greedy job per axis, joined by one mesh job
 };
 
-/// Collider cooking options handed to the mesh collider when baking runs on a worker. A bit set
-/// the physics layer interprets; 0 means none.
-using MeshColliderCookingOptions = std::uint32_t;
-
 struct MeshSettingsObj {
     EmptyAction emptyAction = EmptyAction::Destroy;
     /// Collider shapes are pre-computed on a worker.
     bool useThreadedCollisionBaking = true;
-    MeshColliderCookingOptions cookingOptions = 0;
+    /// With threaded baking and a non-convex mesh collider: above 0, the collider is built from
+    /// the grid as one triangle mesh per cube of this many cells (RegionColliderBaker), and a
+    /// change re-bakes only the cubes it touched; 0 bakes the drawn mesh as one shape.
+    int colliderRegionSize = 0;
     /// The object's rigid body is held still until its first collider is ready.
     bool freezeRbWhileBaking = true;
     MeshCalculationType mesherType = MeshCalculationType::Simple;

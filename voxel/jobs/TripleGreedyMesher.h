@@ -61,7 +61,6 @@ public:
     TripleMeshJob meshJob;
     engine::JobHandle meshJobHandle;
     engine::NativeArray<glm::vec3> boundValues;
-    static constexpr int noUpdateFlags = 15;
 
 private:
     GreedyBitRows bitRows_[3];

@@ -32,11 +32,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStepper.h"
 #include "engine/core/TemplateRegistry.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/MeshShapeBake.h"
 #include "engine/render/MeshView.h"
 #include "shell/PoolMgr.h"
 #include "voxel/CachedVoxelData.h"
 #include "voxel/DynamicVoxelObj.h"
+#include "voxel/RegionColliderBaker.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
 
@@ -56,6 +59,9 @@ struct Options {
     double debrisLife = 2.0;
     double drainSeconds = 10.0;
     bool paced = true;
+    /// Collider bake per cube of this many cells; 0: the drawn mesh as one shape.
+    int regionSize = 32;
+    int colliderCuts = 20;
 };
 
 struct Building {
@@ -130,6 +136,77 @@ private:
     Clock::time_point next_;
 };
 
+// The collider after one cut, side by side: a re-bake of the whole drawn mesh (one triangle
+// shape) against a region bake that rebuilds only the regions the cut touched. Cuts of radius 4
+// at seeded surface cells of the building, each applied to the grid before its bake.
+void ColliderCutReport(const VoxelData& building, const Options& opt) {
+    if (opt.colliderCuts <= 0 || opt.regionSize <= 0) return;
+    engine::JobSystem jobs(engine::JobMode::Inline);
+    VoxelData grid(building.ToCachedVoxelData());
+    auto mesher = Meshing::MakeMesher(MeshCalculationType::Simple, jobs, 1.0f, grid);
+    RegionBakeJob regions;
+    regions.regionSize = opt.regionSize;
+    regions.length = grid.length;
+    const glm::ivec3 n = grid.length;
+    std::mt19937 rng(opt.seed + 1);
+    std::uniform_int_distribution<int> pick(0, n.x * n.y * n.z - 1);
+    const auto timed = [](auto&& work) {
+        const auto start = Clock::now();
+        work();
+        return Ms(Clock::now() - start);
+    };
+    const auto cells = grid.voxels.AsSpan();
+    regions.cells.assign(cells.begin(), cells.end());
+    const double regionFirstMs = timed([&] { regions.Execute(); });
+    const std::size_t regionAllTriangles = regions.trianglesBuilt;
+    double wholeMs = 0.0, cutMs = 0.0, worstShare = 0.0;
+    std::size_t wholeTriangles = 0, cutTriangles = 0, cutRegions = 0;
+    int done = 0;
+    while (done < opt.colliderCuts) {
+        const int at = pick(rng);
+        const glm::ivec3 c(at % n.x, (at / n.x) % n.y, at / (n.x * n.y));
+        if (!grid.voxels[static_cast<std::size_t>(at)].active) continue;
+        for (int z = std::max(c.z - 4, 0); z <= std::min(c.z + 4, n.z - 1); ++z)
+            for (int y = std::max(c.y - 4, 0); y <= std::min(c.y + 4, n.y - 1); ++y)
+                for (int x = std::max(c.x - 4, 0); x <= std::min(c.x + 4, n.x - 1); ++x)
+                    if (glm::length(glm::vec3(glm::ivec3(x, y, z) - c)) <= 4.0f)
+                        grid.voxels[static_cast<std::size_t>(VoxelData::To1D(x, y, z, n))] =
+                            emptyVoxel;
+        engine::MeshData mesh;
+        mesher->Prepare(grid);
+        mesher->CreateMeshInstantly(mesh);
+        mesh.id = engine::NewMeshId();
+        std::shared_ptr<engine::BakedMeshShape> whole;
+        wholeMs += timed([&] { whole = engine::BakedMeshShape::FromMesh(mesh, false); });
+        wholeTriangles += whole->TriangleCount();
+        regions.cells.assign(cells.begin(), cells.end());
+        cutMs += timed([&] { regions.Execute(); });
+        cutTriangles += regions.trianglesBuilt;
+        cutRegions += regions.rebuilt.size();
+        worstShare = std::max(worstShare, static_cast<double>(regions.trianglesBuilt) /
+                                              static_cast<double>(whole->TriangleCount()));
+        ++done;
+    }
+    mesher->Dispose();
+    grid.Dispose();
+    const glm::ivec3 rc = regions.RegionCount();
+    std::printf(
+        "\ncollider after a cut of radius 4 (%d cuts), regions of %d cells (%d x %d x %d)\n", done,
+        opt.regionSize, rc.x, rc.y, rc.z);
+    std::printf("%-44s %s\n", "measure", "value");
+    std::printf("%-44s %.0f triangles, %.3f ms\n", "whole-mesh re-bake per cut",
+                static_cast<double>(wholeTriangles) / done, wholeMs / done);
+    std::printf("%-44s %.0f triangles in %.1f regions, %.3f ms\n", "region re-bake per cut",
+                static_cast<double>(cutTriangles) / done, static_cast<double>(cutRegions) / done,
+                cutMs / done);
+    std::printf("%-44s %zu triangles, %.3f ms\n", "region bake of every region", regionAllTriangles,
+                regionFirstMs);
+    std::printf("%-44s %.3f triangles (worst cut %.3f), %.3f time\n",
+                "ratio region / whole-mesh re-bake",
+                static_cast<double>(cutTriangles) / static_cast<double>(wholeTriangles), worstShare,
+                cutMs / wholeMs);
+}
+
 int Run(const Options& opt) {
     const auto wallStart = Clock::now();
     const std::string path = std::string(BRICKFALL_SOURCE_DIR) + "/content/demo/highrise.vox";
@@ -143,6 +220,7 @@ int Run(const Options& opt) {
         std::fprintf(stderr, "cannot import %s: %s\n", path.c_str(), imported.error().c_str());
         return 2;
     }
+    ColliderCutReport(imported.value(), opt);
     const CachedVoxelData building = imported.value().ToCachedVoxelData();
     const glm::ivec3 size = imported.value().length;
     const int solidCells = imported.value().GetActiveVoxelCount();
@@ -156,6 +234,7 @@ int Run(const Options& opt) {
     engine::Engine& e = t.engine;
 
     auto meshSettings = std::make_shared<MeshSettingsObj>();
+    meshSettings->colliderRegionSize = opt.regionSize;
     auto debrisSettings = std::make_shared<MeshSettingsObj>();
     debrisSettings->emptyAction = EmptyAction::Deactive;
     auto dyn = std::make_shared<DynSettings>();
@@ -381,12 +460,15 @@ int Run(const Options& opt) {
     const std::uint64_t waitsRun = after.waitsOnUnfinished - before.waitsOnUnfinished;
     const std::uint64_t waitsAll = drained.waitsOnUnfinished;
 
+    const std::string colliderKind = opt.regionSize > 0
+                                         ? "per region of " + std::to_string(opt.regionSize)
+                                         : std::string("whole mesh");
     std::printf(
         "\nvoxel stress: %d buildings of %d x %d x %d cells (%d solid each), %.1f s at 1/60 s, "
-        "%.0f cuts/s, radius %.1f-%.1f, %d workers, seed %u\n",
+        "%.0f cuts/s, radius %.1f-%.1f, %d workers, seed %u, collider %s\n",
         opt.buildings, size.x, size.y, size.z, solidCells, opt.seconds, opt.cutsPerSecond,
         static_cast<double>(opt.minRadius), static_cast<double>(opt.maxRadius), opt.workers,
-        opt.seed);
+        opt.seed, colliderKind.c_str());
     std::printf("%-44s %s\n", "measure", "value");
     std::printf("%-44s %llu (frames %llu..%llu)\n", "frames measured",
                 static_cast<unsigned long long>(frames),
@@ -460,6 +542,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1.0f, 64.0f));
     app.add_option("--debris-life", opt.debrisLife, "seconds before debris goes back to the pool")
         ->check(CLI::Range(0.0, 3600.0));
+    app.add_option("--region-size", opt.regionSize,
+                   "collider regions, cells a side (0: the drawn mesh as one shape)")
+        ->check(CLI::Range(0, 256));
+    app.add_option("--collider-cuts", opt.colliderCuts,
+                   "cuts of the side-by-side collider report (0: none)")
+        ->check(CLI::Range(0, 10000));
     app.add_flag("!--unpaced", opt.paced, "run frames back to back instead of one per 1/60 s");
     CLI11_PARSE(app, argc, argv);
     if (opt.maxRadius < opt.minRadius) opt.maxRadius = opt.minRadius;

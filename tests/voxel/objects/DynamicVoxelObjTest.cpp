@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +20,7 @@
 namespace Frangor {
 namespace {
 
+using Fragmenting::FragmenterSettings;
 using Fragmenting::SphereFragmenterData;
 using Isolation::IsolationMode;
 using testing::ColliderKind;
@@ -298,7 +301,7 @@ TEST(DynamicVoxelObj, CutsOfOnlyEmptyCellsAndOfNoCells) {
     EXPECT_TRUE(s.obj->meshRegenerationRequested);
     EXPECT_EQ(s.obj->ActiveVoxelCount(), after);
     ASSERT_TRUE(s.Settle());
-    EXPECT_EQ(generated, 2);  // the cut's rebuild, then the isolation's
+    EXPECT_EQ(generated, 1);  // the cut's rebuild; the isolation cut nothing off: none after it
     // Far outside the grid: no cell listed, no rebuild, no isolation.
     ASSERT_TRUE(s.obj->AddDestruction_Sphere({50.0f, 50.0f, 50.0f}, 2.0f));
     s.t.frames.Step();
@@ -349,6 +352,166 @@ TEST(DynamicVoxelObj, WholeObjectRules) {
         EXPECT_EQ(!s.root->ActiveSelf(), c.removed);
         EXPECT_EQ(s.DebrisCount(), 1u);  // the debris of that cut is spawned either way
         EXPECT_EQ(s.scores, std::vector<int>{1});
+    }
+}
+
+// The whole-object rules at their boundaries, on a 10-cube holding only `solid` cells (far
+// from the cut) while the cut lists the 8 cells of its corner. Remove: listed >= solid. Sphere
+// debris: solid <= the smallest piece radius < listed. A whole-object cut empties nothing.
+TEST(DynamicVoxelObj, WholeObjectRuleBoundaries) {
+    struct Case {
+        DestructionMode mode;
+        int minRadius;
+        int solid;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {DestructionMode::Remove, 0, 8, true},
+        {DestructionMode::Remove, 0, 9, false},
+        {DestructionMode::SphereBasedFragments, 7, 7, true},
+        {DestructionMode::SphereBasedFragments, 7, 8, false},
+        {DestructionMode::SphereBasedFragments, 8, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " min " +
+                     std::to_string(c.minRadius) + " solid " + std::to_string(c.solid));
+        TowerScene s;
+        s.dyn->destructionMode = c.mode;
+        s.iso->isolationMode = IsolationMode::None;
+        s.settings->emptyAction = EmptyAction::Deactive;
+        VoxelData grid = testing::EmptyGrid({10, 10, 10});
+        for (int i = 0; i < c.solid; ++i)
+            grid.voxels[static_cast<std::size_t>(999 - i)] = Voxel(0, true);
+        s.obj->AssignVoxelData(std::move(grid), false);
+        ASSERT_TRUE(s.Settle());
+        int removedLists = 0;
+        s.obj->onVoxelsRemoved.Add([&](std::span<const int> cells) {
+            EXPECT_EQ(cells.size(), 8u);
+            ++removedLists;
+        });
+        ASSERT_TRUE(s.obj->AddDestruction_Cube({0.5f, 0.5f, 0.5f}, 1.0f,
+                                               SphereFragmenterData{c.minRadius, 9, 0.5f}));
+        s.t.frames.Step(2);
+        EXPECT_EQ(removedLists, c.whole ? 0 : 1);
+        EXPECT_EQ(!s.root->ActiveSelf(), c.whole);
+    }
+}
+
+// Sphere debris settings given with a cut replace the defaults; out-of-order, negative or huge
+// radii are brought into range with one warning, and the cut goes on.
+TEST(DynamicVoxelObj, SphereSettingsOfACutAreUsedAndKeptInRange) {
+    struct Case {
+        std::string name;
+        FragmenterSettings given;
+        int largestSide;  // no debris grid is longer than this on any axis
+        int someSideAtLeast;
+        std::size_t warnings;
+    };
+    const std::vector<Case> cases = {
+        {"defaults 4..6", std::monostate{}, 7, 5, 0},
+        {"given 1..2", SphereFragmenterData{1, 2, 1.0f}, 2, 2, 0},
+        {"reversed 2..1", SphereFragmenterData{2, 1, 1.0f}, 2, 2, 1},
+        {"negative -3..2", SphereFragmenterData{-3, 2, 1.0f}, 2, 1, 1},
+        {"all negative", SphereFragmenterData{-5, -1, 1.0f}, 0, 0, 1},
+        {"beyond the grid", SphereFragmenterData{3, 1000000, 1.0f}, 13, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TowerScene s;
+        s.dyn->defaultSphereSettings = SphereFragmenterData{4, 6, 1.0f};
+        s.iso->isolationMode = IsolationMode::None;
+        s.Build({12, 12, 12});
+        std::vector<glm::ivec3> sizes;
+        s.obj->onFragmentSpawned.Add([&](engine::GameObject* piece) {
+            sizes.push_back(piece->Get<VoxelObjBase>()->voxelData->length);
+        });
+        engine::LogCapture log;
+        ASSERT_TRUE(s.obj->AddDestruction_Sphere({6.0f, 6.0f, 6.0f}, 4.0f, c.given));
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings);
+        s.t.frames.Step(3);
+        EXPECT_LT(s.obj->ActiveVoxelCount(), 12 * 12 * 12);
+        EXPECT_FALSE(s.obj->destructionActive);
+        EXPECT_FALSE(s.obj->fragmenterActive);
+        int longest = 0;
+        for (const glm::ivec3 size : sizes) {
+            EXPECT_LE(std::max({size.x, size.y, size.z}), c.largestSide);
+            longest = std::max({longest, size.x, size.y, size.z});
+        }
+        EXPECT_GE(longest, c.someSideAtLeast);
+        EXPECT_EQ(sizes.empty(), c.largestSide == 0);
+    }
+}
+
+// A cut is refused while the object is inactive or the component disabled; one taken before
+// the object went inactive (or the component was disabled), during the cut job or its debris
+// job, ends with its locks cleared, and the object cuts again once active.
+TEST(DynamicVoxelObj, DeactivationEndsACutInFlight) {
+    struct Case {
+        bool disableComponent;
+        int framesIntoCut;  // 0: the cut job runs; 1: its debris job runs
+    };
+    for (const Case c : {Case{false, 0}, Case{false, 1}, Case{true, 0}, Case{true, 1}}) {
+        SCOPED_TRACE(std::string(c.disableComponent ? "disabled" : "inactive") + " after " +
+                     std::to_string(c.framesIntoCut));
+        TowerScene s;
+        s.Build();
+        const auto off = [&](bool on) {
+            if (c.disableComponent) {
+                s.obj->SetEnabled(on);
+            } else {
+                s.root->SetActive(on);
+            }
+        };
+        off(false);
+        EXPECT_FALSE(s.obj->AddDestruction_Sphere({1.0f, 3.0f, 1.0f}, 2.0f));
+        EXPECT_FALSE(s.obj->destructionActive);
+        off(true);
+
+        ASSERT_TRUE(s.obj->AddDestruction_Sphere({1.0f, 3.0f, 1.0f}, 2.0f));
+        s.t.frames.Step(c.framesIntoCut);
+        EXPECT_TRUE(s.obj->destructionActive || s.obj->fragmenterActive);
+        off(false);
+        EXPECT_FALSE(s.obj->destructionActive);
+        EXPECT_FALSE(s.obj->fragmenterActive);
+        EXPECT_FALSE(s.obj->lockIsolatorRun);
+        EXPECT_FALSE(s.obj->lockIsolatorRebuild);
+        s.t.frames.Step(3);
+        off(true);
+        s.t.frames.Step(2);
+        const int before = s.obj->ActiveVoxelCount();
+        ASSERT_TRUE(s.obj->AddDestruction_Sphere({1.0f, 0.0f, 1.0f}, 1.0f));
+        ASSERT_TRUE(s.t.frames.StepUntil(
+            [&] { return !s.obj->destructionActive && !s.obj->fragmenterActive; }, 20));
+        EXPECT_LT(s.obj->ActiveVoxelCount(), before);
+        EXPECT_EQ(s.Waits(), 0u);
+    }
+}
+
+// With the pivot set and the object turned and moved, debris and cut-off parts start on cells
+// of the mesh node (integer positions in its frame, inside the grid) with the object's rotation.
+TEST(DynamicVoxelObj, DebrisAndFragmentsSpawnOnTheMeshNodeWithTheObjectsRotation) {
+    TowerScene s;
+    s.obj->setPivot = true;
+    s.root->SetPosition({10.0f, 0.0f, -4.0f});
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    s.root->SetRotation(turned);
+    s.Build();
+    ASSERT_NE(s.meshNode->LocalPosition(), glm::vec3(0.0f));
+    std::vector<engine::GameObject*> spawned;
+    s.obj->onFragmentSpawned.Add([&](engine::GameObject* o) { spawned.push_back(o); });
+    s.obj->onIsolationFragmentCreated.Add([&](engine::GameObject* o) { spawned.push_back(o); });
+    const glm::vec3 centre = s.meshNode->LocalToWorldPoint({1.0f, 3.0f, 1.0f});
+    ASSERT_TRUE(s.obj->AddDestruction_Sphere(centre, 2.0f, SphereFragmenterData{1, 2, 1.0f}));
+    s.t.frames.Step(5);
+    ASSERT_GE(spawned.size(), 2u);
+    for (const engine::GameObject* o : spawned) {
+        const glm::vec3 local = s.meshNode->WorldToLocalPoint(o->Position());
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(local[k], std::round(local[k]), 1e-3f) << o->Name() << " axis " << k;
+            EXPECT_GE(local[k], -1e-3f);
+        }
+        EXPECT_LT(local.y, 8.0f);
+        EXPECT_NEAR(std::abs(glm::dot(o->Rotation(), turned)), 1.0f, 1e-4f);
     }
 }
 

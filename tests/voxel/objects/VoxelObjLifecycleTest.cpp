@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,19 @@ TEST(VoxelObjDeactivation, RebuildCutShortByDeactivationIsRedone) {
     }
 }
 
+TEST(VoxelObjDeactivation, GridAssignedWhileInactiveIsShownOnceActive) {
+    VoxelObjScene<> s;
+    s.root->SetActive(false);
+    s.obj->AssignVoxelData(SolidGrid({2, 3, 4}), false);
+    s.t.frames.Step(3);
+    EXPECT_EQ(s.view->Mesh(), nullptr);
+    s.root->SetActive(true);
+    ASSERT_TRUE(s.Settle());
+    ASSERT_NE(s.view->Mesh(), nullptr);
+    EXPECT_EQ(s.view->Mesh()->bounds.size, glm::vec3(2.0f, 3.0f, 4.0f));
+    EXPECT_EQ(s.meshCollider->Mesh(), s.view->Mesh());
+}
+
 TEST(VoxelObjPivot, PlacedOncePerCreate) {
     VoxelObjScene<> s;
     s.obj->AssignVoxelData(SolidGrid({4, 2, 1}), false);
@@ -398,19 +412,23 @@ TEST(VoxelObjCollider, ObjectsBakingTogetherEachGetTheirOwnShape) {
     EXPECT_FALSE(offSmall.has_value());
 }
 
-TEST(VoxelObjColor, DrawsFromThePalette) {
+TEST(VoxelObjColor, DrawsEveryPaletteEntryFromTheSeededSource) {
     VoxelObjScene<> s;
-    const std::vector<Voxel> cells = {Voxel(0, true), Voxel(1, true), Voxel(2, true)};
-    const engine::Color palette[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-    s.obj->AssignVoxelData(VoxelData(cells, palette, {3, 1, 1}), false);
-    engine::Random& random = s.t.engine.SetService(std::make_unique<engine::Random>(7));
-    random.Script({2, 0});
-    EXPECT_EQ(s.obj->GetColorFromVoxelData(), (engine::Color{0, 0, 1, 1}));
-    EXPECT_EQ(s.obj->GetColorFromVoxelData(), (engine::Color{1, 0, 0, 1}));
-    for (int i = 0; i < 50; ++i) {
+    const std::vector<Voxel> cells = {Voxel(0, true), Voxel(1, true), Voxel(2, true),
+                                      Voxel(3, true)};
+    const engine::Color palette[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    s.obj->AssignVoxelData(VoxelData(cells, palette, {4, 1, 1}), false);
+    s.t.engine.SetService(std::make_unique<engine::Random>(7));
+    std::vector<int> drawn(4, 0);
+    for (int i = 0; i < 400; ++i) {
         const engine::Color c = s.obj->GetColorFromVoxelData();
-        EXPECT_FLOAT_EQ(c.r + c.g + c.b, 1.0f);
+        const auto it = std::find(std::begin(palette), std::end(palette), c);
+        ASSERT_NE(it, std::end(palette));
+        ++drawn[static_cast<std::size_t>(it - std::begin(palette))];
     }
+    // Uniform over all four, the last included: each near 100 of 400.
+    for (int n : drawn)
+        EXPECT_GT(n, 60);
 }
 
 }  // namespace
