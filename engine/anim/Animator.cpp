@@ -94,7 +94,26 @@ const AnimState* Animator::State(int layer, int state) const {
 
 const AnimationClip* Animator::Clip(int layer, int state) const {
     const AnimState* s = State(layer, state);
-    return s ? s->clip.get() : nullptr;
+    if (!s) return nullptr;
+    if (s->clip || !s->blend) return s->clip.get();
+    return s->blend->Reference();
+}
+
+void Animator::TreeWeights(const BlendTree& tree) {
+    const auto value = [this](const std::string& name) {
+        const int i = name.empty() ? -1 : controller_->FindParameter(name);
+        return i >= 0 ? values_[static_cast<std::size_t>(i)] : 0.0f;
+    };
+    tree.Weights({value(tree.ParameterX()), value(tree.ParameterY())}, weights_);
+}
+
+float Animator::StateStep(const AnimState& state, float seconds) {
+    const float scaled = seconds * state.speed;
+    if (state.clip || !state.blend || !state.blend->Reference()) return scaled;
+    // The tree's clips share one phase: its reference clip moves through its own length in
+    // the time a cycle of the current mix takes.
+    TreeWeights(*state.blend);
+    return scaled * state.blend->Reference()->Length() / state.blend->CycleLength(weights_);
 }
 
 int Animator::ResolveLayer(std::string_view state, int layer) const {
@@ -244,6 +263,7 @@ void Animator::CheckTransitions(int layer, float prevNormalized) {
         const int to = controller_->FindState(layer, t.to);
         if (to < 0) continue;
         if (anyState && to == run.current && !t.canTransitionToSelf) continue;
+        if (anyState && current && current->terminal) continue;
         if (!t.exitTime && t.conditions.empty()) continue;  // would fire every frame
         if (t.exitTime && !ExitReached(*t.exitTime, prevNormalized, now, clip && clip->Loops()))
             continue;
@@ -263,12 +283,15 @@ void Animator::Update(float dt, PoseTarget& target) {
             LayerRun& run = layers_[static_cast<std::size_t>(l)];
             if (run.current < 0) continue;
             const AnimState* cur = State(l, run.current);
-            const float prev = run.carriedPrev.value_or(run.cursor.Normalized(cur->clip.get()));
+            if (cur == nullptr) continue;
+            const float prev =
+                run.carriedPrev.value_or(run.cursor.Normalized(Clip(l, run.current)));
             run.carriedPrev.reset();
-            run.cursor.Advance(cur->clip.get(), step * cur->speed, collect);
+            run.cursor.Advance(Clip(l, run.current), StateStep(*cur, step), collect);
             if (run.next >= 0) {
                 const AnimState* next = State(l, run.next);
-                run.nextCursor.Advance(next->clip.get(), step * next->speed, collect);
+                if (next != nullptr)
+                    run.nextCursor.Advance(Clip(l, run.next), StateStep(*next, step), collect);
                 run.fade += step / run.fadeDuration;
                 if (run.fade >= 1.0f) {
                     run.current = run.next;
@@ -341,9 +364,47 @@ const std::vector<int>& Animator::Binding(const AnimationClip* clip, const PoseT
 
 void Animator::SampleState(int layer, int state, const ClipCursor& cursor, const PoseTarget& target,
                            PoseBuffer& out) {
+    const AnimState* s = State(layer, state);
+    if (s && !s->clip && s->blend) {
+        SampleBlend(*s->blend, cursor, target, out);
+        return;
+    }
     const AnimationClip* clip = Clip(layer, state);
     if (!clip) return;
     clip->Sample(cursor.time, Binding(clip, target), target, out);
+}
+
+void Animator::SampleBlend(const BlendTree& tree, const ClipCursor& cursor,
+                           const PoseTarget& target, PoseBuffer& out) {
+    const AnimationClip* reference = tree.Reference();
+    if (!reference) return;
+    TreeWeights(tree);
+    const float phase = reference->Length() > 0.0f ? cursor.time / reference->Length() : 0.0f;
+    const int nodes = static_cast<int>(out.poses.size());
+    float total = 0.0f;
+    for (std::size_t m = 0; m < tree.Motions().size(); ++m) {
+        const float w = weights_[m];
+        if (w <= 1e-4f) continue;
+        const AnimationClip* clip = tree.Motions()[m].clip.get();
+        motion_.Reset(nodes);
+        clip->Sample(phase * clip->Length(), Binding(clip, target), target, motion_);
+        // A running weighted mean: each motion pulls the mix towards itself by its share of
+        // the weight seen so far. A channel a motion leaves alone counts as the pose beneath.
+        total += w;
+        const float f = w / total;
+        for (int n = 0; n < nodes; ++n) {
+            const std::size_t i = static_cast<std::size_t>(n);
+            const std::uint8_t wm = motion_.written[i];
+            const std::uint8_t wo = out.written[i];
+            if (!(wm | wo)) continue;
+            NodePose mixed = accum_.poses[i];
+            Take(mixed, out.poses[i], wo);
+            NodePose mine = accum_.poses[i];
+            Take(mine, motion_.poses[i], wm);
+            out.poses[i] = Blend(mixed, mine, wm | wo, f);
+            out.written[i] = wm | wo;
+        }
+    }
 }
 
 void Animator::Own(int node, std::uint8_t channels, const PoseTarget& target) {

@@ -83,6 +83,12 @@ private:
     const std::vector<int>& Binding(const AnimationClip* clip, const PoseTarget& target);
     void SampleState(int layer, int state, const ClipCursor& cursor, const PoseTarget& target,
                      PoseBuffer& out);
+    void SampleBlend(const BlendTree& tree, const ClipCursor& cursor, const PoseTarget& target,
+                     PoseBuffer& out);
+    /// Weights of a blend tree's motions for the current parameters, into weights_.
+    void TreeWeights(const BlendTree& tree);
+    /// Clip seconds of the state's timing clip that `seconds` of layer time move it by.
+    float StateStep(const AnimState& state, float seconds);
     void Own(int node, std::uint8_t channels, const PoseTarget& target);
     void Dispatch(std::vector<AnimEvent>& events);
 
@@ -98,7 +104,8 @@ private:
     std::unordered_map<const AnimationClip*, std::vector<int>> bindings_;
     std::vector<NodePose> rest_;
     std::vector<std::uint8_t> owned_;
-    PoseBuffer accum_, layerPose_, a_, b_;
+    PoseBuffer accum_, layerPose_, a_, b_, motion_;
+    std::vector<float> weights_;
 };
 
 }  // namespace engine

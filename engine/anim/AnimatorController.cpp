@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 AnimatorController& AnimatorController::AddParameter(std::string name, AnimParamType type,
@@ -32,7 +34,26 @@ AnimLayer& AnimatorController::Layer(int layer) {
 AnimatorController& AnimatorController::AddState(int layer, std::string name,
                                                  std::shared_ptr<const AnimationClip> clip,
                                                  float speed) {
-    Layer(layer).states.push_back({std::move(name), std::move(clip), speed});
+    Layer(layer).states.push_back({std::move(name), std::move(clip), speed, nullptr});
+    return *this;
+}
+
+AnimatorController& AnimatorController::AddBlendState(int layer, std::string name,
+                                                      std::shared_ptr<const BlendTree> tree,
+                                                      float speed) {
+    Layer(layer).states.push_back({std::move(name), nullptr, speed, std::move(tree)});
+    return *this;
+}
+
+AnimatorController& AnimatorController::SetTerminal(int layer, std::string_view name,
+                                                    bool terminal) {
+    const int state = FindState(layer, name);
+    if (state < 0) {
+        Log::Warning("AnimatorController: no state " + std::string(name) + " to mark terminal");
+        return *this;
+    }
+    layers_[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].terminal =
+        terminal;
     return *this;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/BlendTree.h"
 
 namespace engine {
 
@@ -50,6 +51,12 @@ struct AnimState {
     std::string name;
     std::shared_ptr<const AnimationClip> clip;  ///< may be null: an empty state
     float speed = 1.0f;
+    /// A blend of clips in place of `clip`: the state's time runs at the tree's weighted cycle
+    /// length, its loop flag and its events are those of the tree's first motion.
+    std::shared_ptr<const BlendTree> blend;
+    /// Any-state transitions never leave a terminal state (a death); its own transitions,
+    /// Play and CrossFade still do.
+    bool terminal = false;
 };
 
 struct AnimLayer {
@@ -73,7 +80,12 @@ public:
     /// Adds a state to a layer (layer 0 is created on first use).
     AnimatorController& AddState(int layer, std::string name,
                                  std::shared_ptr<const AnimationClip> clip, float speed = 1.0f);
+    /// Adds a state whose motion is a blend tree (null: an empty state).
+    AnimatorController& AddBlendState(int layer, std::string name,
+                                      std::shared_ptr<const BlendTree> tree, float speed = 1.0f);
     AnimatorController& SetDefaultState(int layer, std::string name);
+    /// Marks a state terminal (see AnimState::terminal); a warning for an unknown state.
+    AnimatorController& SetTerminal(int layer, std::string_view name, bool terminal = true);
     AnimatorController& AddTransition(int layer, AnimTransition transition);
 
     const std::vector<AnimParam>& Parameters() const { return params_; }

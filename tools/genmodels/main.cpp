@@ -1,18 +1,27 @@
-// genmodels: writes the demo models and their README to a folder (by default the source tree's
-// content/demo/). Deterministic: running it again rewrites the same bytes.
+// genmodels: writes the demo models and the figure parts, each folder with its README (by
+// default the source tree's content/demo/ and content/figures/).
+// Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "DemoModels.h"
+#include "FigureParts.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the demo voxel models"};
     std::string out = BRICKFALL_SOURCE_DIR "/content/demo";
-    app.add_option("--out", out, "Folder to write the .vox files to");
+    std::string figures = BRICKFALL_SOURCE_DIR "/content/figures";
+    app.add_option("--out", out, "Folder to write the demo .vox files to");
+    app.add_option("--figures", figures, "Folder to write the figure part .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
-    const std::vector<genmodels::WrittenFile> files = genmodels::WriteDemoFolder(out, error);
+    std::vector<genmodels::WrittenFile> files = genmodels::WriteDemoFolder(out, error);
+    if (!files.empty()) {
+        const auto parts = genmodels::WriteFigureFolder(figures, error);
+        if (parts.empty()) files.clear();
+        files.insert(files.end(), parts.begin(), parts.end());
+    }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";
         return 1;

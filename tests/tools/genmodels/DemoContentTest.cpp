@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/genmodels/DemoModels.h"
+#include "tools/genmodels/FigureParts.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
 
@@ -111,28 +112,38 @@ TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
     EXPECT_LT(total, 2u * 1024 * 1024);
 }
 
-TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
+// Each generated folder against its committed copy: every file byte for byte, none missing,
+// none left over.
+void ExpectRegeneratesFolder(const fs::path& committedDir, const std::string& tag,
+                             std::vector<genmodels::WrittenFile> (*write)(const fs::path&,
+                                                                          std::string&)) {
     // One folder per process: the release and sanitizer suites may run side by side.
     const fs::path temp =
-        fs::temp_directory_path() / ("genmodels_tests_" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("genmodels_tests_" + tag + "_" + std::to_string(::getpid()));
     fs::remove_all(temp);
     std::string error;
-    const std::vector<genmodels::WrittenFile> written = genmodels::WriteDemoFolder(temp, error);
+    const std::vector<genmodels::WrittenFile> written = write(temp, error);
     ASSERT_FALSE(written.empty()) << error;
 
     std::set<std::string> committed;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kDemoDir))
+    for (const fs::directory_entry& entry : fs::directory_iterator(committedDir))
         committed.insert(entry.path().filename().string());
     std::set<std::string> generated;
     for (const genmodels::WrittenFile& file : written) {
         const std::string name = file.path.filename().string();
         generated.insert(name);
         EXPECT_EQ(fs::file_size(file.path), file.bytes) << name;
-        EXPECT_TRUE(ReadBytes(file.path) == ReadBytes(kDemoDir / name))
+        EXPECT_TRUE(ReadBytes(file.path) == ReadBytes(committedDir / name))
             << name << " differs from the committed file; run genmodels and commit the result";
     }
     EXPECT_EQ(generated, committed);
     fs::remove_all(temp);
+}
+
+TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
+    ExpectRegeneratesFolder(kDemoDir, "demo", &genmodels::WriteDemoFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "figures", "figures",
+                            &genmodels::WriteFigureFolder);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// iconbake: renders voxel figures and models to PNGs with a transparent background, the
+// committed icons under content/Icons/, and the figures' contact sheet.
+//   iconbake --figure humanoid_soldier --clip Aim --size 128 --yaw 30 --out soldier.png
+//   iconbake --model figures/car_wheel.vox --out wheel.png
+//   iconbake --icons            (rewrites content/Icons/figure_*.png)
+//   iconbake --sheet docs/figures.png
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "tools/iconbake/IconBaker.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Renders voxel figures and models to PNG pictures"};
+    iconbake::IconRequest request;
+    std::string out = "icon.png", sheet;
+    bool icons = false;
+    app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
+    app.add_option("--model", request.model, "Content path of a single .vox model");
+    app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
+    app.add_option("--time", request.clipTime, "Seconds into the clip");
+    app.add_option("--size", request.size, "Picture edge in pixels")->check(CLI::Range(16, 2048));
+    app.add_option("--yaw", request.yaw, "Degrees round the vertical; 0 faces the figure");
+    app.add_option("--pitch", request.pitch, "Degrees down onto the figure");
+    app.add_option("--out", out, "PNG to write");
+    app.add_flag("--icons", icons, "Rewrite the committed icons under content/Icons/");
+    app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
+    CLI11_PARSE(app, argc, argv);
+
+    auto baker = iconbake::IconBaker::Create();
+    if (!baker) return 1;
+    if (!sheet.empty()) {
+        if (!baker->ContactSheet(1800, 560).SavePng(sheet)) return 1;
+        std::printf("wrote %s\n", sheet.c_str());
+        return 0;
+    }
+    if (icons) {
+        for (const iconbake::IconEntry& icon : iconbake::IconBaker::CommittedIcons()) {
+            const auto image = baker->Bake(icon.request);
+            const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
+            if (!image || !image->SavePng(path)) return 1;
+            std::printf("wrote %s\n", path.c_str());
+        }
+        return 0;
+    }
+    if (request.figure.empty() == request.model.empty()) {
+        std::fprintf(stderr, "iconbake: give one of --figure or --model\n");
+        return 2;
+    }
+    const auto image = baker->Bake(request);
+    if (!image || !image->SavePng(out)) return 1;
+    std::printf("wrote %s\n", out.c_str());
+    return 0;
+}
