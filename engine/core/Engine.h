@@ -145,6 +145,13 @@ public:
     }
     /// Runs once at shutdown, after every OnProgramEnd.
     void AddProgramEndHook(std::function<void()> hook) { programEnd_.push_back(std::move(hook)); }
+    /// Runs at every scene change, before the old scene's objects are destroyed (the tween
+    /// system ends its unbound tweens here).
+    void AddSceneChangeHook(std::function<void()> hook) { sceneChange_.push_back(std::move(hook)); }
+
+    /// The component whose hook (or timer, or UI event) is running now; null between them.
+    /// Timers and tweens made without an owner belong to it.
+    Component* CallingComponent() const { return calling_; }
 
     // --- services ---------------------------------------------------------------------------
     /// The service of type T, or null. Services are freed after every object, last set first.
@@ -162,6 +169,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class SceneList;
+    friend class CallingScope;
     friend GameObject* detail::ResolveObject(std::uint32_t, std::uint32_t);
 
     struct ObjectSlot {
@@ -198,8 +206,9 @@ private:
     void OpenBatch() { ++batchDepth_; }
     void CloseBatch();
     void DestroySceneObjects();
+    void DetachFromParent(GameObject& object);
     template <void (Component::*Hook)()>
-    void RunStep(const std::vector<Component*>& list);
+    void RunStep(const std::vector<Component*>& list, const char* name);
 
     static Engine* current_;
     Engine* previous_ = nullptr;
@@ -227,6 +236,8 @@ private:
     std::vector<Component*> destroyedComponents_;
     std::vector<std::function<void()>> frameSystems_;
     std::vector<std::function<void()>> programEnd_;
+    std::vector<std::function<void()>> sceneChange_;
+    Component* calling_ = nullptr;
     std::vector<ServiceEntry> services_;
     std::uint64_t nextSerial_ = 1;
     int batchDepth_ = 0;

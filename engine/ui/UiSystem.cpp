@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookGuard.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollList.h"
@@ -33,7 +34,9 @@ void Send(const ObjectRef& target, Call call) {
         if (!target || !object->ActiveInHierarchy()) return;
         Component* component = object->ComponentAt(i);
         if (component == nullptr || !component->IsActiveAndEnabled()) continue;
-        if (I* listener = dynamic_cast<I*>(component)) call(*listener);
+        if (I* listener = dynamic_cast<I*>(component)) {
+            Guarded("UI event", component, [&] { call(*listener); });
+        }
     }
 }
 
