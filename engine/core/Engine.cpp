@@ -58,6 +58,7 @@ GameObject* Engine::Allocate(std::string name, GameObject* parent, bool isTempla
         objectSlots_.push_back({nullptr, firstGeneration_, false});
     }
     ObjectSlot& slot = objectSlots_[index];
+    ++treeVersion_;
     slot.object.reset(new GameObject(*this, std::move(name)));
     slot.live = true;
     GameObject* object = slot.object.get();
@@ -160,6 +161,7 @@ GameObject* Engine::InstantiateImpl(const GameObject& source, GameObject* parent
 
 void Engine::Attach(GameObject& object, std::unique_ptr<Component> component) {
     Component* raw = component.get();
+    ++treeVersion_;
     raw->owner_ = &object;
     raw->index_ = static_cast<std::uint32_t>(object.components_.size());
     raw->serial_ = nextSerial_++;
@@ -223,6 +225,7 @@ void Engine::Refresh(Component& c) {
 }
 
 void Engine::UpdateActive(GameObject& object) {
+    ++treeVersion_;
     ApplyActive(object,
                 object.parent_ == nullptr ? !object.template_ : object.parent_->activeInHierarchy_);
 }
@@ -243,6 +246,7 @@ void Engine::ApplyActive(GameObject& object, bool parentActive) {
 
 void Engine::Destroy(GameObject* object, double delaySeconds) {
     if (object == nullptr || !object->alive_) return;
+    ++treeVersion_;
     if (delaySeconds > 0.0) {
         // The call only holds a handle: it outlives its caller and the scene.
         const ObjectRef target = object->Handle();
@@ -257,6 +261,7 @@ void Engine::Destroy(GameObject* object, double delaySeconds) {
 
 void Engine::Destroy(Component* component) {
     if (component == nullptr || !component->alive_) return;
+    ++treeVersion_;
     component->alive_ = false;
     deadPending_ = true;
     if (component->routineCount_ > 0) routines_.StopAll(component);

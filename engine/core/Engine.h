@@ -149,6 +149,12 @@ public:
     /// system ends its unbound tweens here).
     void AddSceneChangeHook(std::function<void()> hook) { sceneChange_.push_back(std::move(hook)); }
 
+    /// Grows at every change of the object tree's shape: objects made, destroyed, moved in the
+    /// tree, (de)activated; components added, destroyed, enabled or disabled. Caches of a walk
+    /// over the tree (the UI's hit list) compare it.
+    std::uint64_t TreeVersion() const { return treeVersion_; }
+    void TouchTree() { ++treeVersion_; }
+
     /// The component whose hook (or timer, or UI event) is running now; null between them.
     /// Timers and tweens made without an owner belong to it.
     Component* CallingComponent() const { return calling_; }
@@ -238,6 +244,7 @@ private:
     std::vector<std::function<void()>> programEnd_;
     std::vector<std::function<void()>> sceneChange_;
     Component* calling_ = nullptr;
+    std::uint64_t treeVersion_ = 0;
     std::vector<ServiceEntry> services_;
     std::uint64_t nextSerial_ = 1;
     int batchDepth_ = 0;
