@@ -53,7 +53,8 @@ namespace table_detail {
 using Json = nlohmann::ordered_json;
 
 /// Parses a table file; on failure `error` names the file and says why.
-std::optional<Json> ReadTable(const PackagedFiles& files, std::string_view path, std::string& error);
+std::optional<Json> ReadTable(const PackagedFiles& files, std::string_view path,
+                              std::string& error);
 /// "tables/x.json: entry 3 ("Tank")"
 std::string EntryLabel(std::string_view path, std::size_t index, const Json& entry);
 /// Reads a JSON value into a typed value; false with `problem` ("should be an integer, found
@@ -81,11 +82,21 @@ bool Read(const Json& value, std::vector<T>& out, std::string& problem) {
     return true;
 }
 /// The number a range applies to (a list's items are each checked).
-inline std::optional<double> Measure(int v) { return v; }
-inline std::optional<double> Measure(float v) { return v; }
-inline std::optional<double> Measure(double v) { return v; }
-inline std::optional<double> Measure(bool) { return std::nullopt; }
-inline std::optional<double> Measure(const std::string&) { return std::nullopt; }
+inline std::optional<double> Measure(int v) {
+    return v;
+}
+inline std::optional<double> Measure(float v) {
+    return v;
+}
+inline std::optional<double> Measure(double v) {
+    return v;
+}
+inline std::optional<double> Measure(bool) {
+    return std::nullopt;
+}
+inline std::optional<double> Measure(const std::string&) {
+    return std::nullopt;
+}
 std::string Number(double value);
 }  // namespace table_detail
 
@@ -151,7 +162,10 @@ private:
     template <class T>
     static bool InRange(const T& value, std::optional<double> min, std::optional<double> max,
                         std::string& problem) {
-        if constexpr (requires { value.size(); typename T::value_type; } &&
+        if constexpr (requires {
+                          value.size();
+                          typename T::value_type;
+                      } &&
                       !std::is_same_v<T, std::string>) {
             for (std::size_t i = 0; i < value.size(); ++i) {
                 if (!InRange(value[i], min, max, problem)) {
