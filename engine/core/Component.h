@@ -22,6 +22,9 @@
 //    destroyed during its own OnCreated therefore runs nothing more.
 //  - OnProgramEnd runs once for every created, live component when the engine shuts down.
 //  - Contact and trigger hooks are called by the physics layer after a physics step.
+//  - A hook that throws is logged with the hook's, the component's and the object's names and
+//    the frame goes on (engine/core/HookGuard.h); while a hook runs, its component owns the
+//    timers and value tweens made without an owner.
 // Hooks must be public overrides. A component whose copy needs care (owned native buffers,
 // jobs) writes its own copy constructor, or overrides Clone.
 

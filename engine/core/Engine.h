@@ -93,8 +93,10 @@ public:
                    GameObject* parent = nullptr);
 
     /// Destroys an object and its children: they read as missing and run no hooks from now on;
-    /// OnDisabled / OnDestroyed run and the memory is freed at the end of the frame. With a
-    /// delay, the destruction happens that many seconds of game time later.
+    /// OnDisabled / OnDestroyed run and the memory is freed at the end of the frame. Until then
+    /// the object stays under its parent, so its world placement holds in those hooks. With a
+    /// delay, the destruction happens that many seconds of game time later (also across a
+    /// scene change, for an object kept across scenes).
     void Destroy(GameObject* object, double delaySeconds = 0.0);
     void Destroy(const ObjectRef& object, double delaySeconds = 0.0) {
         Destroy(object.Get(), delaySeconds);
