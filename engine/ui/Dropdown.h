@@ -22,6 +22,11 @@ public:
     float itemHeight = 60.0f;  ///< canvas units
     UiEvent<int> onValueChanged;
 
+    Dropdown() = default;
+    /// A copy is closed unless the open list was copied along with it (a copy of the whole
+    /// canvas): it never holds the original's list.
+    Dropdown(const Dropdown& other);
+
     int Value() const { return value_; }
     void SetValue(int index);
     void SetValueWithoutNotify(int index);

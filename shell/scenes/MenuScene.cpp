@@ -1,5 +1,6 @@
 // The start-up notice and the menu scene.
 #include "engine/core/Engine.h"
+#include "engine/resources/PackagedFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@
 #include "shell/GameUI.h"
 #include "shell/Health.h"
 #include "shell/MainView.h"
+#include "shell/ModeDescTable.h"
 #include "shell/ModeView.h"
 #include "shell/NewLoadScene.h"
 #include "shell/NewMainMgr.h"
@@ -63,20 +65,39 @@ MainView* BuildMainView(engine::Engine& e, engine::GameObject* canvas, engine::O
     return view;
 }
 
-ModeView* BuildModeView(engine::Engine& e, engine::GameObject* canvas, engine::ObjectRef& labBtn) {
+// The mode panel's entries are data (content/tables/menu_modes.json); without both modes the
+// menu refuses to start.
+bool LoadModeDescs(engine::Engine& e, std::vector<ModeDesc>& out) {
+    const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
+    if (files == nullptr) {
+        e.Scenes().RefuseBuild(std::string("no packaged files to read ") + kModeDescTable);
+        return false;
+    }
+    engine::TableResult<ModeDesc> modes = ModeDescSchema().Load(*files, kModeDescTable);
+    if (modes && modes.rows.size() < 2)
+        modes.error = std::string(kModeDescTable) + ": needs the entries of modes 1 and 2";
+    if (!modes) {
+        e.Scenes().RefuseBuild(modes.error);
+        return false;
+    }
+    out = std::move(modes.rows);
+    return true;
+}
+
+ModeView* BuildModeView(engine::Engine& e, engine::GameObject* canvas, engine::ObjectRef& labBtn,
+                        std::vector<ModeDesc> modes) {
     engine::GameObject* panel = MakePanel(e, "ModeView", canvas, {1500, 860});
     ui::MakeLabel(e, "Title", panel, {0, 340}, {1000, 120}, "选择模式", 90, kTitleColor);
     ModeView* view = panel->Add<ModeView>();
-    view->modeDesc = {{"城市模式", "UI/mode_city.png", "在可破坏的城市里自由探索"},
-                      {"爆破模式", "UI/mode_burst.png", "首领一次次归来，击败它"}};
+    view->modeDesc = std::move(modes);
 
     engine::GameObject* tabs =
         ui::MakeRect(e, "ModeToggles", panel, {0.5f, 0.5f}, {-420, 40}, {500, 400});
     engine::ToggleGroup* group = tabs->Add<engine::ToggleGroup>();
     engine::Toggle* first =
-        ui::MakeToggle(e, "modeToggle_1", tabs, {0, 90}, {440, 130}, "城市模式");
+        ui::MakeToggle(e, "modeToggle_1", tabs, {0, 90}, {440, 130}, view->modeDesc[0].name);
     engine::Toggle* second =
-        ui::MakeToggle(e, "modeToggle_2", tabs, {0, -90}, {440, 130}, "爆破模式");
+        ui::MakeToggle(e, "modeToggle_2", tabs, {0, -90}, {440, 130}, view->modeDesc[1].name);
     first->group = group;
     second->group = group;
     first->SetIsOnWithoutNotify(true);
@@ -172,6 +193,8 @@ void BuildHealthScene(engine::Engine& e) {
 }
 
 void BuildChooseScene(engine::Engine& e) {
+    std::vector<ModeDesc> modes;
+    if (!LoadModeDescs(e, modes)) return;
     engine::GameObject* canvas = ui::MakeCanvas(e, "MenuCanvas");
     engine::GameObject* backdrop = ui::MakeFill(e, "Backdrop", canvas);
     engine::UiImage* sky = backdrop->Add<engine::UiImage>();
@@ -183,7 +206,7 @@ void BuildChooseScene(engine::Engine& e) {
     engine::ObjectRef demoBtn;
     MainView* mainView = BuildMainView(e, canvas, demoBtn);
     engine::ObjectRef labBtn;
-    ModeView* modeView = BuildModeView(e, canvas, labBtn);
+    ModeView* modeView = BuildModeView(e, canvas, labBtn, std::move(modes));
     SettingView* settingView = BuildSettingView(e, canvas);
 
     GameUI* gameUi = e.CreateObject("GameUI")->Add<GameUI>();
