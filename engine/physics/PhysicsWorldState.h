@@ -113,13 +113,14 @@ struct BodyRec {
 struct ControllerRec {
     std::uint32_t generation = 0;
     bool alive = false;
-    ControllerDesc desc;
+    ControllerDesc desc;  ///< desc.layer is the layer at creation; the capsule collider's rules
     std::uint32_t colliderSlot = 0;
     std::unique_ptr<btCapsuleShape> sweepShape;
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     bool enabled = true;
     bool grounded = false;
+    float groundHeight = 0.0f;  ///< height of the point last stood on, while grounded
 };
 
 struct WheelState {
