@@ -24,13 +24,15 @@ public:
 
     // --- obstacles (every call with a stale id does nothing and returns false) ---------------
     virtual NavObstacleId AddObstacle(const NavObstacleDesc& desc) = 0;
-    /// Centre and full size, e.g. the bounds of an object's current mesh.
+    /// Centre and full size, e.g. the bounds of an object's current mesh; the yaw stays.
     virtual bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size) = 0;
     virtual bool SetObstacleEnabled(NavObstacleId id, bool enabled) = 0;
     virtual bool RemoveObstacle(NavObstacleId id) = 0;
 
     // --- agents (every call with a stale id does nothing and returns false / a neutral value) -
     /// The agent starts enabled at the mesh point under `position` (off the mesh if none).
+    /// Non-finite positions and destinations (here, in Warp and SetDestination) are refused
+    /// with a warning.
     virtual NavAgentId CreateAgent(const NavAgentDesc& desc, glm::vec3 position) = 0;
     virtual bool DestroyAgent(NavAgentId id) = 0;
     virtual bool IsAgentAlive(NavAgentId id) const = 0;

@@ -47,7 +47,10 @@ public:
                              NavAreaMask mask = kNavAllAreas) const override;
 
     NavObstacleId AddObstacle(const NavObstacleDesc& desc) override;
+    /// Keeps the obstacle's yaw.
     bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size) override;
+    /// Sets the yaw too (radians about the up axis).
+    bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size, float yaw);
     bool SetObstacleEnabled(NavObstacleId id, bool enabled) override;
     bool RemoveObstacle(NavObstacleId id) override;
 
