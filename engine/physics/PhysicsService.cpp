@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsService.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Contact.h"
 #include "engine/physics/CharacterController.h"
@@ -16,6 +18,22 @@ template <class T>
 void EraseOne(std::vector<T*>& list, const T* item) {
     const auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
+}
+
+// A collider on a child object recomputes its body-local pose from two world poses every step;
+// rounding moves that pose by a few units in the last place whenever the body moves. Changes
+// below these tolerances are rounding, not the game moving the child, and must not rebuild the
+// body (which wakes it and allocates). The position tolerance grows with the distance from the
+// origin, as the rounding does.
+bool SameFramePose(glm::vec3 p, glm::quat q, glm::vec3 lastP, glm::quat lastQ, glm::vec3 world) {
+    const float tolerance = 1e-5f * (1.0f + glm::length(world));
+    const glm::vec3 dp = glm::abs(p - lastP);
+    if (dp.x > tolerance || dp.y > tolerance || dp.z > tolerance) return false;
+    // q and -q are the same turn.
+    const float sign = glm::dot(q, lastQ) < 0.0f ? -1.0f : 1.0f;
+    const glm::vec4 dq = glm::abs(glm::vec4(q.x, q.y, q.z, q.w) -
+                                  sign * glm::vec4(lastQ.x, lastQ.y, lastQ.z, lastQ.w));
+    return dq.x <= 1e-5f && dq.y <= 1e-5f && dq.z <= 1e-5f && dq.w <= 1e-5f;
 }
 
 ContactKind KindOf(ContactPhase phase, bool trigger) {
@@ -105,18 +123,39 @@ ColliderHit PhysicsService::HitOf(const Component& colliderOrController) const {
 
 void PhysicsService::AddBody(RigidBody& body) {
     bodies_.push_back(&body);
-    RefreshAttachments();
+    // Only colliders on the body's object and below it can have it as their nearest body: a
+    // spawn walks its own object tree, not every collider of the scene.
+    RefreshSubtree(body.Object());
     vehiclesDirty_ = true;
 }
 
 void PhysicsService::RemoveBody(RigidBody& body) {
     EraseOne(bodies_, &body);
     // The world destroys a body's colliders with it: move the ones that live on elsewhere first.
-    RefreshAttachments(&body);
+    for (Collider* collider : colliders_) {
+        if (collider->body_ != &body || !collider->id_) continue;
+        if (!collider->IsAlive()) {
+            // Its object is going away; only make sure the entry does not outlive the body.
+            collider->DestroyEntry();
+            continue;
+        }
+        collider->Build(NearestBody(collider->Object(), &body));
+    }
     for (Vehicle& vehicle : vehicles_) {
         if (vehicle.body == &body) DropVehicle(vehicle);
     }
     vehiclesDirty_ = true;
+}
+
+void PhysicsService::RefreshSubtree(const GameObject& object) {
+    for (std::size_t i = 0; i < object.ComponentSlots(); ++i) {
+        auto* collider = dynamic_cast<Collider*>(object.ComponentAt(i));
+        if (collider == nullptr || !collider->id_ || !collider->IsAlive()) continue;
+        RigidBody* body = NearestBody(object, nullptr);
+        if (body != collider->body_) collider->Build(body);
+    }
+    for (const GameObject* child : object.Children())
+        RefreshSubtree(*child);
 }
 
 void PhysicsService::AddCollider(Collider& collider) {
@@ -149,24 +188,12 @@ void PhysicsService::RemoveWheel(WheelCollider& wheel) {
 
 RigidBody* PhysicsService::NearestBody(const GameObject& object, const RigidBody* skip) {
     for (const GameObject* node = &object; node != nullptr; node = node->Parent()) {
-        for (RigidBody* body : node->GetAll<RigidBody>()) {
-            if (body != skip && body->Id()) return body;
+        for (std::size_t i = 0; i < node->ComponentSlots(); ++i) {
+            auto* body = dynamic_cast<RigidBody*>(node->ComponentAt(i));
+            if (body != nullptr && body->IsAlive() && body != skip && body->Id()) return body;
         }
     }
     return nullptr;
-}
-
-void PhysicsService::RefreshAttachments(const RigidBody* leaving) {
-    for (Collider* collider : colliders_) {
-        if (!collider->id_) continue;
-        if (!collider->IsAlive()) {
-            // Its object is going away; only make sure the entry does not outlive the body.
-            if (leaving != nullptr && collider->body_ == leaving) collider->DestroyEntry();
-            continue;
-        }
-        RigidBody* body = NearestBody(collider->Object(), leaving);
-        if (body != collider->body_) collider->Build(body);
-    }
 }
 
 // --- vehicles -----------------------------------------------------------------------------------
@@ -275,7 +302,13 @@ void PhysicsService::PushToWorld() {
         glm::vec3 position;
         glm::quat rotation;
         collider->FramePose(position, rotation);
-        if (position == collider->lastPosition_ && rotation == collider->lastRotation_) continue;
+        if (collider->body_ != nullptr) {
+            if (SameFramePose(position, rotation, collider->lastPosition_, collider->lastRotation_,
+                              object.Position()))
+                continue;
+        } else if (position == collider->lastPosition_ && rotation == collider->lastRotation_) {
+            continue;
+        }
         world_.SetColliderPose(collider->id_, position, rotation);
         collider->lastPosition_ = position;
         collider->lastRotation_ = rotation;

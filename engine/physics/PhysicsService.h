@@ -135,8 +135,8 @@ private:
 
     /// The nearest created, live body on `object` or its parents, passing over `skip`.
     static RigidBody* NearestBody(const GameObject& object, const RigidBody* skip);
-    /// Attaches each collider to the nearest created body in its object or its parents.
-    void RefreshAttachments(const RigidBody* leaving = nullptr);
+    /// Attaches each collider on `object` and below it to its nearest created body.
+    void RefreshSubtree(const GameObject& object);
     /// Regroups wheels into vehicles when wheels or bodies came or went.
     void EnsureVehicles();
     void DropVehicle(Vehicle& vehicle);

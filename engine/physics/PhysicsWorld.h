@@ -36,6 +36,8 @@ struct PhysicsWorldStats {
     std::uint64_t meshShapesBuiltInline = 0;
     /// Mesh shapes taken from a pre-computed bake.
     std::uint64_t meshShapesFromBake = 0;
+    /// Bodies rebuilt (their compound made again) after a collider or body setting changed.
+    std::uint64_t bodyRebuilds = 0;
 };
 
 class PhysicsWorld final : public PhysicsQueries {

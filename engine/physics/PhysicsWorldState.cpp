@@ -193,6 +193,7 @@ void PhysicsWorld::State::BuildPrimitive(ColliderRec& c) {
 }
 
 void PhysicsWorld::State::RebuildBody(BodyRec& b) {
+    ++stats.bodyRebuilds;
     // The compound is rebuilt from scratch so its children stay in collider creation order.
     const btTransform origin = b.rigid ? BodyOrigin(b) : btTransform::getIdentity();
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
