@@ -361,15 +361,17 @@ void PhysicsService::DispatchContacts() {
                              const Owner* selfOwner, const Owner* otherOwner) {
         if (selfOwner == nullptr || !selfOwner->object) return;
         const ContactEvent::View view = event.From(self.collider);
-        Contact contact;
-        if (otherOwner != nullptr) {
-            contact.other = otherOwner->object;
-            contact.otherCollider = otherOwner->component;
-            contact.otherBody = otherOwner->body;
-        }
+        // One record for every hook call: its point list keeps its buffer, so a busy step
+        // allocates nothing once it has grown.
+        Contact& contact = scratchContact_;
+        contact.other = otherOwner != nullptr ? otherOwner->object : ObjectRef{};
+        contact.otherCollider = otherOwner != nullptr ? otherOwner->component : Ref<Component>{};
+        contact.otherBody = otherOwner != nullptr ? otherOwner->body : Ref<Component>{};
+        contact.points.clear();
+        contact.normal = glm::vec3(0.0f);
+        contact.relativeVelocity = glm::vec3(0.0f);
         // Trigger hooks are told who, not how: no points, normal or velocity.
         if (!event.trigger) {
-            contact.points.reserve(event.points.size());
             for (const PhysicsContactPoint& p : event.points)
                 contact.points.push_back({p.point, view.normal});
             contact.normal = view.normal;

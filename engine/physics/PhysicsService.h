@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Contact.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -160,6 +161,7 @@ private:
     std::vector<WheelCollider*> wheels_;
     std::vector<Vehicle> vehicles_;
     bool vehiclesDirty_ = false;
+    Contact scratchContact_;  // reused by every hook call of DispatchContacts
 };
 
 }  // namespace engine

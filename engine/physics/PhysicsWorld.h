@@ -160,6 +160,13 @@ public:
     std::vector<ColliderHit> OverlapSphere(glm::vec3 center, float radius,
                                            LayerMask mask = kAllLayers,
                                            QueryTriggers triggers = QueryTriggers::Ignore) override;
+    /// Allocates nothing once the world's query buffers have grown.
+    std::size_t OverlapSphereInto(glm::vec3 center, float radius, std::span<ColliderHit> out,
+                                  LayerMask mask = kAllLayers,
+                                  QueryTriggers triggers = QueryTriggers::Ignore) override;
+    std::optional<RayHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                     float maxDistance, LayerMask mask = kAllLayers,
+                                     QueryTriggers triggers = QueryTriggers::Ignore) override;
 
     /// Contact and trigger events of the last Step, sorted by (a's creation serial, b's creation
     /// serial); one event per touching pair and step. Enter in the first step a pair touches,

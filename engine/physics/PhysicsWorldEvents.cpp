@@ -101,12 +101,15 @@ void PhysicsWorld::State::CollectEvents() {
             }
             t.key = PairKey{colliders.items[t.a].serial, colliders.items[t.b].serial};
             t.trigger = trigger;
+            t.order = static_cast<std::uint32_t>(now.size());
             now.push_back(t);
         }
     }
-    // Stable: a pair's points keep Bullet's manifold order, so its first point stays first.
-    std::stable_sort(now.begin(), now.end(),
-                     [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
+    // A pair's points keep Bullet's manifold order, so its first point stays first. The walk
+    // position breaks ties instead of a stable sort, which takes a buffer from the heap.
+    std::sort(now.begin(), now.end(), [](const TouchPoint& x, const TouchPoint& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
 
     std::size_t used = 0;
     auto next = [this, &used]() -> ContactEvent& {

@@ -191,6 +191,7 @@ struct PhysicsWorld::State {
         PhysicsContactPoint point;
         glm::vec3 normal{0.0f};
         glm::vec3 relativeVelocity{0.0f};
+        std::uint32_t order = 0;  ///< position in Bullet's manifold walk, for a stable sort
     };
     std::vector<TouchPoint> touchPoints;
     std::vector<std::pair<PairKey, TrackedPair>> touching;  ///< pairs of the last step, sorted
@@ -198,6 +199,10 @@ struct PhysicsWorld::State {
     /// Events of the last step are the first `eventCount`; later entries keep their buffers.
     std::vector<ContactEvent> events;
     std::size_t eventCount = 0;
+
+    // Scratch of the queries, kept so a query allocates nothing once they have grown.
+    mutable std::vector<const btCollisionObject*> queryObjects;
+    std::vector<std::uint32_t> overlapSlots;
 
     // --- helpers shared by the source files ---
     static void Stale(std::string_view kind);
@@ -240,6 +245,9 @@ struct PhysicsWorld::State {
     RayResult RayClosest(const btVector3& from, const btVector3& to,
                          const std::function<bool(const ColliderRec&)>& accept,
                          int excludeBody = -1) const;
+    /// Slots of the colliders overlapping a sphere, in creation order, each once (in
+    /// overlapSlots).
+    void OverlapSlots(glm::vec3 center, float radius, LayerMask mask, QueryTriggers triggers);
 };
 
 inline btVector3 ToBt(glm::vec3 v) {

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -643,6 +645,93 @@ TEST(PhysicsWorldQueries, OverlapSphereListsCollidersInCreationOrderOnceEach) {
     const std::vector<ColliderHit> withBody = world.OverlapSphere({0.0f, 0.0f, 1.0f}, 0.2f);
     ASSERT_EQ(withBody.size(), 1u);
     EXPECT_EQ(withBody[0].body, body);
+
+    // Into a caller's buffer: the same order, cut at the buffer's end, and the full count.
+    struct BufferCase {
+        std::size_t capacity;
+        std::vector<ColliderId> written;
+    };
+    for (const BufferCase& bc :
+         {BufferCase{8, {x1, c, d, e, p0, p2}}, BufferCase{3, {x1, c, d}}, BufferCase{0, {}}}) {
+        std::vector<ColliderHit> buffer(bc.capacity);
+        const std::size_t total = world.OverlapSphereInto(glm::vec3(0.0f), 2.0f, buffer, kAllLayers,
+                                                          QueryTriggers::Collide);
+        EXPECT_EQ(total, 6u) << bc.capacity;
+        buffer.resize(std::min(total, bc.capacity));
+        EXPECT_EQ(ids(buffer), bc.written) << bc.capacity;
+    }
+}
+
+TEST(PhysicsWorldQueries, SphereCastFindsTheFirstColliderTheSweptSphereMeets) {
+    PhysicsWorld world({0.0f, 0.0f, 0.0f});
+    auto wall = [&](float x, int layer, bool trigger) {
+        ColliderDesc d;
+        d.size = {0.2f, 4.0f, 4.0f};
+        d.position = {x, 0.0f, 0.0f};
+        d.layer = layer;
+        d.trigger = trigger;
+        return world.CreateCollider(d);
+    };
+    const ColliderId trigger = wall(2.0f, 0, true);
+    const ColliderId onLayer3 = wall(4.0f, 3, false);
+    const ColliderId plain = wall(6.0f, 0, false);
+    // A body's two colliders: the sweep names the one it met, off the ray the centre follows.
+    BodyDesc bd;
+    bd.position = {0.0f, 0.0f, 5.0f};
+    const BodyId body = world.CreateBody(bd);
+    ColliderDesc part;
+    part.body = body;
+    part.size = glm::vec3(0.5f);
+    part.position = {-3.0f, 0.0f, 0.0f};
+    world.CreateCollider(part);
+    part.position = {3.0f, 0.7f, 0.0f};
+    const ColliderId offAxis = world.CreateCollider(part);
+    struct Case {
+        const char* what;
+        glm::vec3 origin;
+        LayerMask mask;
+        QueryTriggers triggers;
+        float maxDistance;
+        std::optional<ColliderId> first;
+        float distance;  // the centre's travel to the touch
+        glm::vec3 normal{-1.0f, 0.0f, 0.0f};
+    };
+    const glm::vec3 o(0.0f, 0.0f, 0.0f);
+    const Case cases[] = {
+        {"triggers ignored, nearest solid", o, kAllLayers, QueryTriggers::Ignore, 20.0f, onLayer3,
+         4.0f - 0.1f - 0.5f},
+        {"triggers on", o, kAllLayers, QueryTriggers::Collide, 20.0f, trigger, 2.0f - 0.1f - 0.5f},
+        {"layer 3 masked out", o, LayerBit(0), QueryTriggers::Ignore, 20.0f, plain,
+         6.0f - 0.1f - 0.5f},
+        {"too short", o, kAllLayers, QueryTriggers::Ignore, 3.0f, std::nullopt, 0.0f},
+        // The centre passes 0.7 below the part's centre, 0.45 below its bottom face: the sphere
+        // meets that face's near edge, 0.218 to the side of its lowest point. (Bullet rounds a
+        // box's edges by its margin, which makes the touch come a little later.)
+        {"a body's part beside the line",
+         {0.0f, 0.0f, 5.0f},
+         kAllLayers,
+         QueryTriggers::Ignore,
+         20.0f,
+         offAxis,
+         2.75f - std::sqrt(0.25f - 0.45f * 0.45f),
+         {-0.436f, -0.9f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<RayHit> hit =
+            world.SphereCast(c.origin, 0.5f, {2.0f, 0.0f, 0.0f}, c.maxDistance, c.mask, c.triggers);
+        if (!c.first) {
+            EXPECT_FALSE(hit.has_value()) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value()) << c.what;
+        EXPECT_EQ(hit->hit.collider, *c.first) << c.what;
+        EXPECT_NEAR(hit->distance, c.distance, 0.04f) << c.what;
+        EXPECT_LT(glm::distance(hit->normal, c.normal), 0.1f) << c.what;
+    }
+    const std::optional<RayHit> body1 =
+        world.SphereCast({0.0f, 0.0f, 5.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 20.0f);
+    ASSERT_TRUE(body1.has_value());
+    EXPECT_EQ(body1->hit.body, body);
 }
 
 }  // namespace
