@@ -375,7 +375,10 @@ void PhysicsWorld::SetControllerEnabled(ControllerId id, bool enabled) {
     if (!c) return State::Stale("controller");
     if (c->enabled == enabled) return;
     c->enabled = enabled;
-    if (!enabled) c->grounded = false;
+    if (!enabled) {
+        c->grounded = false;
+        s_->Silence(c->colliderSlot);
+    }
     s_->UpdateCollisionPresence(s_->colliders.items[c->colliderSlot]);
 }
 

@@ -65,6 +65,12 @@ PhysicsService::PhysicsService(Engine& engine, glm::vec3 gravity)
     engine.Slots().dispatchContacts = [owner] {
         if (PhysicsService* service = owner->Service<PhysicsService>()) service->DispatchContacts();
     };
+    // The layer matrix and its ignore pairs are scene settings: each scene starts from the
+    // defaults, before its builder runs (which may set its own).
+    engine.Scenes().AddSceneStartHook([owner] {
+        if (PhysicsService* service = owner->Service<PhysicsService>())
+            service->World().ResetLayerCollisions();
+    });
 }
 
 PhysicsService::~PhysicsService() = default;
@@ -285,7 +291,9 @@ void PhysicsService::PushToWorld() {
     for (Collider* collider : colliders_) {
         if (!collider->id_) continue;
         if (!collider->IsAlive()) {
-            world_.SetEnabled(collider->id_, false);
+            // Destroyed this frame, freed at its end. Its entry goes now (switching it off would
+            // end its pairs silently): the other sides get their exits from this step.
+            collider->DestroyEntry();
             continue;
         }
         const GameObject& object = collider->Object();
@@ -316,7 +324,9 @@ void PhysicsService::PushToWorld() {
     for (CharacterController* controller : controllers_) {
         if (!controller->id_) continue;
         if (!controller->IsAlive()) {
-            world_.SetControllerEnabled(controller->id_, false);
+            // As for colliders: destroyed, so the exits are reported.
+            if (world_.IsValid(controller->id_)) world_.DestroyController(controller->id_);
+            controller->id_ = {};
             continue;
         }
         controller->TakeObjectPosition();

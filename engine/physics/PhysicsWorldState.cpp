@@ -334,6 +334,7 @@ void PhysicsWorld::State::RefreshProxies() {
 }
 
 void PhysicsWorld::State::DestroyColliderSlot(std::uint32_t slot) {
+    Unsilence(slot);
     ColliderRec& c = colliders.items[slot];
     RemoveOwnObject(c);
     const bool attachedSolid = !c.desc.body.IsNull() && c.Solid() && c.controllerSlot < 0;

@@ -196,6 +196,9 @@ struct PhysicsWorld::State {
     std::vector<TouchPoint> touchPoints;
     std::vector<std::pair<PairKey, TrackedPair>> touching;  ///< pairs of the last step, sorted
     std::vector<std::pair<PairKey, TrackedPair>> touchingNext;
+    /// Pairs a collider left silently by being switched off since the last step, with its slot:
+    /// put back if it is destroyed before the step, so the destruction reports their exits.
+    std::vector<std::pair<std::uint32_t, std::pair<PairKey, TrackedPair>>> silenced;
     /// Events of the last step are the first `eventCount`; later entries keep their buffers.
     std::vector<ContactEvent> events;
     std::size_t eventCount = 0;
@@ -233,6 +236,10 @@ struct PhysicsWorld::State {
     std::uint32_t ColliderAtPoint(const BodyRec& b, const btVector3& point) const;
     glm::vec3 PrePointVelocity(const btCollisionObject* object, const btVector3& point) const;
     void CollectEvents();
+    /// The collider in `slot` was switched off: its pairs end without an Exit.
+    void Silence(std::uint32_t slot);
+    /// The collider in `slot` is being destroyed: pairs it left silently report their Exit.
+    void Unsilence(std::uint32_t slot);
 
     struct RayResult {
         bool hit = false;
