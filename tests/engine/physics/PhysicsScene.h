@@ -25,6 +25,7 @@ struct HookRecord {
     glm::vec3 normal{0.0f};
     std::size_t points = 0;
     std::uint64_t frame = 0;
+    glm::vec3 relativeVelocity{0.0f};
 };
 using HookRecords = std::vector<HookRecord>;
 
@@ -46,7 +47,8 @@ private:
     void Write(ContactKind kind, const Contact& c) {
         if (log != nullptr) {
             log->push_back({Object().Name(), kind, c.other, c.otherCollider, c.otherBody, c.normal,
-                            c.points.size(), OwnerEngine().Time().FrameCount()});
+                            c.points.size(), OwnerEngine().Time().FrameCount(),
+                            c.relativeVelocity});
         }
         if (onHook) onHook(*this, kind, c);
     }

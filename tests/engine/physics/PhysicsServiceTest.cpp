@@ -332,6 +332,24 @@ TEST(PhysicsService, ContactHooksReachBothObjectsWithTheOtherObjectAndNormal) {
     EXPECT_TRUE(Of(log, "Box", ContactKind::TriggerEnter).empty());
 }
 
+// 2.5 m of free fall ends at sqrt(2 g h) = 7.0 m/s; the hooks get it from each side's view.
+TEST(PhysicsService, ContactHooksGetTheRelativeVelocityOfTheImpact) {
+    PhysicsScene s;
+    HookRecords log;
+    s.Ground()->Add<ContactRecorder>(&log);
+    GameObject* box = s.Box("Box", {0.0f, 3.0f, 0.0f});  // its bottom 2.5 m above the ground
+    box->Add<ContactRecorder>(&log);
+    s.RunFor(1.5);
+    const auto boxSees = Of(log, "Box", ContactKind::ContactEnter);
+    const auto groundSees = Of(log, "Ground", ContactKind::ContactEnter);
+    ASSERT_EQ(boxSees.size(), 1u);
+    ASSERT_EQ(groundSees.size(), 1u);
+    // The ground moves up at the box; the box moves down at the ground.
+    EXPECT_NEAR(boxSees[0].relativeVelocity.y, 7.0f, 0.3f);
+    EXPECT_NEAR(groundSees[0].relativeVelocity.y, -7.0f, 0.3f);
+    EXPECT_NEAR(boxSees[0].relativeVelocity.x, 0.0f, 0.05f);
+}
+
 TEST(PhysicsService, TriggerEnterAndExitReachTheZoneAndTheBodyPassingThrough) {
     PhysicsScene s;
     HookRecords log;

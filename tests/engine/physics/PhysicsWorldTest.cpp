@@ -662,6 +662,109 @@ TEST(PhysicsWorldQueries, OverlapSphereListsCollidersInCreationOrderOnceEach) {
     }
 }
 
+// Two boxes with the same top face: the ray meets both at the same distance, and the one made
+// first wins whichever slot each sits in.
+TEST(PhysicsWorldQueries, RayTiesGoToTheColliderMadeFirst) {
+    for (const bool reuseSlot : {false, true}) {
+        PhysicsWorld world({0.0f, 0.0f, 0.0f});
+        ColliderDesc d;
+        d.size = {2.0f, 1.0f, 2.0f};
+        d.position = {0.0f, 0.5f, 0.0f};
+        ColliderId first, second;
+        if (reuseSlot) {
+            const ColliderId placeholder = world.CreateCollider(d);
+            first = world.CreateCollider(d);
+            world.DestroyCollider(placeholder);
+            second = world.CreateCollider(d);  // made later, in the lower slot
+            ASSERT_LT(second.index, first.index);
+        } else {
+            first = world.CreateCollider(d);
+            second = world.CreateCollider(d);
+        }
+        for (const glm::vec3 from : {glm::vec3(0.0f, 5.0f, 0.0f), glm::vec3(0.7f, 5.0f, -0.3f)}) {
+            const std::optional<RayHit> hit = world.RayCast(from, {0.0f, -1.0f, 0.0f}, 10.0f);
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_EQ(hit->hit.collider, first) << reuseSlot;
+            EXPECT_NEAR(hit->distance, 4.0f, 1e-4f);
+        }
+    }
+}
+
+// Trigger events need a body or a controller on the other side: a static trigger and a static
+// solid never meet, and neither does a trigger carried by a body and a static solid.
+TEST(PhysicsWorldColliders, TriggersReportOnlyAgainstBodiesAndControllers) {
+    struct Case {
+        const char* what;
+        bool triggerOnBody;  // else the trigger is static
+        bool otherIsBody;    // else the other side is a static solid
+        bool reported;
+    };
+    const Case cases[] = {{"static trigger, static solid", false, false, false},
+                          {"static trigger, body", false, true, true},
+                          {"trigger on a body, static solid", true, false, false},
+                          {"trigger on a body, body", true, true, true}};
+    for (const Case& c : cases) {
+        PhysicsWorld world({0.0f, 0.0f, 0.0f});
+        auto make = [&](bool onBody, bool trigger) {
+            ColliderDesc d;
+            d.size = glm::vec3(2.0f);
+            d.trigger = trigger;
+            if (onBody) {
+                BodyDesc bd;
+                bd.kinematic = !trigger;  // the solid body rests; the carried trigger is dynamic
+                d.body = world.CreateBody(bd);
+            }
+            return world.CreateCollider(d);
+        };
+        make(c.triggerOnBody, true);
+        make(c.otherIsBody, false);
+        world.Step(kDt);
+        world.Step(kDt);
+        EXPECT_EQ(world.Events().empty(), !c.reported) << c.what;
+        for (const ContactEvent& e : world.Events())
+            EXPECT_TRUE(e.trigger) << c.what;
+    }
+}
+
+// Bullet filters per body: a body's solid colliders all collide as the layer of its first one,
+// while queries still see each collider's own layer.
+TEST(PhysicsWorldColliders, ABodyWithSeveralCollidersCollidesAsItsFirstSolidOnesLayer) {
+    struct Case {
+        int firstLayer;
+        int secondLayer;
+        bool restsOnGround;
+    };
+    for (const Case c : {Case{0, 5, false}, Case{5, 0, true}}) {
+        PhysicsWorld world;
+        Ground(world, 3);
+        world.SetLayerCollision(0, 3, false);
+        BodyDesc bd;
+        bd.position = {0.0f, 1.0f, 0.0f};
+        const BodyId body = world.CreateBody(bd);
+        ColliderDesc part;
+        part.body = body;
+        part.size = glm::vec3(0.5f);
+        part.layer = c.firstLayer;
+        part.position = {-0.5f, 0.0f, 0.0f};
+        world.CreateCollider(part);
+        part.layer = c.secondLayer;
+        part.position = {0.5f, 0.0f, 0.0f};
+        const ColliderId second = world.CreateCollider(part);
+        for (int i = 0; i < 100; ++i)
+            world.Step(kDt);
+        if (c.restsOnGround) {
+            EXPECT_NEAR(world.BodyPosition(body).y, 0.25f, 0.03f) << c.firstLayer;
+        } else {
+            EXPECT_LT(world.BodyPosition(body).y, -2.0f) << c.firstLayer;
+        }
+        const std::optional<RayHit> hit =
+            world.RayCast(world.BodyPosition(body) + glm::vec3(0.5f, 3.0f, 0.0f),
+                          {0.0f, -1.0f, 0.0f}, 5.0f, LayerBit(c.secondLayer));
+        ASSERT_TRUE(hit.has_value()) << c.firstLayer;
+        EXPECT_EQ(hit->hit.collider, second) << c.firstLayer;
+    }
+}
+
 TEST(PhysicsWorldQueries, SphereCastFindsTheFirstColliderTheSweptSphereMeets) {
     PhysicsWorld world({0.0f, 0.0f, 0.0f});
     auto wall = [&](float x, int layer, bool trigger) {
