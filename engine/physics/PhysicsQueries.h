@@ -48,8 +48,9 @@ public:
     /// The first collider a sphere of `radius` meets when swept from `origin` along
     /// `direction` for `maxDistance` (e.g. a camera kept out of walls). `distance` is how far
     /// the centre travelled to the touch, `point` the touching point, `normal` the surface's.
-    /// Filters and ties as RayCast; a sphere already touching a collider at the start does not
-    /// hit it.
+    /// Filters and ties as RayCast. A sphere that starts overlapping or touching a collider
+    /// hits it at distance 0 unless it moves away from it (exclude the caster's own colliders
+    /// by layer).
     virtual std::optional<RayHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                              float maxDistance, LayerMask mask = kAllLayers,
                                              QueryTriggers triggers = QueryTriggers::Ignore) = 0;

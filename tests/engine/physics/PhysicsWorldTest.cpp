@@ -835,6 +835,13 @@ TEST(PhysicsWorldQueries, SphereCastFindsTheFirstColliderTheSweptSphereMeets) {
         world.SphereCast({0.0f, 0.0f, 5.0f}, 0.5f, {1.0f, 0.0f, 0.0f}, 20.0f);
     ASSERT_TRUE(body1.has_value());
     EXPECT_EQ(body1->hit.body, body);
+    // Starting in the wall on layer 3: moving on into it hits at once, moving away does not.
+    const glm::vec3 inWall(3.8f, 0.0f, 0.0f);
+    const std::optional<RayHit> into = world.SphereCast(inWall, 0.5f, {1.0f, 0.0f, 0.0f}, 1.0f);
+    ASSERT_TRUE(into.has_value());
+    EXPECT_EQ(into->hit.collider, onLayer3);
+    EXPECT_EQ(into->distance, 0.0f);
+    EXPECT_FALSE(world.SphereCast(inWall, 0.5f, {-1.0f, 0.0f, 0.0f}, 1.0f, LayerBit(3)));
 }
 
 }  // namespace

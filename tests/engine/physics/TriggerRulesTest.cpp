@@ -103,6 +103,23 @@ TEST(TriggerRules, DestroyingAColliderInsideAZoneReportsItsExit) {
     EXPECT_EQ(Count(log, "Zone", ContactKind::TriggerExit), 1u);
 }
 
+// The same for solid contacts: a box resting on the ground, hidden and shown again.
+TEST(TriggerRules, ContactsEndSilentlyOnSwitchOffAndBeginAfreshOnSwitchOn) {
+    PhysicsScene s;
+    HookRecords log;
+    s.Ground()->Add<ContactRecorder>(&log);
+    GameObject* box = s.Box("Box", {0.0f, 0.5f, 0.0f});
+    s.RunFor(0.3);
+    ASSERT_EQ(Count(log, "Ground", ContactKind::ContactEnter), 1u);
+    box->SetActive(false);
+    s.RunFor(0.3);
+    EXPECT_EQ(Count(log, "Ground", ContactKind::ContactExit), 0u);
+    box->SetActive(true);
+    s.RunFor(0.3);
+    EXPECT_EQ(Count(log, "Ground", ContactKind::ContactEnter), 2u);
+    EXPECT_EQ(Count(log, "Ground", ContactKind::ContactExit), 0u);
+}
+
 TEST(TriggerRules, AZoneThatAsksForExitsOnSwitchOffGetsThem) {
     PhysicsScene s;
     HookRecords log;
