@@ -31,8 +31,6 @@ public:
 
     // --- agents (every call with a stale id does nothing and returns false / a neutral value) -
     /// The agent starts enabled at the mesh point under `position` (off the mesh if none).
-    /// Non-finite positions and destinations (here, in Warp and SetDestination) are refused
-    /// with a warning.
     virtual NavAgentId CreateAgent(const NavAgentDesc& desc, glm::vec3 position) = 0;
     virtual bool DestroyAgent(NavAgentId id) = 0;
     virtual bool IsAgentAlive(NavAgentId id) const = 0;

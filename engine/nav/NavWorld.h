@@ -2,7 +2,9 @@
 // The navigation of one scene: a NavMesh baked when the scene is built plus a crowd of agents
 // walking on it. The frame loop calls Step(dt) once per frame; each agent's owner then copies
 // Position() onto its object and turns it along Velocity(). Obstacle changes take effect at the
-// next query or Step, and agents whose mesh changed under them plan again.
+// next query or Step, and agents whose mesh changed under them plan again. Positions,
+// destinations and obstacle boxes that are not finite are refused with a warning (one such
+// agent would freeze the crowd around it).
 
 #include <memory>
 
