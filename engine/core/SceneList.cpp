@@ -93,6 +93,10 @@ void SceneList::AddAfterFirstSceneHook(std::function<void()> hook) {
     afterFirstScene_.push_back(std::move(hook));
 }
 
+void SceneList::AddSceneStartHook(std::function<void()> hook) {
+    sceneStart_.push_back(std::move(hook));
+}
+
 void SceneList::SetLoadProgress(float progress) {
     progress = std::clamp(progress, 0.0f, 0.9f);
     for (const auto& load : loads_)
@@ -143,6 +147,8 @@ void SceneList::SwitchTo(const Entry& entry) {
     engine_.DestroySceneObjects();
     engine_.ProcessDestroyed();
     activeName_ = name;
+    for (std::size_t i = 0; i < sceneStart_.size(); ++i)
+        sceneStart_[i]();
     building_ = true;
     refusal_.clear();
     engine_.OpenBatch();

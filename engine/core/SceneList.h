@@ -82,6 +82,9 @@ public:
 
     /// Runs once, right after the first scene of the program has been built.
     void AddAfterFirstSceneHook(std::function<void()> hook);
+    /// Runs at every scene load, after the old scene's objects are gone and before the new
+    /// scene's builder (services reset their per-scene settings here).
+    void AddSceneStartHook(std::function<void()> hook);
 
     // --- test control of background loads ---------------------------------------------------
     /// While on, background loads keep the progress a test sets and never load by themselves.
@@ -110,6 +113,7 @@ private:
     std::vector<Entry> scenes_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::vector<std::function<void()>> afterFirstScene_;
+    std::vector<std::function<void()>> sceneStart_;
     std::vector<std::string> requests_;
     std::string activeName_;
     std::string pending_;
