@@ -14,6 +14,7 @@
 #include "shell/ModeView.h"
 #include "shell/NewLoadScene.h"
 #include "shell/NewMainMgr.h"
+#include "shell/PrivacyView.h"
 #include "shell/ScenePackagingManager.h"
 #include "shell/SettingView.h"
 #include "shell/SoundMgr.h"
@@ -125,6 +126,22 @@ SettingView* BuildSettingView(engine::Engine& e, engine::GameObject* canvas) {
     return view;
 }
 
+// The privacy notice, built closed; the settings panel's privacy button opens it.
+void BuildPrivacyView(engine::Engine& e, engine::GameObject* canvas, engine::Button& yinsiBtn) {
+    engine::GameObject* panel = MakePanel(e, "PrivacyView", canvas, {1100, 760});
+    ui::MakeLabel(e, "Title", panel, {0, 270}, {1000, 110}, "隐私政策", 80, kTitleColor);
+    engine::Text* body =
+        ui::MakeLabel(e, "PrivacyText", panel, {0, 20}, {1000, 300}, PrivacyView::kNotice, 44);
+    body->lineSpacing = 1.35f;
+    PrivacyView* view = panel->Add<PrivacyView>();
+    view->closeBtn = ui::MakeButton(e, "PrivacyCloseBtn", panel, {0, -270}, {360, 100}, "关闭",
+                                    kQuietButtonColor);
+    panel->SetActive(false);
+    yinsiBtn.onClick.AddListener([ref = engine::Ref<PrivacyView>(view)] {
+        if (PrivacyView* privacy = ref.Get()) privacy->Open();
+    });
+}
+
 // The loading screen: a canvas over every other, the mask with the bar, and the readout.
 void BuildLoadingScreen(engine::Engine& e) {
     engine::GameObject* root = ui::MakeCanvas(e, "NewLoadScene", 100);
@@ -185,6 +202,7 @@ void BuildChooseScene(engine::Engine& e) {
     engine::ObjectRef labBtn;
     ModeView* modeView = BuildModeView(e, canvas, labBtn);
     SettingView* settingView = BuildSettingView(e, canvas);
+    if (engine::Button* yinsi = settingView->yinsiBtn.Get()) BuildPrivacyView(e, canvas, *yinsi);
 
     GameUI* gameUi = e.CreateObject("GameUI")->Add<GameUI>();
     gameUi->views = {mainView, settingView, modeView};

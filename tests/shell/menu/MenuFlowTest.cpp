@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
@@ -172,6 +173,29 @@ TEST_F(Menu, TheSwitchesFlipAndSayWhatTheyAre) {
 
     ASSERT_TRUE(ui.Click("YinsiBtn"));
     EXPECT_FALSE(Shown("SettingView"));
+}
+
+TEST_F(Menu, ThePrivacyButtonShowsTheNoticeAndItsCloseButtonOrEscLeadsBack) {
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "close button");
+        ASSERT_TRUE(ui.Click("MainSettingBtn")) << ui.LastProblem();
+        ASSERT_TRUE(ui.Click("YinsiBtn")) << ui.LastProblem();
+        EXPECT_FALSE(Shown("SettingView"));
+        ASSERT_TRUE(Shown("PrivacyView")) << "the privacy button leads to its notice";
+        EXPECT_NE(TextOf("PrivacyText").find("个人信息"), std::string::npos);
+        const std::size_t clicks = Clicks();
+        if (byEsc) {
+            engine::UiSystem::Of(engine).GetInput().PushKey(engine::Key::Escape, true);
+            frames.Step();
+        } else {
+            ASSERT_TRUE(ui.Click("PrivacyCloseBtn")) << ui.LastProblem();
+        }
+        EXPECT_EQ(Clicks(), clicks + 1);
+        EXPECT_FALSE(Shown("PrivacyView"));
+        EXPECT_TRUE(Shown("SettingView")) << "back on the settings panel";
+        ASSERT_TRUE(ui.Click("SettingCloseBtn")) << ui.LastProblem();
+        EXPECT_TRUE(Shown("MainView"));
+    }
 }
 
 // Closing the settings panel depends on the scene the panel lives in: the menu's own panel set
