@@ -42,7 +42,7 @@ engine::Toggle* MakeToggle(engine::Engine& e, const std::string& name, engine::G
                            glm::vec2 position, glm::vec2 size, const std::string& label);
 
 /// A drop-down on a `color` field, its caption (the chosen option) centred; the option list it
-/// opens has rows of the dropdown's height.
+/// opens has rows of the dropdown's height on an opaque background of the field's colour.
 engine::Dropdown* MakeDropdown(engine::Engine& e, const std::string& name,
                                engine::GameObject* parent, glm::vec2 position, glm::vec2 size,
                                engine::Color color);
