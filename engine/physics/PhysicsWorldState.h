@@ -23,6 +23,10 @@ namespace engine {
 
 enum class OwnerKind : int { Body = 1, Collider = 2 };
 
+inline bool ValidLayer(int layer) {
+    return layer >= 0 && layer < kLayerCount;
+}
+
 /// Slots with generations. A slot is reused after removal with the next generation.
 template <class Rec>
 struct SlotTable {
