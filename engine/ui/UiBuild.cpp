@@ -15,7 +15,9 @@ namespace engine::ui {
 
 engine::GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int sortOrder) {
     engine::GameObject* root = e.CreateObject(name);
-    root->Add<engine::Canvas>()->sortOrder = sortOrder;
+    engine::Canvas* canvas = root->Add<engine::Canvas>();
+    canvas->sortOrder = sortOrder;
+    canvas->expand = true;
     return root;
 }
 

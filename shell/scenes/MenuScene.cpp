@@ -35,6 +35,14 @@ constexpr engine::Color kTitleColor{1.0f, 0.86f, 0.30f, 1.0f};
 constexpr engine::Color kButtonColor{0.20f, 0.55f, 0.95f, 1.0f};
 constexpr engine::Color kQuietButtonColor{0.32f, 0.36f, 0.48f, 1.0f};
 
+// Hides its object once the components before it have been created. A panel built inactive
+// would not be created until first shown, and one never shown would then miss its destroyed
+// hook, leaving its reset listener on the bus after the scene is gone.
+class HiddenOnCreation final : public engine::ComponentOf<HiddenOnCreation> {
+public:
+    void OnCreated() override { Object().SetActive(false); }
+};
+
 engine::GameObject* MakePanel(engine::Engine& e, const std::string& name,
                               engine::GameObject* parent, glm::vec2 size) {
     engine::GameObject* panel = ui::MakeRect(e, name, parent, {0.5f, 0.5f}, {0, 0}, size);
@@ -98,7 +106,8 @@ ModeView* BuildModeView(engine::Engine& e, engine::GameObject* canvas, engine::O
     view->backBtn = ui::MakeButton(e, "ModeBackBtn", panel, {-420, -320}, {360, 110}, "返回",
                                    kQuietButtonColor);
     // The lab's launch button: mode 9, shown when the build offers the lab.
-    engine::Button* lab = ui::MakeButton(e, "LabBtn", panel, {-420, -170}, {360, 100}, "怪兽实验室",
+    // Between the second toggle (down to -115) and the back button (up from -265).
+    engine::Button* lab = ui::MakeButton(e, "LabBtn", panel, {-420, -190}, {360, 100}, "怪兽实验室",
                                          {0.35f, 0.70f, 0.35f, 1.0f});
     lab->onClick.AddListener([ref = engine::Ref<ModeView>(view)] {
         if (ModeView* mode = ref.Get()) mode->OnClick_StartBtn(9);
@@ -196,12 +205,16 @@ void BuildChooseScene(engine::Engine& e) {
     sky->raycastTarget = false;
 
     // The panels come before the controller: MainView's start (which hides it) runs before
-    // NewMainMgr's, whose Main_Home then shows it.
+    // NewMainMgr's, whose Main_Home then shows it. The others hide as soon as they are created:
+    // a scene is drawn once before anything in it has started, and that first frame shows the
+    // main panel alone.
     engine::ObjectRef demoBtn;
     MainView* mainView = BuildMainView(e, canvas, demoBtn);
     engine::ObjectRef labBtn;
     ModeView* modeView = BuildModeView(e, canvas, labBtn);
     SettingView* settingView = BuildSettingView(e, canvas);
+    modeView->Object().Add<HiddenOnCreation>();
+    settingView->Object().Add<HiddenOnCreation>();
     if (engine::Button* yinsi = settingView->yinsiBtn.Get()) BuildPrivacyView(e, canvas, *yinsi);
 
     GameUI* gameUi = e.CreateObject("GameUI")->Add<GameUI>();

@@ -11,7 +11,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "shell/GameMsg.h"
 #include "shell/ModeView.h"
+#include "shell/Msg.h"
 #include "shell/NewLoadScene.h"
 #include "shell/NewMainMgr.h"
 #include "shell/SettingView.h"
@@ -196,6 +198,15 @@ TEST_F(Menu, ThePrivacyButtonShowsTheNoticeAndItsCloseButtonOrEscLeadsBack) {
         ASSERT_TRUE(ui.Click("SettingCloseBtn")) << ui.LastProblem();
         EXPECT_TRUE(Shown("MainView"));
     }
+}
+
+TEST_F(Menu, PanelsNeverOpenedLeaveNoListenerBehindWithTheMenu) {
+    engine.Scenes().LoadNow("City");
+    frames.Step();
+    // The mode and settings panels were never shown; a reset must not reach them (freed).
+    GameMsg::Send(Msg::GAME_RESET);
+    GameMsg::Send(Msg::GAME_RESET);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "City");
 }
 
 // Closing the settings panel depends on the scene the panel lives in: the menu's own panel set

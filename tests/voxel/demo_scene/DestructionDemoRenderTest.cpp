@@ -1,7 +1,9 @@
 // The destruction demo drawn offscreen the way the app draws it (scene and UI), before and after
 // a series of cuts made by mouse presses and a thrown ball: the building must look different
 // where it was cut, and both pictures are written as destruction-demo-before.png and
-// destruction-demo-after.png under $BRICKFALL_RENDER_OUT (default <tmp>/brickfall-render).
+// destruction-demo-after.png under $BRICKFALL_RENDER_OUT (default <tmp>/brickfall-render). And
+// the demo's screen at three shapes (16:9, a wide phone, the phone upright): its panel, tool bar
+// and hint line stay on the screen and no two controls overlap (layout-demo-<shape>.png).
 
 #include <cstdlib>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "engine/ui/UiTestDriver.h"
 #include "tests/support/GlDriverPin.h"
 #include "tests/support/OffscreenScreen.h"
+#include "tests/support/ScreenLayout.h"
 
 namespace Frangor::testing {
 namespace {
@@ -83,6 +86,34 @@ TEST_F(DestructionDemoRender, CutsShowOnTheBuilding) {
     EXPECT_GT(changed, pixels / 20) << changed << " of " << pixels;
     EXPECT_EQ(Waits(), 0u);
 }
+
+class DemoLayout : public DestructionDemoRender,
+                   public ::testing::WithParamInterface<brickfall_test_support::ScreenShape> {};
+
+TEST_P(DemoLayout, ThePanelToolBarAndHintFitTheScreen) {
+    const brickfall_test_support::ScreenShape shape = GetParam();
+    screen = std::make_unique<brickfall_test_support::OffscreenScreen>(engine, shape.width,
+                                                                       shape.height);
+    render = screen->render;
+    ASSERT_NE(render, nullptr) << screen->problem;
+    engine::Input::Of(engine).SetScreenSize(
+        {static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    Open();
+    frames.Step(2);
+    Shot((std::string("layout-demo-") + shape.name + ".png").c_str());
+    const glm::vec2 size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+    for (const std::string& problem : brickfall_test_support::LayoutProblems(engine, size))
+        ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shape, DemoLayout,
+                         ::testing::ValuesIn(brickfall_test_support::kScreenShapes),
+                         [](const auto& p) {
+                             std::string name = p.param.name;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace Frangor::testing
