@@ -17,6 +17,7 @@
 #include "shell/NewLoadScene.h"
 #include "shell/NewMainMgr.h"
 #include "shell/SettingView.h"
+#include "shell/scenes/DemoScenes.h"
 #include "shell/scenes/ShellScenes.h"
 
 namespace Tarnok::testing {
@@ -197,6 +198,18 @@ TEST_F(Menu, ThePrivacyButtonShowsTheNoticeAndItsCloseButtonOrEscLeadsBack) {
         EXPECT_TRUE(Shown("SettingView")) << "back on the settings panel";
         ASSERT_TRUE(ui.Click("SettingCloseBtn")) << ui.LastProblem();
         EXPECT_TRUE(Shown("MainView"));
+    }
+}
+
+TEST_F(Menu, TheDebugScenesLeadBackToTheMenu) {
+    RegisterDemoScenes(engine);
+    for (const char* scene : {"DemoCity", "Demo"}) {
+        SCOPED_TRACE(scene);
+        engine.Scenes().LoadNow(scene);
+        frames.Step();
+        ASSERT_TRUE(ui.Click("BackBtn")) << ui.LastProblem();
+        frames.Step();
+        EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
     }
 }
 
