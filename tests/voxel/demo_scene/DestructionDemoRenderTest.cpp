@@ -10,11 +10,14 @@
 
 #include "DemoSceneFixture.h"
 #include "engine/render/Image.h"
+#include "engine/render/MeshView.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiTestDriver.h"
 #include "tests/support/GlDriverPin.h"
 #include "tests/support/OffscreenScreen.h"
 #include "tests/support/ScreenLayout.h"
+#include "voxel/demo/UIControl.h"
 
 namespace Frangor::testing {
 namespace {
@@ -85,6 +88,39 @@ TEST_F(DestructionDemoRender, CutsShowOnTheBuilding) {
     ASSERT_GT(pixels, 1000);
     EXPECT_GT(changed, pixels / 20) << changed << " of " << pixels;
     EXPECT_EQ(Waits(), 0u);
+}
+
+// Single cubes after a few cuts share one mesh: they cost one draw call per pass, not one each.
+TEST_F(DestructionDemoRender, SingleCubesDrawInOneCall) {
+    screen = std::make_unique<brickfall_test_support::OffscreenScreen>(engine, kWidth, kHeight);
+    render = screen->render;
+    ASSERT_NE(render, nullptr) << screen->problem;
+    Open();
+    UIControl* pickers = engine.FindFirst<UIControl>();
+    ASSERT_NE(pickers, nullptr);
+    pickers->Choose(0, 2);  // the apartment in single cubes
+    frames.Step();
+    ASSERT_TRUE(Settle(200));
+    for (float y : {3.0f, 5.0f, 7.0f}) {
+        Press(ScreenOf({0.0f, y, 0.0f}), 3);
+        ASSERT_TRUE(Settle());
+    }
+    std::size_t cubes = 0;
+    for (const engine::MeshView* view : engine.FindAll<engine::MeshView>())
+        cubes += view->Object().Name() == "Cube(Clone)";
+    ASSERT_GT(cubes, 20u);
+
+    engine::Renderer& gpu = *render->GetRenderer();
+    gpu.SetInstancing(false);
+    frames.Step();
+    const engine::FrameStats oneByOne = gpu.LastFrameStats();
+    gpu.SetInstancing(true);
+    Shot("destruction-demo-cubes.png");
+    const engine::FrameStats instanced = gpu.LastFrameStats();
+    std::printf("%zu cubes: %d draw calls one by one, %d instanced\n", cubes, oneByOne.drawCalls,
+                instanced.drawCalls);
+    EXPECT_GE(instanced.instancedDrawCalls, 1);
+    EXPECT_LT(instanced.drawCalls, oneByOne.drawCalls - static_cast<int>(cubes));
 }
 
 class DemoLayout : public DestructionDemoRender,
