@@ -78,7 +78,7 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
 
     if (engine::Text* message = messageText.Get()) message->text.clear();
     engine::GameObject& targetObject = provider->Object();
-    demo::ClearDebris(e, targetObject);
+    demo::ClearDebris(e, targetObject, true);
     provider->modelPath = path;
     targetObject.SetActive(true);
     provider->ResetVoxelObject();

@@ -8,6 +8,7 @@
 #include "shell/SoundMgr.h"
 #include "voxel/DynamicVoxelObj.h"
 #include "voxel/VoxCollider.h"
+#include "voxel/VoxFileDataProvider.h"
 #include "voxel/demo/Explosive.h"
 
 namespace Frangor::demo {
@@ -25,7 +26,7 @@ void PlaySound(std::string_view name) {
     Tarnok::SoundMgr::Instance().PlayOneShot(name);
 }
 
-void ClearDebris(engine::Engine& engine, const engine::GameObject& target) {
+void ClearDebris(engine::Engine& engine, const engine::GameObject& target, bool otherModels) {
     std::unordered_set<std::uint64_t> doomed;
     auto clear = [&](engine::GameObject& object) {
         // The target, and anything it hangs under, stay; a child of an object destroyed a
@@ -33,8 +34,9 @@ void ClearDebris(engine::Engine& engine, const engine::GameObject& target) {
         if (&object == &target || target.IsChildOf(object) || !object.IsAlive()) return;
         if (doomed.insert(object.Handle().Key()).second) engine.Destroy(&object);
     };
-    for (VoxelObjBase* voxels : engine.FindAll<VoxelObjBase>())
-        clear(voxels->Object());
+    for (VoxelObjBase* voxels : engine.FindAll<VoxelObjBase>()) {
+        if (otherModels || voxels->Get<VoxFileDataProvider>() == nullptr) clear(voxels->Object());
+    }
     for (VoxCollider* collider : engine.FindAll<VoxCollider>())
         clear(collider->Object());
     for (Explosive* explosive : engine.FindAll<Explosive>())

@@ -31,10 +31,11 @@ engine::Ray PointerRay(const engine::CameraView& camera, const engine::Input& in
 /// player's sound switch holds in the demo too.
 void PlaySound(std::string_view name);
 
-/// Destroys what a model left lying about: every voxel object but `target` and the objects it
-/// hangs under (debris, cut-off parts), every object under the target's fragment parent (single
-/// cubes), and every thrown or placed item (objects with a VoxCollider or an Explosive).
-void ClearDebris(engine::Engine& engine, const engine::GameObject& target);
+/// Destroys what a model left lying about: every voxel object without a model file of its own
+/// (debris, cut-off parts; with `otherModels` the other models too), every object under the
+/// target's fragment parent (single cubes), and every thrown or placed item (objects with a
+/// VoxCollider or an Explosive). `target` and the objects it hangs under stay.
+void ClearDebris(engine::Engine& engine, const engine::GameObject& target, bool otherModels);
 
 }  // namespace demo
 }  // namespace Frangor

@@ -29,7 +29,7 @@ public:
         /// Velocity change along the ray given to a thrown copy.
         float throwSpeed = 20.0f;
         /// Played (demo::PlaySound) at each use; none when empty.
-        std::string sound;
+        std::string sound{};
     };
     static constexpr float kRayLength = 999.0f;
     static constexpr float kTorque = 5.0f;

@@ -74,7 +74,7 @@ void UIControl::Choose(int model, int setting) {
     }
 
     engine::GameObject& targetObject = provider->Object();
-    demo::ClearDebris(OwnerEngine(), targetObject);
+    demo::ClearDebris(OwnerEngine(), targetObject, false);
 
     if (engine::Dropdown* models = modelDropdown.Get()) models->SetValueWithoutNotify(model);
     if (engine::Dropdown* settings = settingsDropdown.Get())

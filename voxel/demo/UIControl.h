@@ -38,9 +38,9 @@ public:
 
     /// Lists the models, fills both drop-downs and listens to them.
     void OnStart() override;
-    /// Clears the scene as demo::ClearDebris does, then reloads the target with Models()[model] and
-    /// dynSettings[setting], also in the middle of a cut. An index out of range changes nothing
-    /// (warned); with no dynSettings the target keeps its settings.
+    /// Clears the scene as demo::ClearDebris does (other models stay), then reloads the target with
+    /// Models()[model] and dynSettings[setting], also in the middle of a cut. An index out of range
+    /// changes nothing (warned); with no dynSettings the target keeps its settings.
     void Choose(int model, int setting);
     /// Reloads the active scene (at the end of the frame).
     void ResetB();
