@@ -94,7 +94,7 @@ void Dropdown::Open() {
     UiRect* listRect = list->Add<UiRect>();
     listRect->pivot = {0.0f, 1.0f};
     listRect->size = {screen.Size().x / scale, itemHeight * static_cast<float>(options.size())};
-    list->Add<Panel>();
+    list->Add<Panel>()->color = listColor;
     listRect->SetScreenPosition(screen.min);
     list_ = list;
 
