@@ -110,7 +110,7 @@ SqliteSettings::OpenResult SqliteSettings::Open(const std::string& target, std::
     // Only what says the file itself is bad counts as damage; everything else (locks, I/O, a
     // full disk, permissions) may pass, and the file must then be left alone.
     auto fail = [&] {
-        const int code = sqlite3_errcode(db_);
+        const int code = sqlite3_errcode(db_) & 0xff;  // the primary code of an extended one
         reason = sqlite3_errmsg(db_);
         Close();
         return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenResult::Damaged
