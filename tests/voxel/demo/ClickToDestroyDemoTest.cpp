@@ -92,7 +92,7 @@ TEST(ClickToDestroyDemo, ResetRefusesAModelFileThatDoesNotRead) {
     } broken[] = {
         {"demo/garbage", "not a model at all"},
         {"demo/empty", ""},
-        {"demo/cut", std::string("VOX \x96\0\0\0MAIN\0\0\0\0\xff\0\0\0SIZE", 28)},
+        {"demo/cut", std::string("VOX \x96\0\0\0MAIN\0\0\0\0\xff\0\0\0SIZE", 24)},
     };
     for (const auto& c : broken) {
         SCOPED_TRACE(c.name);
