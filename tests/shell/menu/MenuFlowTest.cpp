@@ -221,8 +221,13 @@ TEST_F(Menu, EveryButtonClicksAndTellsTheHostWhatItOpens) {
         {{"MainSettingBtn"}, "MusicBtn", {}},
         {{"MainSettingBtn"}, "YinsiBtn", {}},
         {{"MainSettingBtn"}, "SettingCloseBtn", {"changeState1"}},
+        {{}, "DemoBtn", {}},
+        {{"MainStartBtn"}, "LabBtn", {"changeState2"}},
         {{"MainStartBtn"}, "ModeStartBtn", {"changeState2"}},  // last: its load masks the menu
     };
+    engine.Scenes().Register("DestructionDemo", [](engine::Engine&) {});  // shows DemoBtn
+    engine.Scenes().LoadNow("ChooseScene");
+    frames.Step();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         NewDataMgr::Instance().SetSound(true);
@@ -237,7 +242,8 @@ TEST_F(Menu, EveryButtonClicksAndTellsTheHostWhatItOpens) {
             if (text.starts_with("changeState")) notices.push_back(text);
         }
         EXPECT_EQ(notices, c.notices);
-        // Back to the main panel for the next case.
+        // Let a scene change the click asked for happen, then back to the menu for the next case.
+        frames.Step();
         engine.Scenes().LoadNow("ChooseScene");
         frames.Step();
     }
