@@ -89,6 +89,14 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
                "\" (type a relative path inside the packaged files, without .vox)");
         return false;
     }
+    // The file system refuses longer names; saying so here keeps it to one message.
+    for (const std::filesystem::path& part : std::filesystem::path(path + ".vox")) {
+        if (part.native().size() > engine::PackagedFiles::kMaxNameBytes) {
+            Refuse("Model path refused: a name in it is longer than " +
+                   std::to_string(engine::PackagedFiles::kMaxNameBytes) + " bytes");
+            return false;
+        }
+    }
     if (!files->Exists(path + ".vox")) {
         Refuse("Model not found: " + path + ".vox");
         return false;

@@ -65,10 +65,17 @@ TEST(ClickToDestroyDemo, SliderSetsTheRadiusAndShowsItWithOneDecimal) {
 }
 
 TEST(ClickToDestroyDemo, ResetRefusesPathsOutsideThePackagedModels) {
-    const char* refused[] = {"../x",        "/etc/passwd",        "demo/missing",
-                             "demo\\house", "demo/../demo/house", "",
-                             "   ",         "demo/README.txt",    "demo/house.vox"};
-    for (const char* path : refused) {
+    const std::string refused[] = {"../x",
+                                   "/etc/passwd",
+                                   "demo/missing",
+                                   "demo\\house",
+                                   "demo/../demo/house",
+                                   "",
+                                   "   ",
+                                   "demo/README.txt",
+                                   "demo/house.vox",
+                                   "demo/" + std::string(252, 'a')};  // 256 bytes with ".vox"
+    for (const std::string& path : refused) {
         SCOPED_TRACE(path);
         PanelScene s;
         engine::LogCapture log;
