@@ -310,6 +310,15 @@ int RunScriptedSession(engine::Engine& engine, const AppOptions& options, RunSta
                      options.script.c_str());
         return 2;
     }
+    if (!options.screenshotDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.screenshotDir, ec);
+        if (!std::filesystem::is_directory(options.screenshotDir)) {
+            std::fprintf(stderr, "Brickfall: the picture folder %s cannot be made\n",
+                         options.screenshotDir.c_str());
+            return 2;
+        }
+    }
     int code = 0;
     std::string message;
     json log;

@@ -8,7 +8,7 @@
 //   struct Score final : engine::ComponentOf<Score> {
 //       engine::ScenarioState::Token token;
 //       void OnCreated() override {
-//           token = engine::ScenarioState::Of(Engine()).Add([this](auto& state) {
+//           token = engine::ScenarioState::Of(OwnerEngine()).Add([this](auto& state) {
 //               state.Set("score", points);
 //           });
 //       }
@@ -32,15 +32,19 @@ public:
     using Keys = std::map<std::string, Value>;
     using Publisher = std::function<void(ScenarioState&)>;
 
-    /// Removes its publisher when destroyed (or reset); harmless after the state is gone.
+    /// Removes its publisher when destroyed (or reset); harmless after the state is gone. A copy
+    /// (a component copied with its object) starts empty: the copy publishes on its own.
     class Token {
     public:
         Token() = default;
         ~Token() { Reset(); }
         Token(Token&& other) noexcept = default;
         Token& operator=(Token&& other) noexcept;
-        Token(const Token&) = delete;
-        Token& operator=(const Token&) = delete;
+        Token(const Token&) {}
+        Token& operator=(const Token& other) {
+            if (this != &other) Reset();
+            return *this;
+        }
         void Reset();
         bool Active() const { return !table_.expired(); }
 

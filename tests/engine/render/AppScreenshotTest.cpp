@@ -136,6 +136,9 @@ TEST(AppScreenshot, CommandLineAnswers) {
          "no display to open a window on (neither DISPLAY nor "
          "WAYLAND_DISPLAY is set); try --headless",
          false, ""},
+        // A picture that cannot be written fails, however far the frames got.
+        {"--headless --frames 3 --width 64 --height 64 --screenshot /dev/full", 1,
+         "could not write the screenshot /dev/full", true},
         // A range check that names its range in a few digits.
         {"--headless --frames 0", 2,
          "--frames takes a whole number of frames from 1 to "
