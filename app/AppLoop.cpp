@@ -157,7 +157,11 @@ public:
             rate_ = platform->targetFrameRate;
             // A target of its own paces the loop even under vsync (it may ask for less than the
             // refresh); the platform's choice is vsync, or the default rate without it.
-            limiter_.SetRate(rate_ > 0 ? rate_ : (vsync_ ? 0 : kDefaultFrameRate));
+            const int rate = rate_ > 0 ? rate_ : (vsync_ ? 0 : kDefaultFrameRate);
+            limiter_.SetRate(rate);
+            engine::Log::Info(rate > 0 ? "Brickfall: frames capped at " + std::to_string(rate) +
+                                             " a second"
+                                       : std::string("Brickfall: frames paced by vsync"));
         }
     }
 

@@ -127,6 +127,8 @@ TEST(AppScreenshot, CommandLineAnswers) {
         // The window path on the offscreen driver, stopped after a few frames.
         {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'ChooseScene'",
          true},
+        // An invisible window offers no vsync that paces anything: the loop keeps to 60.
+        {"--frames 3 --width 200 --height 150", 0, "frames capped at 60 a second", true},
         // No usable display: one line that says so and what to try, and a failure.
         {"--frames 4", 1,
          "no display to open a window on (the window or its OpenGL 3.3 "
