@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Window.h"
+#include "tests/support/GlDriverPin.h"
 
 namespace app {
 namespace {

@@ -25,11 +25,13 @@ struct AppRun {
 // driver's own allocations at exit from modules it has already unloaded (no name to suppress);
 // leak checks of our drawing code are made in-process by the render tests, which pin the driver.
 AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscreen",
-              bool opensGl = true) {
+              bool opensGl = true, const std::string& asanOptions = "") {
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() / ("brickfall-app-" + std::to_string(getpid()));
     const std::string leaks =
-        opensGl ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " : "";
+        opensGl
+            ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" + asanOptions + "\" "
+            : "";
     // The app's stored settings go to a folder of the test's own, not the user's.
     const std::filesystem::path data = log.string() + "-data";
     // An empty driver: a machine without any display (nothing named in the environment).
@@ -97,7 +99,11 @@ TEST(AppScreenshot, MenuMemoryStaysFlatOverThousandsOfFrames) {
         const AppRun run = RunApp(
             "--headless --stats --width 320 --height 180 --scene "
             "ChooseScene --frames " +
-            std::to_string(frames) + " --screenshot '" + png.string() + "'");
+                std::to_string(frames) + " --screenshot '" + png.string() + "'",
+            "offscreen", true,
+            // Under AddressSanitizer freed blocks wait in a quarantine of
+            // up to 256 MB, which would read as growth here.
+            ":quarantine_size_mb=0");
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_GT(PeakKilobytes(run), 0) << run.output;
         return PeakKilobytes(run);
