@@ -335,6 +335,10 @@ int CheckOptions(const AppOptions& options) {
         std::fprintf(stderr, "Brickfall: --script runs headless; add --headless\n");
         return 2;
     }
+    if (options.script.empty() && (!options.report.empty() || !options.screenshotDir.empty())) {
+        std::fprintf(stderr, "Brickfall: --report and --screenshot-dir belong to a --script run\n");
+        return 2;
+    }
     if (!options.record.empty() && options.headless) {
         std::fprintf(stderr,
                      "Brickfall: --record writes what a player does in the window; "

@@ -136,16 +136,20 @@ TEST_F(ScriptedSession, EachFailureStopsTheRunWithItsExitCodeAndSaysWhy) {
             EXPECT_EQ(Report(report)["result"]["exitCode"], c.exitCode);
         }
     }
-    // A script runs headless only.
+    // A script runs headless only; a report needs a script.
     EXPECT_EQ(App("--script '" + Write("w.txt", "wait 1\n").string() + "'").exitCode, 2);
+    EXPECT_EQ(App("--headless --report '" + (dir_ / "r.json").string() + "'").exitCode, 2);
 }
 
 TEST_F(ScriptedSession, SigtermFinishesTheFrameWritesWhatWasAskedAndExits143) {
-    // A session of a game hour, stopped after a second.
+    // A session of ten game days (an idle scene steps fast), stopped after a second.
+    std::string days;
+    for (int i = 0; i < 10; ++i)
+        days += "wait 86400\n";
     const fs::path report = dir_ / "long.json";
     const AppRun session =
-        App("--headless --scene DestructionDemo --script '" +
-                Write("long.txt", "wait 3600\n").string() + "' --report '" + report.string() + "'",
+        App("--headless --scene DestructionDemo --script '" + Write("long.txt", days).string() +
+                "' --report '" + report.string() + "'",
             "timeout --preserve-status -s TERM 1");
     EXPECT_EQ(session.exitCode, 128 + SIGTERM) << session.output;
     EXPECT_GT(Report(report)["frames"].get<int>(), 0);

@@ -93,6 +93,10 @@ long PeakKilobytes(const AppRun& run) {
 // commands: they piled up at about 90 KB a frame. A long run may not hold much more than a
 // short one.
 TEST(AppScreenshot, MenuMemoryStaysFlatOverThousandsOfFrames) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's own records grow with every frame; the release and "
+                    "AddressSanitizer builds check this";
+#endif
     const std::filesystem::path png = std::filesystem::temp_directory_path() /
                                       ("brickfall-menu-" + std::to_string(getpid()) + ".png");
     const auto peak = [&](int frames) {
