@@ -193,63 +193,47 @@ private:
                 joysticks_.erase(it);
                 return 0;
             }
-            case Kind::Shot:
-                return Shot(c);
+            case Kind::Shot: {
+                const std::filesystem::path folder = options_.screenshotDir;
+                return Shot(folder.empty() ? std::filesystem::path(c.name) : folder / c.name,
+                            At(c));
+            }
             case Kind::Expect: {
-                const std::string found = Lookup(c.name);
-                if (found.empty() && !HasKey(c.name))
-                    return Fail(1, At(c) + "expected " + c.name + " " + c.op + " " + c.value +
-                                       ", but the scene publishes no '" + c.name + "'");
-                if (!Compare(found, c.op, c.value))
-                    return Fail(1, At(c) + "expected " + c.name + " " + c.op + " " + c.value +
-                                       ", found " + found);
+                const std::optional<std::string> found = Lookup(c.name);
+                const std::string wanted = c.name + " " + c.op + " " + c.value;
+                if (!found)
+                    return Fail(1, At(c) + "expected " + wanted + ", but the scene publishes no '" +
+                                       c.name + "'");
+                if (!Compare(*found, c.op, c.value))
+                    return Fail(1, At(c) + "expected " + wanted + ", found " + *found);
                 return 0;
             }
         }
         return 0;
     }
 
-    int Shot(const ScriptCommand& c) {
-        if (render_ == nullptr || render_->GetRenderer() == nullptr)
-            return Fail(1, At(c) + "no picture without drawing (--screenshot-dir)");
-        const std::filesystem::path path =
-            options_.screenshotDir.empty() ? std::filesystem::path(c.name)
-                                           : std::filesystem::path(options_.screenshotDir) / c.name;
-        render_->Draw();
-        const engine::Image image = render_->ReadLastFrame();
-        if (image.Empty() || !image.SavePng(path.string()))
-            return Fail(1, At(c) + "could not write the picture " + path.string());
-        std::printf("  wrote %s (%dx%d)\n", path.string().c_str(), image.width, image.height);
-        return 0;
-    }
-
-    bool HasKey(const std::string& key) {
-        const engine::ScenarioState::Keys keys = engine::ScenarioState::Of(engine_).Collect();
-        return keys.count(key) > 0 || key == "scene" || key == "frames" || key == "gameSeconds";
-    }
-
     // The published value as text; the report's scene, frames and game time also answer.
-    std::string Lookup(const std::string& key) {
+    std::optional<std::string> Lookup(const std::string& key) {
         const engine::ScenarioState::Keys keys = engine::ScenarioState::Of(engine_).Collect();
         if (const auto it = keys.find(key); it != keys.end())
             return engine::ScenarioState::ToText(it->second);
         if (key == "scene") return engine_.Scenes().ActiveName();
         if (key == "frames") return std::to_string(frames_);
         if (key == "gameSeconds") return engine::ScenarioState::ToText(GameSeconds());
-        return {};
+        return std::nullopt;
     }
 
 public:
-    /// --screenshot: a picture of the state the script ended in.
-    int FinalShot(const std::string& path) {
-        ScriptCommand c;
-        c.kind = Kind::Shot;
-        c.name = path;
-        const std::string dir = options_.screenshotDir;
-        const_cast<AppOptions&>(options_).screenshotDir.clear();
-        const int code = Shot(c);
-        const_cast<AppOptions&>(options_).screenshotDir = dir;
-        return code;
+    /// Draws the frame as it is now and writes it; `where` starts the failure message.
+    int Shot(const std::filesystem::path& path, const std::string& where = {}) {
+        if (render_ == nullptr || render_->GetRenderer() == nullptr)
+            return Fail(1, where + "no picture without drawing (--screenshot-dir)");
+        render_->Draw();
+        const engine::Image image = render_->ReadLastFrame();
+        if (image.Empty() || !image.SavePng(path.string()))
+            return Fail(1, where + "could not write the picture " + path.string());
+        std::printf("  wrote %s (%dx%d)\n", path.string().c_str(), image.width, image.height);
+        return 0;
     }
 
     double GameSeconds() const { return static_cast<double>(frames_) * stepper_.FrameTime(); }
@@ -327,7 +311,7 @@ int RunScriptedSession(engine::Engine& engine, const AppOptions& options, RunSta
         Session session(engine, options, stats);
         code = session.Run(*script);
         message = session.Message();
-        if (code == 0 && !options.screenshot.empty()) code = session.FinalShot(options.screenshot);
+        if (code == 0 && !options.screenshot.empty()) code = session.Shot(options.screenshot);
         const std::vector<engine::LogRecord> records = capture.Records();
         json last = json::array();
         static const char* levels[] = {"info", "warning", "error"};
