@@ -46,10 +46,6 @@ public:
     engine::NativeList<glm::vec3>* normals = nullptr;
     /// Vertex colours r, g, b, a: the palette entries, in the layout of the colour stream.
     engine::NativeList<glm::vec4>* colors = nullptr;
-    /// Face mask of one plane, max(size)² entries: `color` of the solid cell, `active` false,
-    /// `normal` 1 for a face looking towards −d, 2 towards +d. The sweep keeps the same entries
-    /// packed into `bitRows->keys`; this array is the mesher's, kept for its holder.
-    engine::NativeArray<Voxel>* mask = nullptr;
     GreedyBitRows* bitRows = nullptr;
     int startD = 0;
     int endD = 3;
