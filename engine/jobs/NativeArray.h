@@ -37,9 +37,7 @@ public:
     }
     /// Allocates `length` elements left uninitialised, for storage that is overwritten whole
     /// before it is read (a plain type only: its elements may be read only after writing).
-    void AllocateUninitialized(std::size_t length)
-        requires std::is_trivially_copyable_v<T>
-    {
+    void AllocateUninitialized(std::size_t length) requires std::is_trivially_copyable_v<T> {
         data_ = std::make_unique_for_overwrite<T[]>(length);
         length_ = length;
         created_ = true;

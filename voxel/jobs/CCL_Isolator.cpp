@@ -25,8 +25,9 @@ void CCL_Isolator::Setup(glm::ivec3 length) {
     if (!voxelNative.IsCreated() || voxelNative.Length() != cells) {
         voxelNative.AllocateUninitialized(cells);
     }
+    // Every label is written by the job before GetResults hands the array out.
     if (!labelingNative.IsCreated() || labelingNative.Length() != cells) {
-        labelingNative.Allocate(cells);
+        labelingNative.AllocateUninitialized(cells);
     }
     workspace_.Setup(length);
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "voxel/SolidBits.h"
+
 namespace Frangor::Meshing {
 namespace {
 
@@ -89,33 +91,6 @@ void ClearRange(Word* row, int i, int w) {
         row[k] &= ~bits;
         return true;
     });
-}
-
-// Bit b = solid flag of cells[b], b < count (at most 64). Eight cells are 24 bytes, read as three
-// words; the flag of cell c is byte 3c + 1, holding 0 or 1, so each flag is one shifted bit.
-// Also ORs every colour byte into `colors`, which stays 0 only if all cells have colour 0.
-Word SolidBits(const Voxel* cells, int count, Word& colors) {
-    static_assert(sizeof(Voxel) == 3 && offsetof(Voxel, active) == 1);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
-    Word bits = 0;
-    int c = 0;
-    for (; std::endian::native == std::endian::little && c + 8 <= count; c += 8, bytes += 24) {
-        Word w0, w1, w2;
-        std::memcpy(&w0, bytes, 8);
-        std::memcpy(&w1, bytes + 8, 8);
-        std::memcpy(&w2, bytes + 16, 8);
-        const Word group = ((w0 >> 8) & 1u) | ((w0 >> 31) & 2u) | ((w0 >> 54) & 4u) |
-                           ((w1 >> 13) & 8u) | ((w1 >> 36) & 16u) | ((w2 << 5) & 32u) |
-                           ((w2 >> 18) & 64u) | ((w2 >> 41) & 128u);
-        bits |= group << c;
-        colors |= (w0 & 0x00FF0000FF0000FFull) | (w1 & 0xFF0000FF0000FF00ull) |
-                  (w2 & 0x0000FF0000FF0000ull);
-    }
-    for (; c < count; ++c, bytes += 3) {
-        bits |= static_cast<Word>(bytes[1] & 1u) << c;
-        colors |= bytes[0];
-    }
-    return bits;
 }
 
 bool IsSet(const Word* row, int i) {

@@ -95,9 +95,8 @@ void BitColumnMesher::Mesh(const VoxelData& grid) {
                     while (rows[q] != 0) {
                         const int p = std::countr_zero(rows[q]);
                         const int w = std::countr_zero(~(rows[q] >> p));
-                        const std::uint64_t run = (w == 64 ? ~std::uint64_t{0}
-                                                           : (std::uint64_t{1} << w) - 1)
-                                                  << p;
+                        const std::uint64_t run =
+                            (w == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << w) - 1) << p;
                         rows[q] &= ~run;
                         int h = 1;
                         while (q + h < kSide && (rows[q + h] & run) == run) {

@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
 
     std::printf("\nfastest repetition of each; rates in million cells per second\n");
     std::printf("%-11s %11s %10s %10s %10s %10s %10s %10s %10s %12s\n", "grid", "cells",
-                "reference", "Simple", "Parallel3", "bitcolumn", "copy", "ref/Simple",
-                "Simple/P3", "Simple/bitcol");
+                "reference", "Simple", "Parallel3", "bitcolumn", "copy", "ref/Simple", "Simple/P3",
+                "Simple/bitcol");
     std::printf("%-11s %11s %10s %10s %10s %10s %10s %10s %10s %12s\n", "", "", "Mcells/s",
                 "Mcells/s", "Mcells/s", "Mcells/s", "Mcells/s", "", "", "(target <=1)");
     for (const NamedGrid& g : Grids()) {
