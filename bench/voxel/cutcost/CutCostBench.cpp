@@ -2,7 +2,7 @@
 // n = 64, 128 and 256, stage by stage as a dynamic voxel object runs it: the shape job listing
 // the cells, the isolation (cell copy and labelling, then the override of what was cut off),
 // and the remesh. The table after the runs gives each stage's time and how it grew from 64³:
-// a stage that grows 64× per step of the table's first column pays for the grid, one that
+// a stage that grows 8× per row of the table (as the cells do) pays for the grid, one that
 // stays flat pays for the cut.
 //   build/release/bench/voxel/cutcost/voxel_cutcost_bench
 
