@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <glm/common.hpp>
+#include <limits>
 
 #include "voxel/SolidBits.h"
 
@@ -109,6 +112,17 @@ void GreedyBitRows::Allocate(glm::ivec3 size) {
     faces.Allocate(std::max({Product(size.z, wy), Product(size.x, wz), Product(size.y, wx)}));
     const std::size_t side = static_cast<std::size_t>(std::max({size.x, size.y, size.z, 0}));
     keys.Allocate(side * side);
+    coordinates.AllocateUninitialized(side + 1);
+    bool smallPlanes = false;
+    for (int d = 0; d < 3; ++d)
+        smallPlanes |= size[(d + 1) % 3] <= 64 && size[(d + 2) % 3] <= 64;
+    if (smallPlanes) {
+        keyPlanes.Allocate(64 * 64);
+        slotOfKey.Allocate(0x300);  // keys are colour | normal << 8, normal 1 or 2
+        std::fill(slotOfKey.begin(), slotOfKey.end(), std::int16_t{-1});
+        starts.Allocate(64);
+        quadAt.AllocateUninitialized(64 * 64);
+    }
 }
 
 void GreedyBitRows::Dispose() {
@@ -116,6 +130,11 @@ void GreedyBitRows::Dispose() {
     solidT.Dispose();
     faces.Dispose();
     keys.Dispose();
+    coordinates.Dispose();
+    keyPlanes.Dispose();
+    slotOfKey.Dispose();
+    starts.Dispose();
+    quadAt.Dispose();
 }
 
 // The lists are grown plane by plane to hold the most quads the plane can give and written
@@ -142,7 +161,30 @@ void GreedyMesherJob::Execute() {
     boundsMax = glm::vec3(-FLT_MAX);
     const glm::ivec3 size = inputSize;
     // A grid with an empty side has no face anywhere.
-    if (size.x > 0 && size.y > 0 && size.z > 0) Sweep();
+    if (size.x > 0 && size.y > 0 && size.z > 0) {
+        // (k − 0.5) is exact for every k of the grid, so each position is one rounding of it
+        // times the voxel size, as in the plain sweep's (corner − 0.5 + extent) × size.
+        const float scale = inputTargetSize;
+        const int side = std::max({size.x, size.y, size.z});
+        float* table = bitRows->coordinates.Data();
+        for (int k = 0; k <= side; ++k)
+            table[k] = (static_cast<float>(k) - 0.5f) * scale;
+        coordinates_ = table;
+        // No product is zero or NaN when |scale| is a normal float (|k − 0.5| ≥ 0.5), so the
+        // bounds cannot hinge on the sign of a zero and follow from integer extremes.
+        integerBounds_ = !std::isnan(scale) && std::fabs(scale) >= 2.0f * FLT_MIN;
+        lowCell_ = glm::ivec3(std::numeric_limits<int>::max());
+        highCell_ = glm::ivec3(std::numeric_limits<int>::min());
+        Sweep();
+        if (integerBounds_ && vertIndex > 0) {
+            for (int a = 0; a < 3; ++a) {
+                const float low = table[lowCell_[a]];
+                const float high = table[highCell_[a]];
+                boundsMin[a] = scale > 0.0f ? low : high;
+                boundsMax[a] = scale > 0.0f ? high : low;
+            }
+        }
+    }
     const std::size_t count = static_cast<std::size_t>(vertIndex);
     vertices->Resize(count);
     normals->Resize(count);
@@ -222,6 +264,7 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     facing_[1][d] = -1.0f;
     facing_[2] = glm::vec3(0.0f);
     facing_[2][d] = 1.0f;
+    const bool smallPlanes = width <= 64 && height <= 64 && bitRows->keyPlanes.IsCreated();
 
     for (int p = 0; p <= layers; ++p) {
         const Word* below = p > 0 ? rows + static_cast<std::size_t>(p - 1) * planeWords : nullptr;
@@ -243,12 +286,14 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
         // Every quad covers at least one face.
         ReserveQuads(faceCount);
 
-        // Keys are written only where a face is; every read below is guarded by the face bits,
-        // so stale keys elsewhere never matter.
         const Voxel* layerBelow =
             p > 0 ? cells + static_cast<std::size_t>(p - 1) * stride[d] : cells;
         const Voxel* layerAbove =
             p < layers ? cells + static_cast<std::size_t>(p) * stride[d] : cells;
+        if (smallPlanes && CoverSmallPlane(d, p, below, layerBelow, layerAbove)) continue;
+
+        // Keys are written only where a face is; every read below is guarded by the face bits,
+        // so stale keys elsewhere never matter.
         for (int j = 0; j < height; ++j) {
             const std::size_t rowBase = static_cast<std::size_t>(j) * stride[v];
             std::uint16_t* keyRow =
@@ -319,6 +364,115 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     }
 }
 
+// The plain sweep takes the first uncovered face in row order, widens it along u over faces of
+// the same key and then grows it along v while the whole next row segment has that key. A quad
+// of one key never covers or stops at a face of another, so each key's quads are exactly what
+// the same greedy rule gives on that key's faces alone, and the sweep emits all of them in the
+// order of their first cells. Here each key's faces are one bit plane, covered with run masks;
+// the first cells are marked and the quads emitted by walking the marks in row order.
+bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Voxel* layerBelow,
+                                      const Voxel* layerAbove) {
+    constexpr int kMaxKeys = 64;
+    const glm::ivec3 size = inputSize;
+    const int u = (d + 1) % 3;
+    const int v = (d + 2) % 3;
+    const int height = size[v];
+    const std::size_t stride[3] = {1, static_cast<std::size_t>(size.x), Product(size.x, size.y)};
+    const Word* faces = bitRows->faces.Data();
+    Word* planes = bitRows->keyPlanes.Data();
+    std::int16_t* slotOf = bitRows->slotOfKey.Data();
+    std::uint16_t keyOf[kMaxKeys];
+    int keyCount = 0;
+
+    if (singleColor_) {
+        // Colour 0 everywhere: a −d plane and a +d plane.
+        keyOf[0] = 0x100u;
+        keyOf[1] = 0x200u;
+        keyCount = 2;
+        for (int j = 0; j < height; ++j) {
+            const Word plus = below != nullptr ? below[j] & faces[j] : 0;
+            planes[j] = faces[j] & ~plus;
+            planes[64 + j] = plus;
+        }
+    } else {
+        bool overflow = false;
+        for (int j = 0; j < height && !overflow; ++j) {
+            const std::size_t rowBase = static_cast<std::size_t>(j) * stride[v];
+            Word f = faces[j];
+            const Word plus = below != nullptr ? below[j] & f : 0;
+            while (f != 0) {
+                const int b = std::countr_zero(f);
+                f &= f - 1;
+                const std::size_t at = rowBase + static_cast<std::size_t>(b) * stride[u];
+                const bool towardsPlus = ((plus >> b) & 1u) != 0;
+                const std::uint16_t key = static_cast<std::uint16_t>(
+                    towardsPlus ? layerBelow[at].color | 0x200u : layerAbove[at].color | 0x100u);
+                int slot = slotOf[key];
+                if (slot < 0) {
+                    if (keyCount == kMaxKeys) {
+                        overflow = true;
+                        break;
+                    }
+                    slot = keyCount++;
+                    slotOf[key] = static_cast<std::int16_t>(slot);
+                    keyOf[slot] = key;
+                }
+                planes[slot * 64 + j] |= Word{1} << b;
+            }
+        }
+        for (int s = 0; s < keyCount; ++s)
+            slotOf[keyOf[s]] = -1;
+        if (overflow) {
+            for (int r = 0; r < keyCount * 64; ++r)
+                planes[r] = 0;
+            return false;
+        }
+    }
+
+    // Cover each key's plane; covering clears every bit, so the planes are empty again after.
+    Word* starts = bitRows->starts.Data();
+    std::uint32_t* quadAt = bitRows->quadAt.Data();
+    for (int j = 0; j < height; ++j)
+        starts[j] = 0;
+    for (int s = 0; s < keyCount; ++s) {
+        Word* rows = planes + s * 64;
+        for (int j = 0; j < height; ++j) {
+            while (rows[j] != 0) {
+                const int i = std::countr_zero(rows[j]);
+                const int w = std::countr_one(rows[j] >> i);
+                const Word run = (w == 64 ? ~Word{0} : (Word{1} << w) - 1) << i;
+                rows[j] &= ~run;
+                int h = 1;
+                while (j + h < height && (rows[j + h] & run) == run) {
+                    rows[j + h] &= ~run;
+                    ++h;
+                }
+                starts[j] |= Word{1} << i;
+                quadAt[j * 64 + i] = static_cast<std::uint32_t>(w) |
+                                     static_cast<std::uint32_t>(h) << 8 |
+                                     static_cast<std::uint32_t>(s) << 16;
+            }
+        }
+    }
+
+    for (int j = 0; j < height; ++j) {
+        Word marks = starts[j];
+        while (marks != 0) {
+            const int i = std::countr_zero(marks);
+            marks &= marks - 1;
+            const std::uint32_t q = quadAt[j * 64 + i];
+            const std::uint16_t key = keyOf[q >> 16];
+            glm::ivec3 corner(0);
+            corner[d] = p;
+            corner[u] = i;
+            corner[v] = j;
+            EmitQuad(corner, u, v, static_cast<int>(q & 0xffu), static_cast<int>((q >> 8) & 0xffu),
+                     static_cast<std::uint8_t>(key & 0xffu), static_cast<std::uint8_t>(key >> 8));
+        }
+    }
+    return true;
+}
+
 inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
                                       std::uint8_t color, std::uint8_t normal) {
     // The winding turns with the facing: s = 1 for a −d face, −1 for a +d face.
@@ -332,24 +486,32 @@ inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, in
     tri[4] = first + s + 1;
     tri[5] = first - s + 1;
     outIndices_ += 6;
-    // Same float operations as the plain sweep, so the positions match it bit for bit.
-    glm::ivec3 du(0);
-    du[u] = w;
-    glm::ivec3 dv(0);
-    dv[v] = h;
-    const glm::vec3 bl = glm::vec3(corner) - glm::vec3(0.5f);
-    const glm::vec3 br = bl + glm::vec3(dv);
-    const glm::vec3 tl = bl + glm::vec3(du);
-    const glm::vec3 tr = bl + glm::vec3(du) + glm::vec3(dv);
-    const glm::vec3 corners[4] = {bl * inputTargetSize, br * inputTargetSize, tl * inputTargetSize,
-                                  tr * inputTargetSize};
-    // The bounds are kept here, while the positions are in registers, instead of in a second
-    // pass over the written stream. Strict comparisons in vertex order give the same bounds
-    // as one pass over the stream, zeros of either sign included.
-    for (const glm::vec3& p : corners) {
-        for (int a = 0; a < 3; ++a) {
-            boundsMin[a] = p[a] < boundsMin[a] ? p[a] : boundsMin[a];
-            boundsMax[a] = p[a] > boundsMax[a] ? p[a] : boundsMax[a];
+    // Corners bl, br (+h along v), tl (+w along u), tr; every coordinate is an integer k, whose
+    // position is (k − 0.5) × voxel size as the plain sweep computes it, read from the table.
+    glm::ivec3 far = corner;
+    far[u] += w;
+    far[v] += h;
+    const float* at = coordinates_;
+    glm::vec3 near(at[corner.x], at[corner.y], at[corner.z]);
+    glm::vec3 farPos(at[far.x], at[far.y], at[far.z]);
+    glm::vec3 corners[4] = {near, near, near, near};
+    corners[1][v] = farPos[v];
+    corners[2][u] = farPos[u];
+    corners[3][u] = farPos[u];
+    corners[3][v] = farPos[v];
+    if (integerBounds_) {
+        // Positions grow with k (or all shrink, for a negative size): the bounds follow from
+        // the smallest and largest k, found at the end of the run.
+        lowCell_ = glm::min(lowCell_, corner);
+        highCell_ = glm::max(highCell_, far);
+    } else {
+        // Strict comparisons in vertex order give the same bounds as one pass over the written
+        // stream, zeros of either sign included.
+        for (const glm::vec3& p : corners) {
+            for (int a = 0; a < 3; ++a) {
+                boundsMin[a] = p[a] < boundsMin[a] ? p[a] : boundsMin[a];
+                boundsMax[a] = p[a] > boundsMax[a] ? p[a] : boundsMax[a];
+            }
         }
     }
     std::copy(corners, corners + 4, outPositions_);

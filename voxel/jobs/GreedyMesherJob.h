@@ -25,6 +25,14 @@ struct GreedyBitRows {
     engine::NativeArray<std::uint64_t> faces;   ///< face flags of the plane being covered
     /// The plane's face mask packed as colour | normal << 8, max(size)² entries.
     engine::NativeArray<std::uint16_t> keys;
+    /// Position of grid coordinate k along any axis, (k − 0.5) × voxel size, k ≤ max(size).
+    engine::NativeArray<float> coordinates;
+    // Planes at most 64 × 64 (see GreedyMesherJob::CoverSmallPlane); left empty when no axis
+    // of the grid has such planes.
+    engine::NativeArray<std::uint64_t> keyPlanes;  ///< 64 rows per face key in the plane
+    engine::NativeArray<std::int16_t> slotOfKey;   ///< per key: its plane, or −1
+    engine::NativeArray<std::uint64_t> starts;     ///< per row: cells where a quad starts
+    engine::NativeArray<std::uint32_t> quadAt;     ///< per start cell: w | h << 8 | plane << 16
 
     void Allocate(glm::ivec3 size);
     void Dispose();
@@ -61,6 +69,11 @@ public:
 private:
     void Sweep();
     void SweepAxis(int d, const std::uint64_t* rows);
+    /// Covers the faces of one plane at most 64 × 64 with bit operations, one bit plane per
+    /// face key, and emits the quads in the order of their first cell. false (nothing emitted,
+    /// the scratch clean again) when the plane has more than 64 distinct keys.
+    bool CoverSmallPlane(int d, int p, const std::uint64_t* below, const Voxel* layerBelow,
+                         const Voxel* layerAbove);
     /// Makes room for `quads` more quads after the ones written so far.
     void ReserveQuads(std::size_t quads);
     [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
@@ -72,6 +85,10 @@ private:
     glm::vec3* outNormals_ = nullptr;
     glm::vec4* outColors_ = nullptr;
     int* outIndices_ = nullptr;
+    const float* coordinates_ = nullptr;
+    bool integerBounds_ = false;  ///< bounds from lowCell_ / highCell_ instead of per vertex
+    glm::ivec3 lowCell_{0};
+    glm::ivec3 highCell_{0};
     glm::vec3 facing_[3]{};  ///< normal of the axis being swept, by mask `normal` (1 or 2)
 };
 
