@@ -144,8 +144,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) {
-                seconds[run.run_name.function_name] =
+                const double t =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                auto [it, added] = seconds.try_emplace(run.run_name.function_name, t);
+                if (!added && t < it->second) it->second = t;
             }
         }
         ConsoleReporter::ReportRuns(runs);
