@@ -364,6 +364,82 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     }
 }
 
+// The quads of a plane marked by CoverSmallPlane, in row order of their first cells; the same
+// values as EmitQuad writes, with the axes known at compile time so that a quad's corners stay
+// in registers.
+template <int D>
+void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf) {
+    constexpr int U = (D + 1) % 3;
+    constexpr int V = (D + 2) % 3;
+    const Word* starts = bitRows->starts.Data();
+    const std::uint32_t* quadAt = bitRows->quadAt.Data();
+    const float* at = coordinates_;
+    const float fixed = at[p];
+    for (int j = 0; j < height; ++j) {
+        Word marks = starts[j];
+        while (marks != 0) {
+            const int i = std::countr_zero(marks);
+            marks &= marks - 1;
+            const std::uint32_t q = quadAt[j * 64 + i];
+            const int w = static_cast<int>(q & 0xffu);
+            const int h = static_cast<int>((q >> 8) & 0xffu);
+            const std::uint16_t key = keyOf[q >> 16];
+            const std::uint8_t normal = static_cast<std::uint8_t>(key >> 8);
+            // The winding turns with the facing: s = 1 for a −d face, −1 for a +d face.
+            const int s = normal == 2 ? -1 : 1;
+            const int first = vertIndex;
+            int* tri = outIndices_;
+            tri[0] = first;
+            tri[1] = first - s + 2;
+            tri[2] = first + s + 2;
+            tri[3] = first + 3;
+            tri[4] = first + s + 1;
+            tri[5] = first - s + 1;
+            outIndices_ += 6;
+            glm::vec3 bl;
+            bl[D] = fixed;
+            bl[U] = at[i];
+            bl[V] = at[j];
+            glm::vec3 br = bl;
+            br[V] = at[j + h];
+            glm::vec3 tl = bl;
+            tl[U] = at[i + w];
+            glm::vec3 tr = tl;
+            tr[V] = br[V];
+            const glm::vec3 corners[4] = {bl, br, tl, tr};
+            if (integerBounds_) {
+                glm::ivec3& low = lowCell_;
+                glm::ivec3& high = highCell_;
+                low[D] = std::min(low[D], p);
+                high[D] = std::max(high[D], p);
+                low[U] = std::min(low[U], i);
+                high[U] = std::max(high[U], i + w);
+                low[V] = std::min(low[V], j);
+                high[V] = std::max(high[V], j + h);
+            } else {
+                for (const glm::vec3& c : corners) {
+                    for (int a = 0; a < 3; ++a) {
+                        boundsMin[a] = c[a] < boundsMin[a] ? c[a] : boundsMin[a];
+                        boundsMax[a] = c[a] > boundsMax[a] ? c[a] : boundsMax[a];
+                    }
+                }
+            }
+            std::copy(corners, corners + 4, outPositions_);
+            outPositions_ += 4;
+            vertIndex += 4;
+            const engine::Color entry = (*inputPalette)[key & 0xffu];
+            const glm::vec4 rgba(entry.r, entry.g, entry.b, entry.a);
+            const glm::vec3 facing = facing_[normal];
+            for (int c = 0; c < 4; ++c) {
+                outColors_[c] = rgba;
+                outNormals_[c] = facing;
+            }
+            outColors_ += 4;
+            outNormals_ += 4;
+        }
+    }
+}
+
 // The plain sweep takes the first uncovered face in row order, widens it along u over faces of
 // the same key and then grows it along v while the whole next row segment has that key. A quad
 // of one key never covers or stops at a face of another, so each key's quads are exactly what
@@ -455,20 +531,16 @@ bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Vox
         }
     }
 
-    for (int j = 0; j < height; ++j) {
-        Word marks = starts[j];
-        while (marks != 0) {
-            const int i = std::countr_zero(marks);
-            marks &= marks - 1;
-            const std::uint32_t q = quadAt[j * 64 + i];
-            const std::uint16_t key = keyOf[q >> 16];
-            glm::ivec3 corner(0);
-            corner[d] = p;
-            corner[u] = i;
-            corner[v] = j;
-            EmitQuad(corner, u, v, static_cast<int>(q & 0xffu), static_cast<int>((q >> 8) & 0xffu),
-                     static_cast<std::uint8_t>(key & 0xffu), static_cast<std::uint8_t>(key >> 8));
-        }
+    switch (d) {
+        case 0:
+            EmitStarts<0>(p, height, keyOf);
+            break;
+        case 1:
+            EmitStarts<1>(p, height, keyOf);
+            break;
+        default:
+            EmitStarts<2>(p, height, keyOf);
+            break;
     }
     return true;
 }
