@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sys/resource.h>
+#include <time.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,6 +116,25 @@ double Mean(const std::vector<double>& values) {
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// The calling thread's processor time and context switches: a frame long in real time but short
+// in processor time was waiting (a lock: voluntary switches) or pushed off its core by other
+// programs (involuntary ones).
+struct ThreadUsage {
+    double cpuMs = 0.0;
+    long waits = 0;
+    long preempted = 0;
+
+    static ThreadUsage Now() {
+        // The rusage times count in scheduler ticks; the thread clock is exact.
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6,
+                u.ru_nvcsw, u.ru_nivcsw};
+    }
+};
 
 // Holds a frame to 1/60 s of real time, as the display would: job results arrive after the
 // same number of frames as in the game, not after thousands of empty frames.
@@ -321,6 +342,8 @@ int Run(const Options& opt) {
     const auto frames = static_cast<std::uint64_t>(opt.seconds * 60.0 + 0.5);
     const auto debrisLifeFrames = static_cast<std::uint64_t>(opt.debrisLife * 60.0 + 0.5);
     std::vector<double> mainMs;
+    std::vector<double> mainCpuMs;
+    mainCpuMs.reserve(frames);
     std::vector<double> jobMs;
     mainMs.reserve(frames);
     jobMs.reserve(frames);
@@ -337,13 +360,15 @@ int Run(const Options& opt) {
 
     // What the slowest frame did.
     struct Worst {
-        double ms = -1.0;
+        double ms = -1.0, cpuMs = 0.0;
         std::uint64_t frame = 0, cuts = 0, meshes = 0, debris = 0;
+        long waits = 0, preempted = 0;
     } worst;
     for (std::uint64_t f = 0; f < frames; ++f) {
         const std::uint64_t cutsBefore = accepted;
         const std::uint64_t meshesBefore = buildingMeshes;
         const std::uint64_t debrisBefore = debrisHandedOut;
+        const ThreadUsage usageStart = ThreadUsage::Now();
         const auto start = Clock::now();
         // Cuts due by the end of this frame's game time.
         const auto due =
@@ -392,11 +417,14 @@ int Run(const Options& opt) {
                 ++missed;
                 continue;
             }
+            // Marked before the call: a cut whose job is done by the time the routine first
+            // looks removes its cells inside AddDestruction.
+            b.pendingCut = frame;
+            b.cutApplied = false;
             if (b.obj->AddDestruction_Sphere(b.root->Position() + glm::vec3(cell), radius)) {
                 ++accepted;
-                b.pendingCut = frame;
-                b.cutApplied = false;
             } else {
+                b.pendingCut.reset();
                 ++refused;
             }
         }
@@ -414,9 +442,17 @@ int Run(const Options& opt) {
         ++frame;
         t.frames.Step();
         mainMs.push_back(Ms(Clock::now() - start));
+        const ThreadUsage usageEnd = ThreadUsage::Now();
+        mainCpuMs.push_back(usageEnd.cpuMs - usageStart.cpuMs);
         if (mainMs.back() > worst.ms) {
-            worst = {mainMs.back(), frame, accepted - cutsBefore, buildingMeshes - meshesBefore,
-                     debrisHandedOut - debrisBefore};
+            worst = {mainMs.back(),
+                     mainCpuMs.back(),
+                     frame,
+                     accepted - cutsBefore,
+                     buildingMeshes - meshesBefore,
+                     debrisHandedOut - debrisBefore,
+                     usageEnd.waits - usageStart.waits,
+                     usageEnd.preempted - usageStart.preempted};
         }
         for (Building& b : city) {
             // A cut whose pipeline ended without a new mesh (its cells were gone already).
@@ -477,11 +513,16 @@ int Run(const Options& opt) {
     std::printf("%-44s %.3f / %.3f / %.3f / %.3f\n",
                 "main thread ms/frame median / mean / p99 / worst", Percentile(mainMs, 0.5),
                 Mean(mainMs), Percentile(mainMs, 0.99), Percentile(mainMs, 1.0));
+    std::printf("%-44s %.3f / %.3f / %.3f / %.3f\n",
+                "main thread cpu ms/frame median / mean / p99 / worst", Percentile(mainCpuMs, 0.5),
+                Mean(mainCpuMs), Percentile(mainCpuMs, 0.99), Percentile(mainCpuMs, 1.0));
     std::printf("%-44s frame %llu: %llu cuts, %llu building meshes applied, %llu debris out\n",
                 "slowest frame", static_cast<unsigned long long>(worst.frame),
                 static_cast<unsigned long long>(worst.cuts),
                 static_cast<unsigned long long>(worst.meshes),
                 static_cast<unsigned long long>(worst.debris));
+    std::printf("%-44s %.3f cpu ms, %ld waits, %ld times pushed off its core\n",
+                "slowest frame, main thread", worst.cpuMs, worst.waits, worst.preempted);
     std::printf("%-44s %.3f / %.3f / %.3f\n", "job time ms/frame mean / median / worst",
                 totalJobMs / measuredFrames, Percentile(jobMs, 0.5), Percentile(jobMs, 1.0));
     std::printf("%-44s %.1f ms (%.2f of one worker per frame of 16.7 ms)\n", "job time total",
