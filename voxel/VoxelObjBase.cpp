@@ -335,10 +335,11 @@ void VoxelObjBase::OnFrame() {
                 colliderBaker->BakeCollider(mc, cMesh);
         }
     }
-    const bool bakeDone = regions != nullptr
-                              ? (regionBaker == nullptr || regionBaker->IsCompleted())
-                              : (colliderBaker == nullptr || colliderBaker->isCompleted());
-    if (colliderBakeActive && bakeDone) {
+    const auto bakeDone = [&] {
+        return regions != nullptr ? (regionBaker == nullptr || regionBaker->IsCompleted())
+                                  : (colliderBaker == nullptr || colliderBaker->isCompleted());
+    };
+    if (colliderBakeActive && bakeDone()) {
         colliderBakeActive = false;
         if (regions != nullptr) {
             if (regionBaker != nullptr) regionBaker->Finish();
