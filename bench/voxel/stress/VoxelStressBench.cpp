@@ -1,9 +1,11 @@
 // A city block under fire, headless: copies of the 64 × 64 × 96 high-rise, each a destructible
 // voxel object with isolation into fragments and pooled debris, take a steady stream of sphere
 // cuts while frames of 1/60 s of game time run with jobs on worker threads. Prints a table:
-// main-thread time per frame (real time, steady clock), job time per frame (summed execute time
-// of every job), frames from an accepted cut to the frame its new mesh is applied, objects the
-// pool made, and how often the main thread had to wait for an unfinished job.
+// main-thread time per frame (real time, steady clock, and the thread's processor time: on a
+// loaded machine a frame can be long in real time because the thread was off its core), job
+// time per frame (summed execute time of every job), frames from an accepted cut to the frame
+// its new mesh is applied, objects the pool made, and how often the main thread had to wait
+// for an unfinished job.
 //
 //   build/release/bench/voxel/stress/voxel_stress_bench                       # 50 buildings, 30 s
 //   build/release/bench/voxel/stress/voxel_stress_bench --seconds 3 --buildings 10
@@ -17,6 +19,9 @@
 // after --debris-life seconds of game time, as the debris lifetime add-on does in the game.
 // Exit status 1 when the main thread waited for a job.
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
@@ -25,8 +30,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-#include <sys/resource.h>
-#include <time.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -344,6 +347,10 @@ int Run(const Options& opt) {
     std::vector<double> mainMs;
     std::vector<double> mainCpuMs;
     mainCpuMs.reserve(frames);
+    // Frames over the main-thread budget, and those of them that did not spend it working.
+    constexpr double kSlowFrameMs = 4.0;
+    std::uint64_t slowFrames = 0;
+    std::uint64_t slowFramesOffCore = 0;
     std::vector<double> jobMs;
     mainMs.reserve(frames);
     jobMs.reserve(frames);
@@ -444,6 +451,10 @@ int Run(const Options& opt) {
         mainMs.push_back(Ms(Clock::now() - start));
         const ThreadUsage usageEnd = ThreadUsage::Now();
         mainCpuMs.push_back(usageEnd.cpuMs - usageStart.cpuMs);
+        if (mainMs.back() > kSlowFrameMs) {
+            ++slowFrames;
+            if (mainCpuMs.back() <= kSlowFrameMs) ++slowFramesOffCore;
+        }
         if (mainMs.back() > worst.ms) {
             worst = {mainMs.back(),
                      mainCpuMs.back(),
@@ -523,6 +534,9 @@ int Run(const Options& opt) {
                 static_cast<unsigned long long>(worst.debris));
     std::printf("%-44s %.3f cpu ms, %ld waits, %ld times pushed off its core\n",
                 "slowest frame, main thread", worst.cpuMs, worst.waits, worst.preempted);
+    std::printf("%-44s %llu, %llu of them under %.0f ms of processor time\n",
+                "frames over 4 ms of real time", static_cast<unsigned long long>(slowFrames),
+                static_cast<unsigned long long>(slowFramesOffCore), kSlowFrameMs);
     std::printf("%-44s %.3f / %.3f / %.3f\n", "job time ms/frame mean / median / worst",
                 totalJobMs / measuredFrames, Percentile(jobMs, 0.5), Percentile(jobMs, 1.0));
     std::printf("%-44s %.1f ms (%.2f of one worker per frame of 16.7 ms)\n", "job time total",
