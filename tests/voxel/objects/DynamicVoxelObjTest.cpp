@@ -488,7 +488,9 @@ TEST(DynamicVoxelObj, DeactivationEndsACutInFlight) {
 }
 
 // With the pivot set and the object turned and moved, debris and cut-off parts start on cells
-// of the mesh node (integer positions in its frame, inside the grid) with the object's rotation.
+// of the mesh node with the object's rotation: each solid cell of a spawned grid, placed from its
+// spawn point, lands on a cell it came from (the cut's ball for debris, the part above the cut
+// for the fragment).
 TEST(DynamicVoxelObj, DebrisAndFragmentsSpawnOnTheMeshNodeWithTheObjectsRotation) {
     TowerScene s;
     s.obj->setPivot = true;
@@ -497,22 +499,50 @@ TEST(DynamicVoxelObj, DebrisAndFragmentsSpawnOnTheMeshNodeWithTheObjectsRotation
     s.root->SetRotation(turned);
     s.Build();
     ASSERT_NE(s.meshNode->LocalPosition(), glm::vec3(0.0f));
-    std::vector<engine::GameObject*> spawned;
-    s.obj->onFragmentSpawned.Add([&](engine::GameObject* o) { spawned.push_back(o); });
-    s.obj->onIsolationFragmentCreated.Add([&](engine::GameObject* o) { spawned.push_back(o); });
-    const glm::vec3 centre = s.meshNode->LocalToWorldPoint({1.0f, 3.0f, 1.0f});
+    std::vector<engine::GameObject*> debris;
+    std::vector<engine::GameObject*> fragments;
+    s.obj->onFragmentSpawned.Add([&](engine::GameObject* o) { debris.push_back(o); });
+    s.obj->onIsolationFragmentCreated.Add([&](engine::GameObject* o) { fragments.push_back(o); });
+    const glm::vec3 cut(1.0f, 3.0f, 1.0f);
+    const glm::vec3 centre = s.meshNode->LocalToWorldPoint(cut);
     ASSERT_TRUE(s.obj->AddDestruction_Sphere(centre, 2.0f, SphereFragmenterData{1, 2, 1.0f}));
     s.t.frames.Step(5);
-    ASSERT_GE(spawned.size(), 2u);
-    for (const engine::GameObject* o : spawned) {
+    ASSERT_FALSE(debris.empty());
+    ASSERT_EQ(fragments.size(), 1u);  // the 3 x 8 x 3 tower is cut through at y 2..4
+    const auto check = [&](const engine::GameObject* o, bool fromTheCut) {
+        SCOPED_TRACE(o->Name());
         const glm::vec3 local = s.meshNode->WorldToLocalPoint(o->Position());
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(local[k], std::round(local[k]), 1e-3f) << o->Name() << " axis " << k;
-            EXPECT_GE(local[k], -1e-3f);
-        }
-        EXPECT_LT(local.y, 8.0f);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(local[k], std::round(local[k]), 1e-3f) << "axis " << k;
         EXPECT_NEAR(std::abs(glm::dot(o->Rotation(), turned)), 1.0f, 1e-4f);
-    }
+        const VoxelObjBase* v = o->Get<VoxelObjBase>();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->voxelData.has_value());
+        const glm::ivec3 n = v->voxelData->length;
+        int solid = 0;
+        for (int z = 0; z < n.z; ++z) {
+            for (int y = 0; y < n.y; ++y) {
+                for (int x = 0; x < n.x; ++x) {
+                    if (!v->voxelData->voxels[static_cast<std::size_t>(VoxelData::To1D(x, y, z, n))]
+                             .active) {
+                        continue;
+                    }
+                    ++solid;
+                    const glm::vec3 from = glm::round(local) + glm::vec3(x, y, z);
+                    const bool inBall = glm::length(from - cut) <= 2.0f + 1e-3f;
+                    EXPECT_EQ(inBall, fromTheCut) << from.x << " " << from.y << " " << from.z;
+                    if (!fromTheCut) {
+                        EXPECT_GE(from.y, 5.0f);
+                        EXPECT_LT(from.y, 8.0f);
+                    }
+                }
+            }
+        }
+        EXPECT_GT(solid, 0);
+    };
+    for (const engine::GameObject* o : debris)
+        check(o, true);
+    check(fragments[0], false);
 }
 
 TEST(DynamicVoxelObj, DebrisKeepsItsTemplatesPivotIsolationFragmentsDoNot) {
