@@ -405,15 +405,19 @@ TEST(DynamicVoxelObj, SphereSettingsOfACutAreUsedAndKeptInRange) {
         FragmenterSettings given;
         int largestSide;  // no debris grid is longer than this on any axis
         int someSideAtLeast;
-        std::size_t warnings;
+        std::string warning;  // the one warning, naming the range used; empty: none
     };
     const std::vector<Case> cases = {
-        {"defaults 4..6", std::monostate{}, 7, 5, 0},
-        {"given 1..2", SphereFragmenterData{1, 2, 1.0f}, 2, 2, 0},
-        {"reversed 2..1", SphereFragmenterData{2, 1, 1.0f}, 2, 2, 1},
-        {"negative -3..2", SphereFragmenterData{-3, 2, 1.0f}, 2, 1, 1},
-        {"all negative", SphereFragmenterData{-5, -1, 1.0f}, 0, 0, 1},
-        {"beyond the grid", SphereFragmenterData{3, 1000000, 1.0f}, 13, 4, 1},
+        {"defaults 4..6", std::monostate{}, 7, 5, ""},
+        {"given 1..2", SphereFragmenterData{1, 2, 1.0f}, 2, 2, ""},
+        {"reversed 2..1", SphereFragmenterData{2, 1, 1.0f}, 2, 2,
+         "Sphere debris radii 2..1 out of range: using 1..2"},
+        {"negative -3..2", SphereFragmenterData{-3, 2, 1.0f}, 2, 1,
+         "Sphere debris radii -3..2 out of range: using 0..2"},
+        {"all negative", SphereFragmenterData{-5, -1, 1.0f}, 0, 0,
+         "Sphere debris radii -5..-1 out of range: using 0..0"},
+        {"beyond the grid", SphereFragmenterData{3, 1000000, 1.0f}, 13, 4,
+         "Sphere debris radii 3..1000000 out of range: using 3..12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,7 +431,9 @@ TEST(DynamicVoxelObj, SphereSettingsOfACutAreUsedAndKeptInRange) {
         });
         engine::LogCapture log;
         ASSERT_TRUE(s.obj->AddDestruction_Sphere({6.0f, 6.0f, 6.0f}, 4.0f, c.given));
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings);
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning), c.warning.empty()
+                                                            ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{c.warning});
         s.t.frames.Step(3);
         EXPECT_LT(s.obj->ActiveVoxelCount(), 12 * 12 * 12);
         EXPECT_FALSE(s.obj->destructionActive);
