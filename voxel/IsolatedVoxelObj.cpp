@@ -101,8 +101,9 @@ void IsolatedVoxelObj::OnFrame() {
         cutOffScan_.labels = &isolator->labelingNative;
         cutOffHandle_ = OwnerEngine().Jobs().Schedule(cutOffScan_, {isolator->handle});
     }
+    // Emptying the cut-off cells waits for a copy of the grid still running on a worker.
     if (isolatorActive && isolator != nullptr && isolator->IsFinished() &&
-        (!cutOffHandle_.IsValid() || cutOffHandle_.IsCompleted())) {
+        (!cutOffHandle_.IsValid() || cutOffHandle_.IsCompleted()) && !GridBeingRead()) {
         FinishIsolation();
     }
     if (isolationProcessorActive && isolationProcessor != nullptr &&

@@ -303,6 +303,8 @@ bool VoxelObjBase::CanDestroyObject() {
 }
 
 void VoxelObjBase::DisposeAll() {
+    // The region bake's copy reads the grid freed below.
+    if (regionBaker != nullptr) regionBaker->WaitForGridRead();
     ++workerSerial_;
     mesherMayRun_ = false;  // disposal waits for the jobs
     if (mesher != nullptr) {
