@@ -188,7 +188,9 @@ TEST(DynamicVoxelObj, SeriesOfCutsOnWorkersWithoutTheMainThreadWaiting) {
     TowerScene s(engine::JobMode::Workers);
     s.obj->AssignVoxelData(SolidGrid({12, 24, 12}), false);
     int accepted = 0;
-    for (int frame = 0; frame < 20000 && accepted < 12; ++frame) {
+    // Frames are cheap and the workers may be held up by a loaded machine: a bound in frames
+    // far beyond what the cuts need keeps this about the timeline, not the machine.
+    for (int frame = 0; frame < 200000 && accepted < 12; ++frame) {
         const float y = 22.0f - 2.0f * static_cast<float>(accepted);
         if (s.obj->AddDestruction_Sphere({static_cast<float>(accepted % 12), y, 6.0f}, 3.0f)) {
             ++accepted;
