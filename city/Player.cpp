@@ -27,13 +27,13 @@ namespace Tarnok {
 
 float Player::Energy() {
     const Player* p = Instance();
-    return p != nullptr ? static_cast<float>(p->energy_.Value()) : 0.0f;
+    return p != nullptr ? static_cast<float>(p->energy.Value()) : 0.0f;
 }
 void Player::SetEnergy(float value) {
-    if (Player* p = Instance(); p != nullptr && std::isfinite(value)) p->energy_.Set(value);
+    if (Player* p = Instance(); p != nullptr && std::isfinite(value)) p->energy.Set(value);
 }
 void Player::BurnEnergy() {
-    if (Player* p = Instance()) p->energy_.Step(-1);
+    if (Player* p = Instance()) p->energy.Step(-1);
 }
 bool Player::Attacking() {
     const Player* p = Instance();

@@ -56,6 +56,8 @@ public:
     std::vector<engine::Ref<NewWeapon>> weapons;
     std::vector<engine::Ref<NewWeapon>> props;
     std::vector<engine::Ref<Tarnok::Throw>> throws;
+    /// Jet fuel, in exact steps of 0.1 (see Energy()).
+    engine::StepCounter energy{10.0, 0.1};
     /// Ends the match (the match flow's Game_Over); the scene wires it.
     std::function<void()> gameOver;
 
@@ -118,7 +120,6 @@ private:
     void TiltTo(float roll, std::function<void()> done);
 
     static inline engine::Ref<Player> instance;
-    engine::StepCounter energy_{10.0, 0.1};
     bool registered_ = false;
 };
 
