@@ -19,7 +19,6 @@ void ButtonDragging::BackHome() {
 void ButtonDragging::OnEnabled() {
     dragging = false;
     BackHome();
-    Object().MoveToFirstSibling();
 }
 
 void ButtonDragging::OnDisabled() {

@@ -162,6 +162,7 @@ protected:
         building->setPivot = false;
         building->destroyScore = true;
         auto dyn = std::make_shared<Frangor::DynSettings>();
+        dyn->defaultSphereSettings = {1, 3, 0.8f};
         auto iso = std::make_shared<Frangor::Isolation::IsoSettings>();
         iso->isolationFragmentPrefab = "Fragments/Chunk";
         iso->runIsolationOnStart = false;
