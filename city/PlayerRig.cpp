@@ -188,12 +188,11 @@ struct Builder {
             tnt->explosion = effect;
             Model(*root, row.model, kItemCell);
         } else if (row.kind == "Portal") {
-            root->Add<PortalItem>();
-            engine::GameObject* zone = e.CreateObject("Trigger", root);
-            zone->SetLocalPosition({0.0f, 1.2f, 0.0f});
-            engine::BoxCollider* trigger = zone->Add<engine::BoxCollider>();
-            trigger->SetSize({row.radius * 2.0f, 2.4f, 0.6f});
+            // The trigger sits on the portal's own object: its hooks get the player's enter.
+            engine::BoxCollider* trigger = root->Add<engine::BoxCollider>();
+            trigger->SetCenterAndSize({0.0f, 1.2f, 0.0f}, {row.radius * 2.0f, 2.4f, 0.6f});
             trigger->SetTrigger(true);
+            root->Add<PortalItem>();
             Model(*root, row.model, kLargeCell, {0.5f, 0.5f, 0.0f});
         } else if (row.kind == "Marker") {
             Model(*root, row.model, kLargeCell, {0.5f, 0.5f, 0.0f});

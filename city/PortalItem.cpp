@@ -19,7 +19,7 @@ void PortalItem::Init() {
         GameMsg::Register(Msg::PORTAL_End, this, &PortalItem::PortalEnd);
     }
     inited = true;
-    if (engine::Collider* trigger = Object().GetInChildren<engine::Collider>()) {
+    if (engine::Collider* trigger = Get<engine::Collider>()) {
         trigger->SetTrigger(true);
         trigger->SetEnabled(true);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// PortalItem: one of the two portals the portal gun places. Its trigger sends PORTAL_START
+// PortalItem: one of the two portals the portal gun places. Its trigger (a collider on the same
+// object) sends PORTAL_START
 // (PortalItem*) when the player walks in and PORTAL_End when the player walks out; on
 // PORTAL_START every portal marks itself busy and every portal other than the one entered moves
 // the player to itself, so the player arrives inside the other portal without bouncing back
