@@ -50,8 +50,10 @@ namespace {
 
 using Frangor::Destruction::DestructionType;
 
-/// Cell edge of the held items' and projectiles' models, metres.
+/// Cell edge of the projectiles' models, metres.
 constexpr float kItemCell = 0.05f;
+/// Cell edge of the held items' models: half size, close to the camera.
+constexpr float kHeldCell = 0.025f;
 /// Cell edge of the portal rings and the TNT marker.
 constexpr float kLargeCell = 0.1f;
 
@@ -294,7 +296,7 @@ PlayerRig BuildPlayerRig(engine::Engine& e, engine::GameObject& canvas,
         if (id == Weapons::Lase) continue;  // the boss's eye, made with the boss
         engine::GameObject* node = e.CreateObject(row.name, camera);
         node->SetLocalPosition(Vec3(row.hold));
-        b.Model(*node, row.model, kItemCell);
+        b.Model(*node, row.model, kHeldCell);
         engine::GameObject* muzzle = e.CreateObject("ShootPoint", node);
         muzzle->SetLocalPosition(Vec3(row.muzzle));
         engine::BurstView* flash = muzzle->Add<engine::BurstView>();

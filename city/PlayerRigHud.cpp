@@ -114,7 +114,7 @@ engine::GameObject* BuildPlayerHud(engine::Engine& e, engine::GameObject& canvas
                 engine::ui::MakeRect(e, "EnergyRing", object, {0.5f, 0.5f}, {0, 0}, size * 1.12f);
             ring->MoveToFirstSibling();
             engine::UiImage* gauge = ring->Add<engine::UiImage>();
-            gauge->color = {0.35f, 0.85f, 1.0f, 0.9f};
+            gauge->color = {0.35f, 0.85f, 1.0f, 0.45f};
             gauge->fillMethod = engine::FillMethod::Radial360;
             gauge->raycastTarget = false;
             EnergyItem* jet = object->Add<EnergyItem>();
