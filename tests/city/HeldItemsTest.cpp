@@ -209,6 +209,20 @@ TEST_F(HeldItems, OneRifleShotCutsTheFacadeInTheFrameOfTheHitThenDebrisAndScore)
     EXPECT_LT(building->ActiveVoxelCount(), 1000);
 }
 
+TEST_F(HeldItems, AtQuarterSecondFramesTheBulletStillStopsOnTheFacade) {
+    Build({.building = true});
+    t.frames.Step(40);
+    t.frames.SetFrameTime(0.25);
+    player->SetWeapon(Weapons::Ak);
+    NewWeapon* rifle = player->currWeapon.Get();
+    rifle->timer = 0.0f;
+    rifle->Attack();
+    t.frames.Step();
+    EXPECT_TRUE(building->destructionActive);
+    EXPECT_NEAR(building->lastDestructionPoint.z, 10.0f, 0.3f);
+    EXPECT_EQ(ActiveCopies("Bullet_Ak"), 0u);
+}
+
 TEST_F(HeldItems, APooledBulletEndsOnceAndSurvivesAContactWithSomethingDestroyed) {
     Build();
     engine::GameObject* original = TemplateNamed("Bullet_Ak");

@@ -206,11 +206,18 @@ TEST_F(PlayerControls, PausedPlayerStandsStillAndLongFramesNeitherSpinNorSink) {
     EXPECT_NEAR(player->Object().LocalEulerAngles().y, 90.0f, 0.01f);
     EXPECT_GT(player->Object().Position().y, -0.05f) << "nothing falls through the ground";
     // Look input that is not a number is dropped.
-    Look()->input = {std::nanf(""), 1e30f};
-    Look()->drag = false;
-    controller->angle_H = 0.0f;
     t.frames.SetFrameTime(1.0 / 60.0);
-    EXPECT_TRUE(std::isfinite(controller->angle_H));
+    for (const glm::vec2 bad : {glm::vec2(std::nanf(""), 0.0f), glm::vec2(1e30f, -1e30f)}) {
+        Look()->drag = false;
+        Look()->input = bad;  // read by the controller before the pad's own step clears it
+        t.frames.Step();
+        EXPECT_TRUE(std::isfinite(controller->angle_H));
+        EXPECT_TRUE(std::isfinite(controller->angle_V));
+        EXPECT_GE(controller->angle_V, PlayerController::kPitchMin);
+        EXPECT_LE(controller->angle_V, PlayerController::kPitchMax);
+        const glm::quat r = player->Object().LocalRotation();
+        EXPECT_TRUE(std::isfinite(r.w) && std::isfinite(r.y));
+    }
 }
 
 }  // namespace
