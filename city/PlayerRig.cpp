@@ -1,6 +1,7 @@
 #include "city/PlayerRig.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -29,6 +30,9 @@
 #include "city/WeaponPortal.h"
 #include "city/WeaponStinger.h"
 #include "city/WeaponTNT.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorComponent.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -69,6 +73,55 @@ glm::vec3 Vec3(const std::vector<float>& v) {
 
 engine::Color ColorOf(const std::vector<float>& v) {
     return {v[0], v[1], v[2], v[3]};
+}
+
+/// The held item's animator: "Idle" holds the model still; the "Attack" trigger plays a swing
+/// (the hammer: its head forward and down) or a kick (the others: the muzzle up), "Take" and
+/// "Put" a short pull and push (the gravity tool).
+std::shared_ptr<const engine::AnimatorController> ItemController(Weapons id) {
+    using Key = engine::AnimationClip::Key<glm::quat>;
+    const auto turn = [](float degrees) {
+        return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+    };
+    auto idle = std::make_shared<engine::AnimationClip>("Idle", 1.0f, true);
+    idle->AddRotationKeys("Model", {Key{0.0f, turn(0.0f)}});
+    auto attack = std::make_shared<engine::AnimationClip>(
+        "Attack", id == Weapons::Hammer ? 0.35f : 0.2f, false);
+    if (id == Weapons::Hammer) {
+        attack->AddRotationKeys(
+            "Model", {Key{0.0f, turn(0.0f)}, Key{0.1f, turn(65.0f)}, Key{0.35f, turn(0.0f)}});
+    } else {
+        attack->AddRotationKeys(
+            "Model", {Key{0.0f, turn(0.0f)}, Key{0.05f, turn(-14.0f)}, Key{0.2f, turn(0.0f)}});
+    }
+    using PosKey = engine::AnimationClip::Key<glm::vec3>;
+    auto take = std::make_shared<engine::AnimationClip>("Take", 0.2f, false);
+    take->AddPositionKeys("Model", {PosKey{0.0f, glm::vec3(0.0f)}, PosKey{0.08f, {0, 0, -0.05f}},
+                                    PosKey{0.2f, glm::vec3(0.0f)}});
+    auto put = std::make_shared<engine::AnimationClip>("Put", 0.2f, false);
+    put->AddPositionKeys("Model", {PosKey{0.0f, glm::vec3(0.0f)}, PosKey{0.08f, {0, 0, 0.05f}},
+                                   PosKey{0.2f, glm::vec3(0.0f)}});
+    auto c = std::make_shared<engine::AnimatorController>(std::string(WeaponsName(id)));
+    for (const char* trigger : {"Attack", "Take", "Put"}) {
+        c->AddParameter(trigger, engine::AnimParamType::Trigger);
+    }
+    c->AddState(0, "Idle", idle).AddState(0, "Attack", attack).AddState(0, "Take", take);
+    c->AddState(0, "Put", put).SetDefaultState(0, "Idle");
+    for (const char* trigger : {"Attack", "Take", "Put"}) {
+        engine::AnimTransition in;
+        in.to = trigger;
+        in.conditions = {{trigger, engine::AnimConditionMode::If}};
+        in.duration = 0.0f;
+        in.canTransitionToSelf = true;
+        c->AddTransition(0, in);
+        engine::AnimTransition out;
+        out.from = trigger;
+        out.to = "Idle";
+        out.exitTime = 1.0f;
+        out.duration = 0.05f;
+        c->AddTransition(0, out);
+    }
+    return c;
 }
 
 /// What the rig's parts share while it is built.
@@ -392,6 +445,7 @@ PlayerRig BuildPlayerRig(engine::Engine& e, engine::GameObject& canvas,
                 break;
         }
         if (item == nullptr) continue;
+        item->animator = node->Add<engine::AnimatorComponent>(ItemController(id));
         item->id = id;
         item->type = *ParseWeaponType(row.type);
         item->atk = *ParseWeaponAtk(row.atk);
@@ -408,10 +462,10 @@ PlayerRig BuildPlayerRig(engine::Engine& e, engine::GameObject& canvas,
                 break;
             case WeaponType::Weapon:
                 // The hammer first: weapons[0] gives the throw its rotation.
+                player->weapons.emplace_back(item);
                 if (id == Weapons::Hammer)
-                    player->weapons.insert(player->weapons.begin(), item);
-                else
-                    player->weapons.push_back(item);
+                    std::rotate(player->weapons.begin(), player->weapons.end() - 1,
+                                player->weapons.end());
                 break;
             case WeaponType::Prop:
                 player->props.push_back(item);

@@ -102,8 +102,11 @@ TEST_F(ToolsAndMelee, HammerBlowLandsAfterATenthOfASecondAndStartsTheBattle) {
     hammer->Attack();
     EXPECT_EQ(notices.fights, (std::vector<bool>{true}));
     EXPECT_FLOAT_EQ(target->value, 100.0f) << "the blow lands 0.1 s later";
-    t.frames.RunRealFor(0.2);
     t.frames.Step(6);
+    const glm::quat swing = hammer->Object().FindChild("Model")->LocalRotation();
+    EXPECT_GT(glm::degrees(glm::angle(swing)), 40.0f) << "the swing plays on the model";
+    t.frames.RunRealFor(0.5);
+    EXPECT_LT(glm::degrees(glm::angle(hammer->Object().FindChild("Model")->LocalRotation())), 1.0f);
     EXPECT_FLOAT_EQ(target->value, 50.0f);
     hammer->timer = 0.0f;
     hammer->Attack();
