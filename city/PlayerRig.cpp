@@ -1,7 +1,7 @@
 #include "city/PlayerRig.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <memory>
 
@@ -27,6 +27,7 @@
 #include "city/WeaponGravity.h"
 #include "city/WeaponHammer.h"
 #include "city/WeaponHand.h"
+#include "city/WeaponLaseEye.h"
 #include "city/WeaponPortal.h"
 #include "city/WeaponStinger.h"
 #include "city/WeaponTNT.h"
@@ -493,6 +494,54 @@ PlayerRig BuildPlayerRig(engine::Engine& e, engine::GameObject& canvas,
     rig.controller = controller;
     rig.hud = BuildPlayerHud(e, canvas, tables, *player, *controller);
     return rig;
+}
+
+WeaponLaseEye* BuildLaseEye(engine::Engine& e, engine::GameObject& parent, glm::vec3 localPosition,
+                            const std::string& tableFolder) {
+    const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
+    engine::PackagedFiles fallback;
+    if (files == nullptr) {
+        fallback.Initialise(engine::PackagedFiles::FindContentRoot());
+        files = &fallback;
+    }
+    const PlayerTables tables = LoadPlayerTables(*files, tableFolder);
+    const HeldItemRow* row = nullptr;
+    for (const HeldItemRow& item : tables.items) {
+        if (item.name == "Lase") row = &item;
+    }
+    if (!tables || row == nullptr) {
+        engine::Log::Error("laser eye: " + (tables ? tableFolder + "/items.json: no entry \"Lase\""
+                                                   : tables.error));
+        return nullptr;
+    }
+    game::FigureModels models(files->Root());
+    engine::GameObject* node = e.CreateObject("LaseEye", &parent);
+    node->SetLocalPosition(localPosition);
+    engine::GameObject* model = e.CreateObject("Model", node);
+    if (auto mesh = models.Mesh(row->model, {0.5f, 0.5f, 0.5f}, 0.25f))
+        model->Add<engine::MeshView>(mesh);
+    engine::GameObject* marker = e.CreateObject("LaseHit", node);
+    engine::BurstView* sparks = marker->Add<engine::BurstView>();
+    if (const ProjectileRow* effect = tables.Projectile(row->projectile)) {
+        sparks->desc.count = effect->particles;
+        sparks->desc.colorStart = ColorOf(effect->color);
+    }
+    engine::LineView* beam = node->Add<engine::LineView>();
+    beam->color = {1.0f, 0.15f, 0.1f, 1.0f};
+    beam->width = 0.12f;
+    beam->visible = false;
+    WeaponLaseEye* eye = node->Add<WeaponLaseEye>();
+    eye->id = Weapons::Lase;
+    eye->type = *ParseWeaponType(row->type);
+    eye->atk = *ParseWeaponAtk(row->atk);
+    eye->atkRange = row->atkRange;
+    eye->atkDamage = row->atkDamage;
+    eye->atkTimer = row->atkTimer;
+    eye->line = beam;
+    eye->hitObj = marker;
+    if (const Player* player = Player::Instance()) eye->railItem = player->tailItem;
+    node->SetActive(false);
+    return eye;
 }
 
 void PublishPlayerState(const std::function<void(std::string_view, std::string)>& publish) {

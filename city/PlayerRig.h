@@ -52,6 +52,15 @@ struct PlayerRig {
 PlayerRig BuildPlayerRig(engine::Engine& engine, engine::GameObject& canvas,
                          const PlayerRigOptions& options = {});
 
+class WeaponLaseEye;
+
+/// A laser eye of the boss (the items table's "Lase" entry) under `parent` at `localPosition`,
+/// with its beam and hit marker; hidden until the boss shows it. Null, with the error logged,
+/// when the tables do not load. Build the player rig first: the eye aims at its trailing point.
+WeaponLaseEye* BuildLaseEye(engine::Engine& engine, engine::GameObject& parent,
+                            glm::vec3 localPosition,
+                            const std::string& tableFolder = "tables/city");
+
 /// The player's state for the scripted-session report: "player.health" (int), "player.weapon"
 /// (the held item's `Weapons` name, "None" without one), "player.ammo" (int), "player.dead"
 /// ("true" / "false"). Calls `publish` once per key; nothing without a Player.

@@ -116,15 +116,12 @@ TEST_F(ToolsAndMelee, HammerBlowLandsAfterATenthOfASecondAndStartsTheBattle) {
 TEST_F(ToolsAndMelee, LaserEyeFiresByItselfAtTheTrailingPointAndCutsWhatItHits) {
     Build({.building = true});
     t.frames.Step(30);
-    engine::GameObject* eye = t.engine.CreateObject("Eye");
-    eye->SetPosition({0.0f, 3.0f, 30.0f});
-    eye->Add<engine::LineView>();
-    WeaponLaseEye* laser = eye->Add<WeaponLaseEye>();
-    laser->line = eye->Get<engine::LineView>();
-    laser->atkTimer = 0.5f;
-    laser->atkDamage = 5.0f;
-    laser->atkRange = 200.0f;
-    laser->id = Weapons::Lase;
+    engine::GameObject* boss = t.engine.CreateObject("Boss");
+    WeaponLaseEye* laser = BuildLaseEye(t.engine, *boss, {0.0f, 3.0f, 30.0f});
+    ASSERT_NE(laser, nullptr);
+    engine::GameObject* eye = &laser->Object();
+    EXPECT_FLOAT_EQ(laser->atkTimer, 0.5f);
+    EXPECT_FLOAT_EQ(laser->atkDamage, 5.0f);
     ASSERT_EQ(laser->railItem.Get(), player->tailItem.Get());
     laser->Show();
     // The building stands between the eye and the player: the beam stops on its back wall.
