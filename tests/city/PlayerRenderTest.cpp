@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "CityFixture.h"
+#include "city/Block_TNT.h"
+#include "city/NewSandboxMgr.h"
 #include "engine/render/BoxMesh.h"
 #include "engine/render/LightView.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/UiRect.h"
+#include "shell/PoolMgr.h"
 #include "tests/support/GlDriverPin.h"
 #include "tests/support/OffscreenScreen.h"
 
@@ -66,6 +69,30 @@ TEST_F(PlayerRender, HammerAndHudThenARifleHitThenThePortalPair) {
     t.frames.Step(2);
     Shot("city-player-rifle-hit.png");
     EXPECT_LT(building->ActiveVoxelCount(), 1000);
+
+    // The portal pair to the left, the TNT prop in hand with its marker on the road.
+    NewSandboxMgr* mgr = NewSandboxMgr::Instance();
+    mgr->PlacePortal({-6.0f, 0.0f, 7.0f}, 0);
+    mgr->PlacePortal({-3.0f, 0.0f, 14.0f}, 1);
+    player->SetWeapon(Weapons::TNT);
+    controller->SetViewAngle(-12.0f, 14.0f);
+    t.frames.Step(40);
+    Shot("city-player-portals.png");
+
+    // A TNT blast against the building's corner.
+    controller->SetViewAngle(0.0f, 0.0f);
+    for (engine::GameObject* o : t.engine.Objects()) {
+        if (o->IsTemplate() && o->Parent() == nullptr && o->Name() == "Block_TNT") {
+            engine::GameObject* block = PoolMgr::Instance().Get(*o, {1.5f, 0.3f, 9.0f});
+            block->Get<Block_TNT>()->Init();
+        }
+    }
+    t.frames.Step(20);
+    const int before = building->ActiveVoxelCount();
+    player->Ignite();
+    t.frames.Step(12);
+    EXPECT_LT(building->ActiveVoxelCount(), before) << "the blast cut the corner";
+    Shot("city-player-tnt-blast.png");
 }
 
 }  // namespace
