@@ -8,8 +8,20 @@
 // refuses the rig with an error naming file, entry and field and nothing is left half-built.
 //
 // Every HUD control is an object named after the operation it is bound to ("Jump", "Jetted",
-// "Throw", "Ignite", "TakeObj", "PutObj", "AttackEvent", "CheckWeapon", "SwitchWeapon_Weapon",
-// ...), so a script or a test presses it by that name.
+// "Throw", "Ignite", "TakeObj", "PutObj", "AttackEvent", "CheckWeapon", "NextWeapon",
+// "NextProp", "SwitchWeapon_Gravity", the stick "MoveJoystick", the pad "LookPad"), so a script
+// or a test presses it by that name.
+//
+//   PlayerRig rig = BuildPlayerRig(engine, *canvas, {.position = spawn});   // in the builder
+//   if (!rig) { engine.Scenes().RefuseBuild(rig.error); return; }
+//   rig.player->gameOver = [] { ... Game_Over ... };
+//   rig.player->Init();                                                   // at match start
+//   PublishPlayerState([&](std::string_view key, std::string value) { ... });
+//
+// Besides the body and the HUD it makes: the projectile, effect and portal templates, the TNT
+// marker, the player's trailing point, a "GameInput" object, a "NewSandboxMgr" when the scene
+// has none (it holds the portal templates), and the layer ignore pairs of the projectiles
+// (city/CityLayers.h).
 
 #include <functional>
 #include <glm/vec3.hpp>
