@@ -114,6 +114,7 @@ TEST_F(Blasts, TntDamageByHorizontalDistanceAndTwoBlastsWithinHalfASecondMakeOne
 }
 
 TEST_F(Blasts, TntPropPlacesOnTheGroundOnlyAndNotAtItsFeet) {
+    EXPECT_EQ(t.engine.FindObject("Ignite"), nullptr) << "no detonator before a block";
     player->SetWeapon(Weapons::TNT);
     auto* tnt = static_cast<WeaponTNT*>(player->currWeapon.Get());
     struct Case {
@@ -130,6 +131,11 @@ TEST_F(Blasts, TntPropPlacesOnTheGroundOnlyAndNotAtItsFeet) {
         if (c.message == nullptr) {
             EXPECT_TRUE(notices.messages.empty());
             EXPECT_EQ(notices.detonator, (std::vector<bool>{true}));
+            engine::UiTestDriver ui(t.engine);
+            player->healthItem->value = 999.0f;  // the blast at its feet must not kill it
+            EXPECT_TRUE(ui.Click("Ignite")) << "the detonator shows: " << ui.LastProblem();
+            EXPECT_EQ(ui.Find("Ignite"), nullptr) << "and hides once pressed";
+            EXPECT_EQ(PoolMgr::Instance().Queued("Block_TNT"), 1u) << "the block blew";
             EXPECT_NEAR(tnt->currentPos.y, 0.3f, 1e-5f);
             EXPECT_NEAR(tnt->currentPos.z,
                         1.6f / std::tan(glm::radians(30.0f)) - std::cos(glm::radians(30.0f)),
