@@ -312,9 +312,15 @@ void Player::Jetted(bool state) {
 
 void Player::Portal(const PortalItem& item) {
     PlayerController* c = controller.Get();
+    // Switching the controller off and on leaves the first portal's trigger silently; the
+    // input switch (paused, dead) is kept as it was.
+    const bool control = c != nullptr && c->control;
     if (c != nullptr) c->SetEnabled(false);
     Object().SetPosition(item.Object().Position());
-    if (c != nullptr) c->SetEnabled(true);
+    if (c != nullptr) {
+        c->SetEnabled(true);
+        c->control = control;
+    }
 }
 
 void Player::TakeObj() {
