@@ -31,21 +31,18 @@ void Block_TNT::Explosion() {
     const glm::vec3 at = Object().Position();
     const glm::vec3 down = at - Object().Up() * destructionRadius;
     const std::size_t found =
-        physics.Queries().OverlapSphereInto(at, range, scratch_, layerMask_Damage);
-    std::vector<HealthItem*> hurt;
-    std::vector<Frangor::DynamicVoxelObj*> cut;
-    for (std::size_t i = 0; i < std::min(found, scratch_.size()); ++i) {
-        const engine::GameObject* object = physics.ObjectOf(scratch_[i]);
+        physics.Queries().OverlapSphereInto(at, range, scratch_.hits, layerMask_Damage);
+    scratch_.Clear();
+    for (std::size_t i = 0; i < std::min(found, scratch_.hits.size()); ++i) {
+        const engine::GameObject* object = physics.ObjectOf(scratch_.hits[i]);
         if (object == nullptr) continue;
         if (HealthItem* health = GlobalTool::HealthOf(*object);
-            health != nullptr && std::find(hurt.begin(), hurt.end(), health) == hurt.end()) {
-            hurt.push_back(health);
+            health != nullptr && BlastScratch::First(scratch_.hurt, health)) {
             health->Hurt(GlobalTool::DamageRatio(at, health->Object().Position(), range, true) *
                          damage);
         }
         if (Frangor::DynamicVoxelObj* target = GlobalTool::VoxelObjOf(*object);
-            target != nullptr && std::find(cut.begin(), cut.end(), target) == cut.end()) {
-            cut.push_back(target);
+            target != nullptr && BlastScratch::First(scratch_.cut, target)) {
             GlobalTool::Cut(*target, destructionType, at, down, destructionRadius, true);
         }
     }

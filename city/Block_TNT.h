@@ -9,6 +9,7 @@
 #include <array>
 
 #include "city/Block.h"
+#include "city/GlobalTool.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "voxel/jobs/DestructionData.h"
 
@@ -32,7 +33,7 @@ protected:
     void Unregister() override;
 
 private:
-    std::array<engine::ColliderHit, 64> scratch_{};
+    BlastScratch scratch_;
 };
 
 }  // namespace Tarnok

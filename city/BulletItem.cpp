@@ -44,15 +44,13 @@ void BulletItem::Splash(float radius) {
     engine::PhysicsService& physics = engine::PhysicsService::Of(OwnerEngine());
     const glm::vec3 at = Object().Position();
     const std::size_t found =
-        physics.Queries().OverlapSphereInto(at, radius, scratch_, layerMask_Damage);
-    // A target with several colliders is hurt once.
-    std::vector<HealthItem*> hurt;
-    for (std::size_t i = 0; i < std::min(found, scratch_.size()); ++i) {
-        const engine::GameObject* object = physics.ObjectOf(scratch_[i]);
+        physics.Queries().OverlapSphereInto(at, radius, scratch_.hits, layerMask_Damage);
+    scratch_.Clear();
+    for (std::size_t i = 0; i < std::min(found, scratch_.hits.size()); ++i) {
+        const engine::GameObject* object = physics.ObjectOf(scratch_.hits[i]);
         HealthItem* health = object != nullptr ? GlobalTool::HealthOf(*object) : nullptr;
-        if (health == nullptr || std::find(hurt.begin(), hurt.end(), health) != hurt.end())
-            continue;
-        hurt.push_back(health);
+        // A target with several colliders is hurt once.
+        if (health == nullptr || !BlastScratch::First(scratch_.hurt, health)) continue;
         const float d = glm::distance(at, health->Object().Position());
         health->Hurt(std::trunc(SplashDamage(type, d, damage)));
     }

@@ -12,6 +12,7 @@
 #include <array>
 #include <glm/vec3.hpp>
 
+#include "city/GlobalTool.h"
 #include "city/Weapons.h"
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -51,7 +52,7 @@ public:
 
 private:
     void Splash(float radius);
-    std::array<engine::ColliderHit, 64> scratch_{};
+    BlastScratch scratch_;
 };
 
 }  // namespace Tarnok

@@ -5,12 +5,15 @@
 // named "GlobalTool", made on first use and kept across scene changes; the operations are
 // static and read the player through Player::Instance().
 
+#include <array>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/TimerQueue.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "voxel/jobs/DestructionData.h"
 
 namespace Frangor {
@@ -20,6 +23,27 @@ class DynamicVoxelObj;
 namespace Tarnok {
 
 class HealthItem;
+
+/// What a blast reuses from one to the next: the colliders of its overlap and the healths and
+/// voxel objects already handled (each is hurt or cut once per blast).
+struct BlastScratch {
+    std::array<engine::ColliderHit, 64> hits{};
+    std::vector<HealthItem*> hurt;
+    std::vector<Frangor::DynamicVoxelObj*> cut;
+    void Clear() {
+        hurt.clear();
+        cut.clear();
+    }
+    /// True the first time `item` is offered since Clear.
+    template <class T>
+    static bool First(std::vector<T*>& seen, T* item) {
+        for (T* s : seen) {
+            if (s == item) return false;
+        }
+        seen.push_back(item);
+        return true;
+    }
+};
 
 class GlobalTool final : public engine::ComponentOf<GlobalTool> {
 public:

@@ -20,27 +20,24 @@ namespace Tarnok {
 
 void ThrownBlast(engine::Component& self, const engine::Contact& contact, float range, float damage,
                  float destructionRadius, Frangor::Destruction::DestructionType type,
-                 engine::LayerMask mask, std::span<engine::ColliderHit> scratch,
+                 engine::LayerMask mask, BlastScratch& scratch,
                  const engine::ObjectRef& explosion) {
     engine::Engine& e = self.OwnerEngine();
     engine::PhysicsService& physics = engine::PhysicsService::Of(e);
     const glm::vec3 at = self.Object().Position();
     const glm::vec3 point = contact.points.empty() ? at : contact.points.front().point;
-    const std::size_t found = physics.Queries().OverlapSphereInto(at, range, scratch, mask);
-    std::vector<HealthItem*> hurt;
-    std::vector<Frangor::DynamicVoxelObj*> cut;
-    for (std::size_t i = 0; i < std::min(found, scratch.size()); ++i) {
-        const engine::GameObject* object = physics.ObjectOf(scratch[i]);
+    const std::size_t found = physics.Queries().OverlapSphereInto(at, range, scratch.hits, mask);
+    scratch.Clear();
+    for (std::size_t i = 0; i < std::min(found, scratch.hits.size()); ++i) {
+        const engine::GameObject* object = physics.ObjectOf(scratch.hits[i]);
         if (object == nullptr) continue;
         if (HealthItem* health = GlobalTool::HealthOf(*object);
-            health != nullptr && std::find(hurt.begin(), hurt.end(), health) == hurt.end()) {
-            hurt.push_back(health);
+            health != nullptr && BlastScratch::First(scratch.hurt, health)) {
             health->Hurt(GlobalTool::DamageRatio(at, health->Object().Position(), range, true) *
                          damage);
         }
         if (Frangor::DynamicVoxelObj* target = GlobalTool::VoxelObjOf(*object);
-            target != nullptr && std::find(cut.begin(), cut.end(), target) == cut.end()) {
-            cut.push_back(target);
+            target != nullptr && BlastScratch::First(scratch.cut, target)) {
             GlobalTool::Cut(*target, type, point, point - contact.normal * destructionRadius,
                             destructionRadius, true);
         }

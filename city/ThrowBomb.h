@@ -5,9 +5,7 @@
 // falloff) and every voxel object there is cut from the contact point inward; then the blast
 // effect plays and the bomb goes back to the pool.
 
-#include <array>
-#include <span>
-
+#include "city/GlobalTool.h"
 #include "city/Throw.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/tween/Tweens.h"
@@ -30,13 +28,12 @@ public:
 
 private:
     engine::Tween swell_;
-    std::array<engine::ColliderHit, 64> scratch_{};
+    BlastScratch scratch_;
 };
 
 /// The blast both thrown bodies make: hurts and cuts around `contact`'s first point.
 void ThrownBlast(engine::Component& self, const engine::Contact& contact, float range, float damage,
                  float destructionRadius, Frangor::Destruction::DestructionType type,
-                 engine::LayerMask mask, std::span<engine::ColliderHit> scratch,
-                 const engine::ObjectRef& explosion);
+                 engine::LayerMask mask, BlastScratch& scratch, const engine::ObjectRef& explosion);
 
 }  // namespace Tarnok

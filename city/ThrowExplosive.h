@@ -2,8 +2,7 @@
 // ThrowExplosive: the thrown explosive charge: launched along the view (a little upward) by a
 // velocity change, it blasts like the bomb on its first contact (without the swell).
 
-#include <array>
-
+#include "city/GlobalTool.h"
 #include "city/Throw.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -23,7 +22,7 @@ public:
     void Recycle() override;
 
 private:
-    std::array<engine::ColliderHit, 64> scratch_{};
+    BlastScratch scratch_;
 };
 
 }  // namespace Tarnok

@@ -67,20 +67,17 @@ void WeaponLaseEye::Attack() {
     }
     const glm::vec3 at = hit->point;
     const std::size_t found =
-        physics.Queries().OverlapSphereInto(at, 2.0f, scratch_, layerMask_Damage);
-    std::vector<HealthItem*> hurt;
-    std::vector<Frangor::DynamicVoxelObj*> cut;
-    for (std::size_t i = 0; i < std::min(found, scratch_.size()); ++i) {
-        const engine::GameObject* object = physics.ObjectOf(scratch_[i]);
+        physics.Queries().OverlapSphereInto(at, 2.0f, scratch_.hits, layerMask_Damage);
+    scratch_.Clear();
+    for (std::size_t i = 0; i < std::min(found, scratch_.hits.size()); ++i) {
+        const engine::GameObject* object = physics.ObjectOf(scratch_.hits[i]);
         if (object == nullptr) continue;
         if (HealthItem* health = GlobalTool::HealthOf(*object);
-            health != nullptr && std::find(hurt.begin(), hurt.end(), health) == hurt.end()) {
-            hurt.push_back(health);
+            health != nullptr && BlastScratch::First(scratch_.hurt, health)) {
             health->Hurt(atkDamage);
         }
         if (Frangor::DynamicVoxelObj* target = GlobalTool::VoxelObjOf(*object);
-            target != nullptr && std::find(cut.begin(), cut.end(), target) == cut.end()) {
-            cut.push_back(target);
+            target != nullptr && BlastScratch::First(scratch_.cut, target)) {
             GlobalTool::Cut(*target, Frangor::Destruction::DestructionType::Sphere, at, at, 2.0f,
                             false);
         }

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "city/GlobalTool.h"
 #include "city/NewWeapon.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/LineView.h"
@@ -32,7 +33,7 @@ public:
     void OnFrame() override;
 
 private:
-    std::array<engine::ColliderHit, 32> scratch_{};
+    BlastScratch scratch_;
 };
 
 }  // namespace Tarnok
