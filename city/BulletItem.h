@@ -9,7 +9,6 @@
 // destructionRadius (times relative speed x 0.1 with useRelativeVelocity), in world units
 // divided by the voxel size with useObjScale; from the contact point into the struck surface.
 
-#include <array>
 #include <glm/vec3.hpp>
 
 #include "city/GlobalTool.h"

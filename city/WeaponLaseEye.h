@@ -5,7 +5,6 @@
 // atkDamage; any other hit hurts every health within 2 of the point and cuts a sphere of 2
 // cells out of every voxel object there.
 
-#include <array>
 #include <optional>
 
 #include "city/GlobalTool.h"
