@@ -1,18 +1,21 @@
-// genmodels: writes the demo models and the figure parts, each folder with its README (by
-// default the source tree's content/demo/ and content/figures/).
-// Deterministic: running it again rewrites the same bytes.
+// genmodels: writes the demo models, the figure parts and the monster lab's models, each folder
+// with its README (by default the source tree's content/demo/ and content/figures/). Deterministic:
+// running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "DemoModels.h"
 #include "FigureParts.h"
+#include "LabModels.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the demo voxel models"};
     std::string out = BRICKFALL_SOURCE_DIR "/content/demo";
     std::string figures = BRICKFALL_SOURCE_DIR "/content/figures";
+    std::string lab = BRICKFALL_SOURCE_DIR "/content/lab";
     app.add_option("--out", out, "Folder to write the demo .vox files to");
     app.add_option("--figures", figures, "Folder to write the figure part .vox files to");
+    app.add_option("--lab", lab, "Folder to write the monster lab's .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -21,6 +24,11 @@ int main(int argc, char** argv) {
         const auto parts = genmodels::WriteFigureFolder(figures, error);
         if (parts.empty()) files.clear();
         files.insert(files.end(), parts.begin(), parts.end());
+    }
+    if (!files.empty()) {
+        const auto labFiles = genmodels::WriteLabFolder(lab, error);
+        if (labFiles.empty()) files.clear();
+        files.insert(files.end(), labFiles.begin(), labFiles.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

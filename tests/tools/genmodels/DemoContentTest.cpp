@@ -16,6 +16,7 @@
 
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
+#include "tools/genmodels/LabModels.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
 
@@ -144,6 +145,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
     ExpectRegeneratesFolder(kDemoDir, "demo", &genmodels::WriteDemoFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "figures", "figures",
                             &genmodels::WriteFigureFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "lab", "lab",
+                            &genmodels::WriteLabFolder);
 }
 
 }  // namespace
