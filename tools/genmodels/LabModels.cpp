@@ -36,29 +36,32 @@ Part Flat(std::string name, Cells size, std::uint32_t seed) {
 
 void Room(std::vector<DemoModel>& out) {
     using namespace pal;
-    Part floor = Flat("lab_floor", {40, 40, 1}, 901);
+    // Room tiles are 0.2 m a cell: large and plain, with little shade noise.
+    Part floor = Flat("lab_floor", {20, 20, 1}, 901);
+    floor.SetShadeStep(2);
     floor.Fill(kPlate);
-    for (int i = 0; i < 40; ++i)
-        for (int j = 0; j < 40; ++j)
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j)
             if (i % 10 == 0 || j % 10 == 0) floor.Set(i, j, 0, kPlateSeam);
-    for (int i : {5, 15, 25, 35})  // rivets
-        for (int j : {5, 15, 25, 35})
+    for (int i : {5, 15})  // rivets
+        for (int j : {5, 15})
             floor.Set(i, j, 0, kSteelDark);
-    out.push_back(floor.ToModel("floor plate 4 x 4 m (tiled)"));
+    out.push_back(floor.ToModel("floor plate 4 x 4 m at 0.2 m a cell (tiled)"));
 
-    Part wall = Flat("lab_wall", {40, 2, 40}, 911);
+    Part wall = Flat("lab_wall", {20, 1, 20}, 911);
+    wall.SetShadeStep(2);
     wall.Fill(kWall);
-    wall.Paint(0, 0, 0, 39, 1, 5, kWallDark);    // skirting
-    wall.Paint(0, 0, 34, 39, 1, 39, kWallDark);  // cornice
-    for (int x = 0; x < 40; x += 10)
-        wall.Paint(x, 0, 0, x, 1, 39, kSteelDark);  // ribs
-    wall.Paint(0, 1, 27, 39, 1, 28, kGlow);         // light strip
-    for (int x = 3; x < 40; x += 10) {              // service panels
-        wall.Paint(x, 1, 9, x + 4, 1, 20, kSteel);
-        wall.Paint(x + 1, 1, 17, x + 3, 1, 18, kSteelLight);
-        wall.Set(x + 2, 1, 12, kGlowDim);
+    wall.Paint(0, 0, 0, 19, 0, 2, kWallDark);    // skirting
+    wall.Paint(0, 0, 17, 19, 0, 19, kWallDark);  // cornice
+    for (int x = 0; x < 20; x += 5)
+        wall.Paint(x, 0, 0, x, 0, 19, kSteelDark);  // ribs
+    wall.Paint(0, 0, 14, 19, 0, 14, kGlow);         // light strip
+    for (int x = 1; x < 20; x += 5) {               // service panels
+        wall.Paint(x + 1, 0, 5, x + 2, 0, 10, kSteel);
+        wall.Set(x + 1, 0, 9, kSteelLight);
+        wall.Set(x + 2, 0, 6, kGlowDim);
     }
-    out.push_back(wall.ToModel("wall panel 4 x 4 m, face at +y (tiled)"));
+    out.push_back(wall.ToModel("wall panel 4 x 4 m at 0.2 m a cell (tiled)"));
 
     Part pipe = Flat("lab_pipe", {40, 3, 3}, 915);
     pipe.Fill(kSteelDark);
@@ -231,6 +234,14 @@ void Stage(std::vector<DemoModel>& out) {
     for (int x = 0; x < 36; x += 3)
         door.Paint(x, 0, 0, x, 1, 2, kHazardDark);
     out.push_back(door.ToModel("stage shutter door (slides up)"));
+
+    Part hatch = Flat("stage_hatch", {12, 26, 1}, 976);
+    hatch.Fill(kSteelDark);
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 12; ++x)
+            if ((x + y) % 6 < 3 && (x < 2 || y < 2 || y > 23)) hatch.Set(x, y, 0, kHazard);
+    hatch.Box(10, 2, 0, 11, 23, 0, kGlowDim);
+    out.push_back(hatch.ToModel("stage hatch leaf (two slide apart to let a monster up)"));
 
     Part glass = Flat("stage_glass", {36, 1, 32}, 977);
     glass.Box(0, 0, 0, 35, 0, 1, kIron);

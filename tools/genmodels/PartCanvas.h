@@ -43,6 +43,9 @@ public:
           seed_(seed),
           cells_(static_cast<std::size_t>(size.x) * size.y * size.z) {}
 
+    /// Shade noise per step of the hash (up to two steps lighter or darker); 0 for none.
+    void SetShadeStep(int step) { shadeStep_ = step; }
+
     int X() const { return size_.x; }
     int Y() const { return size_.y; }
     int Z() const { return size_.z; }
@@ -110,8 +113,9 @@ private:
     // Up to 4 % lighter or darker per cell.
     VoxColor Shade(VoxColor c, int x, int y, int z) const {
         const int step = static_cast<int>(Hash(x, y, z, seed_) % 5u) - 2;
-        const auto adjust = [step](std::uint8_t v) {
-            return static_cast<std::uint8_t>(std::clamp(v + step * 5, 0, 255));
+        const int shade = shadeStep_;
+        const auto adjust = [step, shade](std::uint8_t v) {
+            return static_cast<std::uint8_t>(std::clamp(v + step * shade, 0, 255));
         };
         return {adjust(c.r), adjust(c.g), adjust(c.b), 255};
     }
@@ -119,6 +123,7 @@ private:
     std::string name_;
     Cells size_;
     std::uint32_t seed_;
+    int shadeStep_ = 5;
     std::vector<std::optional<VoxColor>> cells_;
 };
 

@@ -1,0 +1,48 @@
+#include "lab/scenes/VeskoScene.h"
+
+#include "engine/core/Engine.h"
+#include "game/figure/FigureModels.h"
+#include "lab/scenes/LabStage.h"
+#include "lab/scenes/LabWorld.h"
+
+namespace Vesko {
+
+LabScene BuildLabWorld(engine::Engine& e) {
+    game::FigureModels models = game::FigureModels::FromPackagedFiles();
+    const std::vector<scene::BaseMonsterSpec> base = scene::DefaultBaseMonsters();
+    std::array<std::string, 5> names;
+    for (std::size_t i = 0; i < names.size() && i < base.size(); ++i)
+        names[i] = base[i].name;
+
+    LabScene lab;
+    scene::BuildLight(e);
+    scene::BuildRooms(e, models);
+    lab.console = scene::BuildConsole(e, models);
+    lab.stage = scene::BuildStage(e, models);
+    scene::BuildMonsters(e, models, lab.stage, base, scene::DefaultFusedMonsters());
+    lab.intro = scene::BuildIntroHall(e, models);
+    lab.playerCamera = scene::BuildCameras(e, lab.intro, lab.console);
+    lab.screens = scene::BuildScreens(e, names);
+
+    scene::GuideAnchors anchors;
+    anchors.homePose = lab.playerCamera.pos_Tablet;
+    anchors.shelfPose = lab.playerCamera.pos_Right;
+    anchors.camera = lab.playerCamera.camera;
+    anchors.shelf = lab.console.viewRight->Position();
+    anchors.capsule1 = lab.console.shelf[0].object->Position() + glm::vec3(0, 0.25f, 0);
+    anchors.capsule2 = lab.console.shelf[1].object->Position() + glm::vec3(0, 0.25f, 0);
+    if (engine::GameObject* button = e.FindObject("FusionButton"))
+        anchors.fusionButton = button->Position() + glm::vec3(0, 0.2f, 0);
+    scene::BuildGuide(e, lab.screens, anchors);
+    return lab;
+}
+
+void BuildVeskoGame(engine::Engine& e) {
+    BuildLabWorld(e);
+}
+
+void RegisterLabScenes(engine::Engine& e) {
+    e.Scenes().Register(kLabSceneName, BuildVeskoGame);
+}
+
+}  // namespace Vesko
