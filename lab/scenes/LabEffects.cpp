@@ -21,10 +21,10 @@ engine::GameObject* MakeEffect(engine::Engine& e, const std::string& name,
     d.gravity = {0, 0, 0};
     switch (effect) {
         case LabEffect::Gas:  // slow green clouds welling up round the monster
-            d.count = 14, d.spreadDegrees = 70, d.speedMin = 0.3f, d.speedMax = 0.9f;
-            d.lifetimeMin = 1.2f, d.lifetimeMax = 2.0f, d.sizeStart = 0.35f, d.sizeEnd = 0.9f;
-            d.colorStart = {0.45f, 0.95f, 0.30f, 0.75f}, d.colorEnd = {0.20f, 0.60f, 0.10f, 0.0f};
-            d.gravity = {0, 0.15f, 0}, d.drag = 0.8f, d.seed = 71;
+            d.count = 18, d.spreadDegrees = 85, d.speedMin = 0.5f, d.speedMax = 1.3f;
+            d.lifetimeMin = 1.4f, d.lifetimeMax = 2.4f, d.sizeStart = 0.45f, d.sizeEnd = 1.2f;
+            d.colorStart = {0.50f, 1.00f, 0.32f, 0.65f}, d.colorEnd = {0.22f, 0.62f, 0.12f, 0.0f};
+            d.gravity = {0, 0.25f, 0}, d.drag = 0.7f, d.seed = 71;
             emitter->interval = 0.2f;
             break;
         case LabEffect::Haze:  // red sparks of the force test

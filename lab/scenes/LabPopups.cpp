@@ -43,13 +43,16 @@ engine::GameObject* MakePopupFrame(engine::Engine& e, engine::GameObject* canvas
 engine::GameObject* BuildSettingPopup(engine::Engine& e, engine::GameObject* canvas,
                                       SettingParts& out) {
     engine::GameObject* root = nullptr;
-    const glm::vec2 size{760, 620};
+    const glm::vec2 size{760, 680};
     engine::GameObject* panel = MakePopupFrame(e, canvas, "SettingPopup", size, "设置", root);
-    out.music = engine::Ref(ui::MakeToggle(e, "Music", panel, {0, 110}, {480, 110}, "音乐"));
-    out.sound = engine::Ref(ui::MakeToggle(e, "Sound", panel, {0, -20}, {480, 110}, "音效"));
+    out.music = engine::Ref(ui::MakeToggle(e, "Music", panel, {0, 160}, {480, 100}, "音乐"));
+    out.sound = engine::Ref(ui::MakeToggle(e, "Sound", panel, {0, 50}, {480, 100}, "音效"));
     engine::Button* home =
-        ui::MakeButton(e, "Home", panel, {0, -180}, {480, 110}, "返回大厅", kOrange);
+        ui::MakeButton(e, "Home", panel, {0, -60}, {480, 100}, "返回大厅", kOrange);
     out.home = engine::ObjectRef(&home->Object());
+    engine::Button* exit =
+        ui::MakeButton(e, "LabExit", panel, {0, -190}, {480, 100}, "退出实验室", kRed);
+    out.exit = engine::ObjectRef(&exit->Object());
     Close(e, "SettingHide", panel, size);
     return root;
 }
@@ -58,7 +61,7 @@ engine::GameObject* BuildTabletPopup(engine::Engine& e, engine::GameObject* canv
                                      const std::array<std::string, 5>& monsterNames,
                                      TabletParts& out) {
     engine::GameObject* root = nullptr;
-    const glm::vec2 size{1300, 840};
+    const glm::vec2 size{1300, 780};
     engine::GameObject* panel = MakePopupFrame(e, canvas, "TabletPopup", size, "实验平板", root);
     Close(e, "TabletHide", panel, size);
 
@@ -66,7 +69,7 @@ engine::GameObject* BuildTabletPopup(engine::Engine& e, engine::GameObject* canv
     engine::GameObject* missions =
         ui::MakeRect(e, "MissionsPage", panel, {0.5f, 0.5f}, {0, -30}, {1200, 700});
     for (int i = 0; i < 5; ++i) {
-        const float y = 230 - 105.0f * static_cast<float>(i);
+        const float y = 220 - 100.0f * static_cast<float>(i);
         engine::GameObject* row = ui::MakeRect(e, "MissionRow_" + std::to_string(i + 1), missions,
                                                {0.5f, 0.5f}, {0, y}, {1120, 90});
         row->Add<engine::UiImage>()->color = {0.12f, 0.18f, 0.26f, 1};
@@ -78,7 +81,7 @@ engine::GameObject* BuildTabletPopup(engine::Engine& e, engine::GameObject* canv
         mark->interactable = false;
         out.missionMarks[static_cast<std::size_t>(i)] = engine::Ref(mark);
     }
-    ui::MakeButton(e, "MonsterList", missions, {0, -300}, {520, 100}, "怪物图鉴", kTeal);
+    ui::MakeButton(e, "MonsterList", missions, {0, -285}, {520, 90}, "怪物图鉴", kTeal);
     out.views[0] = engine::ObjectRef(missions);
 
     // Page 1: the five base monsters.
@@ -141,7 +144,7 @@ engine::GameObject* BuildAdjustPopup(engine::Engine& e, engine::GameObject* canv
         ui::MakeLabel(e, std::string(names[i]) + "_Label", panel, {0, y + 45}, {520, 60}, labels[i],
                       40);
         engine::Slider* s = ui::MakeSlider(e, names[i], panel, {0, y - 15}, {500, 56},
-                                           {0.16f, 0.20f, 0.28f, 1}, fills[i]);
+                                           {0.30f, 0.36f, 0.46f, 1}, fills[i]);
         s->SetRange(0, 100);
         s->wholeNumbers = true;
         s->SetValueWithoutNotify(0);

@@ -85,6 +85,13 @@ void BuildHud(engine::Engine& e, engine::GameObject* canvas, HudParts& hud) {
     hud.text_Message = engine::Ref(
         ui::MakeLabel(e, "MessageText", message, {0, 0}, {880, 80}, "", 44, {1, 1, 1, 1}));
     hud.ani_Message = engine::ObjectRef(message);
+    auto pop = std::make_shared<engine::AnimationClip>("Show", 2.0f, false);
+    pop->AddScaleKeys("MessageText", {{0, glm::vec3(0.8f)},
+                                      {0.12f, glm::vec3(1.05f)},
+                                      {0.2f, glm::vec3(1.0f)},
+                                      {2.0f, glm::vec3(1.0f)}});
+    hud.messageClips = engine::Ref(message->Add<engine::ClipPlayerComponent>(
+        std::vector<std::shared_ptr<const engine::AnimationClip>>{pop}));
 
     // The story box along the bottom, tapped through with "StoryNext".
     engine::GameObject* story =

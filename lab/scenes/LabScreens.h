@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 
+#include "engine/anim/ClipPlayerComponent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/CameraView.h"
@@ -41,7 +42,8 @@ public:
 
 struct HudParts {
     engine::ObjectRef obj_Setting, obj_Rewards, obj_Tableted;
-    engine::ObjectRef ani_Message;  ///< the message line's box (its show animation plays here)
+    engine::ObjectRef ani_Message;                          ///< the message line's box
+    engine::Ref<engine::ClipPlayerComponent> messageClips;  ///< its show animation
     engine::Ref<engine::Text> text_Message;
     engine::ObjectRef storyBox;
     engine::Ref<engine::Text> text_Story;
@@ -52,6 +54,7 @@ struct HudParts {
 struct SettingParts {
     engine::Ref<engine::Toggle> music, sound;
     engine::ObjectRef home;
+    engine::ObjectRef exit;  ///< "LabExit": back to the menu scene
 };
 
 struct TabletParts {

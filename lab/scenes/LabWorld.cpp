@@ -225,7 +225,7 @@ ConsoleParts BuildConsole(engine::Engine& e, game::FigureModels& models) {
         cabinet->SetLocalScale({0.62f, 0.6f, 1.0f});
         return o;
     };
-    engine::GameObject* right = stand("Shelf", {-4.3f, 0, 2.3f}, 38.0f);
+    engine::GameObject* right = stand("Shelf", {-3.5f, 0, 1.6f}, 38.0f);
     engine::GameObject* shelfBoard =
         MakeProp(e, models, "Board", right, "lab_shelf.vox", {0, 0.9f, -0.1f}, 0.0f, 0.06f);
     for (int i = 0; i < kShelfCount; ++i) {
@@ -238,7 +238,7 @@ ConsoleParts BuildConsole(engine::Engine& e, game::FigureModels& models) {
     MakeTapTarget(*viewRight, "V_Right", {2.9f, 1.4f, 0.3f}, {});
     c.viewRight = engine::ObjectRef(viewRight);
 
-    engine::GameObject* left = stand("Rack", {4.3f, 0, 2.3f}, -38.0f);
+    engine::GameObject* left = stand("Rack", {3.5f, 0, 1.6f}, -38.0f);
     engine::GameObject* rackBoard =
         MakeProp(e, models, "Board", left, "lab_rack.vox", {0, 0.9f, -0.1f}, 0.0f, 0.06f);
     for (int i = 0; i < kRackCount; ++i) {
@@ -327,7 +327,7 @@ ConsoleCameraParts BuildCameras(engine::Engine& e, IntroParts& intro, const Cons
     const float rightYaw = 38.0f + 180.0f, leftYaw = -38.0f + 180.0f;
     c.pos_Right = pose("pos_Right", facing(console.viewRight, 2.2f), {14.0f, rightYaw, 0});
     c.pos_Left = pose("pos_Left", facing(console.viewLeft, 2.2f), {14.0f, leftYaw, 0});
-    c.pos_Middle = pose("pos_Middle", {0.0f, 2.2f, 1.0f}, {12.0f, 180.0f, 0});
+    c.pos_Middle = pose("pos_Middle", {0.0f, 2.3f, 1.9f}, {9.0f, 180.0f, 0});
     player->SetPosition(home.position);
     player->SetRotation(LabEuler(home.euler));
     player->SetActive(false);

@@ -248,9 +248,9 @@ void Stage(std::vector<DemoModel>& out) {
     glass.Box(0, 0, 30, 35, 0, 31, kIron);
     glass.Box(0, 0, 0, 1, 0, 31, kIron);
     glass.Box(34, 0, 0, 35, 0, 31, kIron);
-    for (int i = 0; i < 8; ++i) {  // two glints across the pane
-        glass.Set(6 + i, 0, 20 + i, kGlass);
-        glass.Set(9 + i, 0, 18 + i, kGlass);
+    for (int i = 0; i < 5; ++i) {  // two glints in the lower corner of the pane
+        glass.Set(3 + i, 0, 3 + i, kGlass);
+        glass.Set(6 + i, 0, 3 + i, kGlass);
     }
     out.push_back(glass.ToModel("stage glass frame with glints"));
 
