@@ -58,8 +58,7 @@ engine::GameObject* BuildSettingPopup(engine::Engine& e, engine::GameObject* can
 }
 
 engine::GameObject* BuildTabletPopup(engine::Engine& e, engine::GameObject* canvas,
-                                     const std::array<std::string, 5>& monsterNames,
-                                     TabletParts& out) {
+                                     const std::array<MonsterCard, 5>& monsters, TabletParts& out) {
     engine::GameObject* root = nullptr;
     const glm::vec2 size{1300, 780};
     engine::GameObject* panel = MakePopupFrame(e, canvas, "TabletPopup", size, "实验平板", root);
@@ -94,10 +93,10 @@ engine::GameObject* BuildTabletPopup(engine::Engine& e, engine::GameObject* canv
         engine::GameObject* icon = ui::MakeRect(e, "MonsterIcon_" + std::to_string(i + 1),
                                                 &b->Object(), {0.5f, 0.5f}, {0, 40}, {190, 190});
         engine::UiImage* picture = icon->Add<engine::UiImage>();
-        picture->picture = "Icons/lab_monster_" + std::to_string(i + 1) + ".png";
+        picture->picture = monsters[static_cast<std::size_t>(i)].picture;
         picture->raycastTarget = false;
         ui::MakeLabel(e, "MonsterLabel_" + std::to_string(i + 1), &b->Object(), {0, -115},
-                      {200, 60}, monsterNames[static_cast<std::size_t>(i)], 36);
+                      {200, 60}, monsters[static_cast<std::size_t>(i)].name, 36);
     }
     ui::MakeButton(e, "MonsterListHide", list, {0, -300}, {420, 100}, "返回任务", kGrey);
     out.views[1] = engine::ObjectRef(list);
@@ -109,7 +108,7 @@ engine::GameObject* BuildTabletPopup(engine::Engine& e, engine::GameObject* canv
     engine::GameObject* big =
         ui::MakeRect(e, "MonsterPicture", one, {0.5f, 0.5f}, {-340, 60}, {420, 420});
     out.picture = engine::Ref(big->Add<engine::UiImage>());
-    out.picture->picture = "Icons/lab_monster_1.png";
+    out.picture->picture = monsters[0].picture;
     out.monsterName =
         engine::Ref(ui::MakeLabel(e, "MonsterName", one, {250, 230}, {600, 80}, "", 52, kTitle));
     out.text_Desc =

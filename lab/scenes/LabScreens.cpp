@@ -124,14 +124,14 @@ void ScreenSpot::Place() {
     rect->SetScreenPosition(glm::vec2(cam.WorldToScreen(world, canvas->ScreenSize())));
 }
 
-ScreenParts BuildScreens(engine::Engine& e, const std::array<std::string, 5>& monsterNames) {
+ScreenParts BuildScreens(engine::Engine& e, const std::array<MonsterCard, 5>& monsters) {
     ScreenParts s;
     engine::GameObject* canvas = ui::MakeCanvas(e, "LabCanvas");
     s.canvas = engine::ObjectRef(canvas);
     s.menuPanel = engine::ObjectRef(BuildMenuPanel(e, canvas));
     BuildHud(e, canvas, s.hud);
     s.popups[0] = engine::ObjectRef(BuildSettingPopup(e, canvas, s.setting));
-    s.popups[1] = engine::ObjectRef(BuildTabletPopup(e, canvas, monsterNames, s.tablet));
+    s.popups[1] = engine::ObjectRef(BuildTabletPopup(e, canvas, monsters, s.tablet));
     s.popups[2] = engine::ObjectRef(BuildAdjustPopup(e, canvas, s.adjust));
     s.popups[3] = engine::ObjectRef(BuildTipsPopup(e, canvas, s.text_Tips));
     s.popups[4] = engine::ObjectRef(BuildResultPopup(e, canvas, s.obj_Succeed, s.obj_Failed));

@@ -111,8 +111,14 @@ struct GuideAnchors {
     glm::vec3 shelf{0.0f}, capsule1{0.0f}, capsule2{0.0f}, fusionButton{0.0f};
 };
 
-/// `monsterNames` label the five monster buttons of the list page.
-ScreenParts BuildScreens(engine::Engine& e, const std::array<std::string, 5>& monsterNames);
+/// One of the five base monsters as the tablet's list shows it.
+struct MonsterCard {
+    std::string name;
+    std::string picture;  ///< content path
+};
+
+/// `monsters` are the five buttons of the tablet's list page, in id order.
+ScreenParts BuildScreens(engine::Engine& e, const std::array<MonsterCard, 5>& monsters);
 /// The guide layer and its rectangles (over the screens built before).
 void BuildGuide(engine::Engine& e, ScreenParts& screens, const GuideAnchors& anchors);
 
@@ -120,8 +126,7 @@ void BuildGuide(engine::Engine& e, ScreenParts& screens, const GuideAnchors& anc
 engine::GameObject* BuildSettingPopup(engine::Engine& e, engine::GameObject* canvas,
                                       SettingParts& out);
 engine::GameObject* BuildTabletPopup(engine::Engine& e, engine::GameObject* canvas,
-                                     const std::array<std::string, 5>& monsterNames,
-                                     TabletParts& out);
+                                     const std::array<MonsterCard, 5>& monsters, TabletParts& out);
 engine::GameObject* BuildAdjustPopup(engine::Engine& e, engine::GameObject* canvas,
                                      AdjustParts& out);
 engine::GameObject* BuildTipsPopup(engine::Engine& e, engine::GameObject* canvas,

@@ -17,8 +17,11 @@ constexpr float kFront = 1.85f;  // from the stage centre to the glass
 }  // namespace
 
 std::vector<BaseMonsterSpec> DefaultBaseMonsters() {
-    return {
-        {1, "火角魔", 3}, {2, "深海鲨", 5}, {3, "沼泽蛙", 1}, {4, "雷电虫", 6}, {5, "夜翼蝠", 2}};
+    return {{1, "冰霜史莱姆", 0, "Lab/monster_1.png"},
+            {2, "毒藤怪", 1, "Lab/monster_2.png"},
+            {3, "暗影蝠", 2, "Lab/monster_3.png"},
+            {4, "熔岩兽", 3, "Lab/monster_4.png"},
+            {5, "雷电蜥", 6, "Lab/monster_5.png"}};
 }
 
 std::vector<FusedMonsterSpec> DefaultFusedMonsters() {

@@ -20,6 +20,7 @@ struct BaseMonsterSpec {
     int id = 0;
     std::string name;
     int kind = 0;
+    std::string img;  ///< the picture's content path (baked by iconbake --lab)
 };
 struct FusedMonsterSpec {
     std::string name;

@@ -1,8 +1,11 @@
 #include "lab/scenes/LabWiring.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
 #include "lab/AnimationEvent.h"
 #include "lab/BeginCamera.h"
@@ -193,6 +196,32 @@ void WireLab(engine::Engine& e, LabScene& lab, const LabTables& tables) {
     managers->Add<LabReport>();
 
     if (engine::GameObject* canvas = screens.canvas.Get()) WireButtons(*canvas);
+}
+
+LabContent ContentOf(const LabTables& tables) {
+    LabContent content;
+    for (const MonsterInfo& m : tables.monsters)
+        content.baseMonsters.push_back({m.id, m.name, static_cast<int>(m.dna), m.img});
+    std::sort(content.baseMonsters.begin(), content.baseMonsters.end(),
+              [](const auto& a, const auto& b) { return a.id < b.id; });
+    for (const FusionRow& f : tables.fusions)
+        content.fusedMonsters.push_back({f.name, f.dna_1, f.dna_2});
+    return content;
+}
+
+void BuildRuledVeskoGame(engine::Engine& e) {
+    const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
+    if (files == nullptr) {
+        e.Scenes().RefuseBuild("no packaged files to read the lab's tables from");
+        return;
+    }
+    const LabTables tables = LoadLabTables(*files);
+    if (!tables) {
+        e.Scenes().RefuseBuild(tables.error);
+        return;
+    }
+    LabScene lab = BuildLabWorld(e, ContentOf(tables));
+    WireLab(e, lab, tables);
 }
 
 }  // namespace Vesko

@@ -16,4 +16,11 @@ namespace Vesko {
 
 void WireLab(engine::Engine& e, LabScene& lab, const LabTables& tables);
 
+/// The monsters of the lab's tables, as the world builder takes them.
+LabContent ContentOf(const LabTables& tables);
+
+/// VeskoGame with its rules: reads the lab's tables (a table that does not load refuses the
+/// build with its error), builds the world and wires the rule classes to it.
+void BuildRuledVeskoGame(engine::Engine& e);
+
 }  // namespace Vesko

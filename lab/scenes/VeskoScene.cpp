@@ -7,22 +7,26 @@
 
 namespace Vesko {
 
-LabScene BuildLabWorld(engine::Engine& e) {
+LabContent DefaultLabContent() {
+    return {scene::DefaultBaseMonsters(), scene::DefaultFusedMonsters()};
+}
+
+LabScene BuildLabWorld(engine::Engine& e, const LabContent& content) {
     game::FigureModels models = game::FigureModels::FromPackagedFiles();
-    const std::vector<scene::BaseMonsterSpec> base = scene::DefaultBaseMonsters();
-    std::array<std::string, 5> names;
-    for (std::size_t i = 0; i < names.size() && i < base.size(); ++i)
-        names[i] = base[i].name;
+    const std::vector<scene::BaseMonsterSpec>& base = content.baseMonsters;
+    std::array<scene::MonsterCard, 5> cards;
+    for (std::size_t i = 0; i < cards.size() && i < base.size(); ++i)
+        cards[i] = {base[i].name, base[i].img};
 
     LabScene lab;
     scene::BuildLight(e);
     scene::BuildRooms(e, models);
     lab.console = scene::BuildConsole(e, models);
     lab.stage = scene::BuildStage(e, models);
-    scene::BuildMonsters(e, models, lab.stage, base, scene::DefaultFusedMonsters());
+    scene::BuildMonsters(e, models, lab.stage, base, content.fusedMonsters);
     lab.intro = scene::BuildIntroHall(e, models);
     lab.playerCamera = scene::BuildCameras(e, lab.intro, lab.console);
-    lab.screens = scene::BuildScreens(e, names);
+    lab.screens = scene::BuildScreens(e, cards);
 
     scene::GuideAnchors anchors;
     anchors.homePose = lab.playerCamera.pos_Tablet;
@@ -38,7 +42,7 @@ LabScene BuildLabWorld(engine::Engine& e) {
 }
 
 void BuildVeskoGame(engine::Engine& e) {
-    BuildLabWorld(e);
+    BuildLabWorld(e, DefaultLabContent());
 }
 
 void RegisterLabScenes(engine::Engine& e) {

@@ -6,6 +6,7 @@
 
 #include "lab/scenes/LabSceneParts.h"
 #include "lab/scenes/LabScreens.h"
+#include "lab/scenes/LabStage.h"
 
 namespace engine {
 class Engine;
@@ -24,8 +25,16 @@ struct LabScene {
     scene::ScreenParts screens;
 };
 
+/// The monsters the world is built with: the base monsters (ids 1..5) and the fusion table.
+struct LabContent {
+    std::vector<scene::BaseMonsterSpec> baseMonsters;
+    std::vector<scene::FusedMonsterSpec> fusedMonsters;
+};
+/// The scene's own monsters, for builds without the lab's tables.
+LabContent DefaultLabContent();
+
 /// Builds the lab into the engine's current (empty) scene.
-LabScene BuildLabWorld(engine::Engine& engine);
+LabScene BuildLabWorld(engine::Engine& engine, const LabContent& content);
 /// The scene builder registered as `VeskoGame`.
 void BuildVeskoGame(engine::Engine& engine);
 /// Registers `VeskoGame` (replacing a stand-in of that name).

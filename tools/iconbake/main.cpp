@@ -4,7 +4,7 @@
 //   iconbake --model figures/car_wheel.vox --out wheel.png
 //   iconbake --icons            (rewrites content/Icons/figure_*.png)
 //   iconbake --sheet docs/figures.png
-//   iconbake --lab              (rewrites content/Icons/lab_monster_*.png)
+//   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
@@ -22,7 +22,7 @@ std::vector<iconbake::IconEntry> LabIcons() {
     const auto controller = Vesko::scene::MakeLabMonsterController();
     for (const Vesko::scene::BaseMonsterSpec& spec : Vesko::scene::DefaultBaseMonsters()) {
         iconbake::IconEntry entry;
-        entry.path = "Icons/lab_monster_" + std::to_string(spec.id) + ".png";
+        entry.path = spec.img;
         entry.request.size = 256;
         entry.request.yaw = 25.0f;
         entry.request.pitch = 12.0f;
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "PNG to write");
     app.add_flag("--icons", icons, "Rewrite the committed icons under content/Icons/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
-    app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures under content/Icons/");
+    app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
     CLI11_PARSE(app, argc, argv);
 
     auto baker = iconbake::IconBaker::Create();

@@ -36,7 +36,8 @@ protected:
         engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
         engine::Input::Of(engine).SetScreenSize(screen);
         engine::UiSystem::Of(engine);
-        engine.Scenes().Register("LabWorld", [this](engine::Engine& e) { lab = BuildLabWorld(e); });
+        engine.Scenes().Register(
+            "LabWorld", [this](engine::Engine& e) { lab = BuildLabWorld(e, DefaultLabContent()); });
     }
 
     void Build() {
