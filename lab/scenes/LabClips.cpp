@@ -31,7 +31,7 @@ glm::quat Euler(glm::vec3 degrees) {
 // console (the console camera's home view takes over from there).
 constexpr CameraPose kOutside{{0.0f, 1.75f, 21.0f}, {4.0f, 180.0f, 0.0f}};
 constexpr CameraPose kHall{{0.6f, 1.75f, 14.2f}, {7.0f, 200.0f, 0.0f}};
-constexpr CameraPose kScientist{{-0.1f, 1.7f, 12.6f}, {6.0f, 200.0f, 0.0f}};
+constexpr CameraPose kScientist{{0.2f, 1.75f, 13.2f}, {5.0f, 205.0f, 0.0f}};
 constexpr CameraPose kThroughDoor{{0.0f, 1.9f, 8.0f}, {8.0f, 180.0f, 0.0f}};
 constexpr CameraPose kConsole{{0.0f, 2.5f, 6.4f}, {16.0f, 180.0f, 0.0f}};
 

@@ -121,7 +121,10 @@ void ScreenSpot::Place() {
     cam.fieldOfView = view->fieldOfView;
     cam.nearClip = view->nearClip;
     cam.farClip = view->farClip;
-    rect->SetScreenPosition(glm::vec2(cam.WorldToScreen(world, canvas->ScreenSize())));
+    // The camera counts rows from the top of the screen, the UI from the bottom.
+    const glm::vec2 size = canvas->ScreenSize();
+    const glm::vec3 at = cam.WorldToScreen(world, size);
+    rect->SetScreenPosition({at.x, size.y - at.y});
 }
 
 ScreenParts BuildScreens(engine::Engine& e, const std::array<MonsterCard, 5>& monsters) {
@@ -194,8 +197,10 @@ void BuildGuide(engine::Engine& e, ScreenParts& screens, const GuideAnchors& anc
     engine::GameObject* hand =
         ui::MakeRect(e, "GuideHand", layer, {0.5f, 0.5f}, {0, 0}, {110, 110});
     engine::UiImage* handImage = hand->Add<engine::UiImage>();
-    handImage->color = {1.0f, 0.84f, 0.30f, 0.95f};
+    handImage->picture = "Lab/hand.png";
     handImage->raycastTarget = false;
+    // The fingertip is the hand's top-left corner; the bubble hangs up and left of its point.
+    if (engine::UiRect* r = hand->Get<engine::UiRect>()) r->pivot = {0.0f, 1.0f};
     g.hand = engine::ObjectRef(hand);
     engine::GameObject* tips =
         ui::MakeRect(e, "GuideTips", layer, {0.5f, 0.5f}, {0, 0}, {520, 120});
@@ -205,6 +210,7 @@ void BuildGuide(engine::Engine& e, ScreenParts& screens, const GuideAnchors& anc
     g.text_Tips = engine::Ref(ui::MakeLabel(e, "GuideTipsText", tips, {0, 0}, {500, 100}, "", 40,
                                             {0.12f, 0.14f, 0.2f, 1}));
     g.text_Tips->raycastTarget = false;
+    if (engine::UiRect* r = tips->Get<engine::UiRect>()) r->pivot = {1.0f, 0.0f};
     g.tips = engine::ObjectRef(tips);
     hand->SetActive(false);
     tips->SetActive(false);

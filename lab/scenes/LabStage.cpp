@@ -96,7 +96,7 @@ StageParts BuildStage(engine::Engine& e, game::FigureModels& models) {
         s.barsTrigger = engine::ObjectRef(lever);
 
     engine::GameObject* text = e.CreateObject("CombinText", stage);
-    text->SetLocalPosition({0, 3.55f, kFront + 0.1f});
+    text->SetLocalPosition({0, 3.1f, kFront + 0.3f});
     engine::TextView* label = text->Add<engine::TextView>();
     label->height = 0.32f;
     label->text = "<color=#00FF00>准备就绪</color>";

@@ -28,6 +28,31 @@
 namespace Vesko {
 namespace {
 
+// Page 2 of the tablet shows the picture and the name of the monster UIMgr chose
+// (`monsterID`), the description being UIMgr's own.
+class MonsterPageView final : public engine::ComponentOf<MonsterPageView> {
+public:
+    engine::Ref<engine::UiImage> picture;
+    engine::Ref<engine::Text> name;
+    std::vector<scene::BaseMonsterSpec> monsters;
+
+    void OnEnabled() override { Refresh(); }
+    void OnFrame() override { Refresh(); }
+
+private:
+    void Refresh() {
+        const UIMgr* ui = UIMgr::Instance();
+        if (ui == nullptr || ui->monsterID == shown_) return;
+        shown_ = ui->monsterID;
+        for (const scene::BaseMonsterSpec& m : monsters) {
+            if (m.id != shown_) continue;
+            if (engine::UiImage* image = picture.Get()) image->picture = m.img;
+            if (engine::Text* text = name.Get()) text->text = m.name;
+        }
+    }
+    int shown_ = -1;
+};
+
 CapsuleDNA* WireCapsule(const scene::CapsuleParts& parts, CAPSULE_POS pos) {
     engine::GameObject* object = parts.object.Get();
     if (object == nullptr) return nullptr;
@@ -196,6 +221,12 @@ void WireLab(engine::Engine& e, LabScene& lab, const LabTables& tables) {
     managers->Add<LabReport>();
 
     if (engine::GameObject* canvas = screens.canvas.Get()) WireButtons(*canvas);
+    if (engine::GameObject* page = screens.tablet.views[2].Get()) {
+        MonsterPageView* view = page->Add<MonsterPageView>();
+        view->picture = screens.tablet.picture;
+        view->name = screens.tablet.monsterName;
+        view->monsters = ContentOf(tables).baseMonsters;
+    }
 }
 
 LabContent ContentOf(const LabTables& tables) {

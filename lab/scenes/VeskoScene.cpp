@@ -24,6 +24,11 @@ LabScene BuildLabWorld(engine::Engine& e, const LabContent& content) {
     lab.console = scene::BuildConsole(e, models);
     lab.stage = scene::BuildStage(e, models);
     scene::BuildMonsters(e, models, lab.stage, base, content.fusedMonsters);
+    // The fusion's aura rises on the stage while the flicker plays over the console.
+    if (engine::GameObject* aura = lab.stage.aura.Get()) {
+        aura->SetParent(lab.console.flicker.Get(), true);
+        aura->SetActive(true);
+    }
     lab.intro = scene::BuildIntroHall(e, models);
     lab.playerCamera = scene::BuildCameras(e, lab.intro, lab.console);
     lab.screens = scene::BuildScreens(e, cards);

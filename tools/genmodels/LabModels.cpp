@@ -270,6 +270,19 @@ void Stage(std::vector<DemoModel>& out) {
     handle.Box(0, 0, 8, 1, 1, 9, kRed);
     out.push_back(handle.ToModel("lever handle (turns about its base)"));
 
+    // The guide's pointing hand (baked into a picture): a glove with the index finger out.
+    Part hand = Flat("guide_hand", {9, 3, 14}, 987);
+    const VoxColor glove = Rgb(255, 236, 190), cuff = Rgb(90, 220, 200), line = Rgb(150, 120, 80);
+    hand.Box(1, 0, 0, 7, 2, 3, cuff);
+    hand.Box(1, 0, 4, 8, 2, 8, glove);
+    hand.Box(0, 0, 5, 0, 2, 7, glove);   // thumb
+    hand.Box(2, 0, 9, 3, 2, 13, glove);  // the index finger
+    for (int x = 4; x <= 7; ++x)
+        hand.Box(x, 0, 9, x, 2, 9, glove);  // curled fingers
+    hand.Paint(1, 2, 8, 8, 2, 8, line);
+    hand.Paint(2, 2, 13, 3, 2, 13, Rgb(255, 250, 235));
+    out.push_back(hand.ToModel("the guide's pointing hand (baked to Lab/hand.png)"));
+
     Part emitter = Flat("stage_projector", {10, 10, 3}, 985);
     emitter.Fill(kIron);
     emitter.Box(2, 2, 0, 7, 7, 0, kGlow);

@@ -16,7 +16,7 @@
 namespace {
 
 // The lab's five base monsters, as the tablet's list shows them: a little turned, a little
-// from above, in their idle pose.
+// from above, in their idle pose; and the guide's pointing hand.
 std::vector<iconbake::IconEntry> LabIcons() {
     std::vector<iconbake::IconEntry> out;
     const auto controller = Vesko::scene::MakeLabMonsterController();
@@ -35,6 +35,13 @@ std::vector<iconbake::IconEntry> LabIcons() {
         };
         out.push_back(std::move(entry));
     }
+    iconbake::IconEntry hand;
+    hand.path = "Lab/hand.png";
+    hand.request.model = "lab/guide_hand.vox";
+    hand.request.size = 128;
+    hand.request.yaw = 0.0f;
+    hand.request.pitch = 0.0f;
+    out.push_back(std::move(hand));
     return out;
 }
 

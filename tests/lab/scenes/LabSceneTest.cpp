@@ -115,8 +115,9 @@ TEST_F(LabScene, CapsulesAndMonstersAreWhatTheRulesRead) {
 
     // The stage effects, the intro's clips and the parts the tests move.
     for (const engine::ObjectRef& effect :
-         {lab.stage.gasToxic, lab.stage.gasHurt, lab.stage.aura, lab.console.flicker})
+         {lab.stage.gasToxic, lab.stage.gasHurt, lab.console.flicker})
         EXPECT_FALSE(effect->ActiveSelf()) << effect->Name();
+    EXPECT_TRUE(lab.stage.aura->IsChildOf(*lab.console.flicker.Get())) << "shown with the flicker";
     EXPECT_EQ(lab.intro.rigClips->Player().ClipCount(), 4);
     for (const auto& door : {lab.intro.beginDoor, lab.intro.startDoor, lab.stage.door,
                              lab.stage.bars, lab.stage.barsPivot, lab.stage.glass})
