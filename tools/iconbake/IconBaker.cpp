@@ -49,6 +49,7 @@ std::shared_ptr<const engine::AnimatorController> PoseController(const game::Fig
 }
 
 engine::GameObject* BuildSubject(Session& s, const IconRequest& r) {
+    if (r.build) return r.build(s.engine, s.models);
     if (!r.figure.empty()) {
         const auto desc = FindFigure(r.figure);
         if (!desc) {

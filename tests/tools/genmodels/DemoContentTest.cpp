@@ -17,6 +17,7 @@
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
 #include "tools/genmodels/ItemModels.h"
+#include "tools/genmodels/LabModels.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
 
@@ -147,6 +148,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
                             &genmodels::WriteFigureFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items",
                             "items", &genmodels::WriteItemFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "lab", "lab",
+                            &genmodels::WriteLabFolder);
 }
 
 }  // namespace
