@@ -47,7 +47,7 @@ EmitterDesc Flame() {
                 {0.3f, {1.0f, 0.62f, 0.12f, 0.85f}},
                 {0.7f, {0.88f, 0.25f, 0.05f, 0.5f}},
                 {1.0f, {0.3f, 0.1f, 0.05f, 0.0f}}};
-    d.sizes = {{0.0f, 0.32f}, {0.3f, 0.42f}, {1.0f, 0.08f}};
+    d.sizes = {{0.0f, 0.36f}, {0.3f, 0.46f}, {1.0f, 0.08f}};
     d.sizeJitter = 0.25f;
     d.flicker = 0.15f;
     d.seed = 12;
@@ -56,18 +56,18 @@ EmitterDesc Flame() {
 
 EmitterDesc WaterSpray() {
     EmitterDesc d;
-    d.rate = 120.0f;
-    d.maxParticles = 160;
+    d.rate = 320.0f;
+    d.maxParticles = 384;
     d.direction = glm::normalize(glm::vec3(0.0f, 0.6f, 1.0f));
     d.spreadDegrees = 6.0f;
     d.speedMin = 6.0f, d.speedMax = 7.5f;
     d.lifetimeMin = 0.8f, d.lifetimeMax = 1.1f;
     d.gravity = {0.0f, -9.81f, 0.0f};
     d.drag = 0.2f;
-    d.colors = {{0.0f, {0.78f, 0.9f, 1.0f, 0.9f}},
-                {0.6f, {0.6f, 0.8f, 1.0f, 0.6f}},
+    d.colors = {{0.0f, {0.85f, 0.93f, 1.0f, 0.8f}},
+                {0.6f, {0.62f, 0.8f, 1.0f, 0.45f}},
                 {1.0f, {0.7f, 0.85f, 1.0f, 0.0f}}};
-    d.sizes = {{0.0f, 0.08f}, {1.0f, 0.24f}};
+    d.sizes = {{0.0f, 0.07f}, {1.0f, 0.24f}};
     d.sizeJitter = 0.4f;
     d.seed = 13;
     return d;
@@ -75,19 +75,19 @@ EmitterDesc WaterSpray() {
 
 EmitterDesc Exhaust() {
     EmitterDesc d;
-    d.rate = 30.0f;
-    d.maxParticles = 64;
+    d.rate = 40.0f;
+    d.maxParticles = 96;
     d.direction = glm::normalize(glm::vec3(0.0f, 0.2f, -1.0f));
     d.spreadDegrees = 10.0f;
-    d.speedMin = 1.0f, d.speedMax = 1.6f;
-    d.lifetimeMin = 0.8f, d.lifetimeMax = 1.4f;
+    d.speedMin = 1.6f, d.speedMax = 2.4f;
+    d.lifetimeMin = 1.2f, d.lifetimeMax = 2.0f;
     d.gravity = {0.0f, 0.4f, 0.0f};
     d.drag = 1.2f;
-    d.colors = {{0.0f, {0.3f, 0.3f, 0.33f, 0.0f}},
-                {0.1f, {0.33f, 0.33f, 0.36f, 0.6f}},
-                {0.5f, {0.5f, 0.5f, 0.52f, 0.3f}},
-                {1.0f, {0.62f, 0.62f, 0.64f, 0.0f}}};
-    d.sizes = {{0.0f, 0.12f}, {1.0f, 0.65f}};
+    d.colors = {{0.0f, {0.22f, 0.22f, 0.24f, 0.0f}},
+                {0.08f, {0.26f, 0.26f, 0.28f, 0.75f}},
+                {0.5f, {0.45f, 0.45f, 0.47f, 0.4f}},
+                {1.0f, {0.6f, 0.6f, 0.62f, 0.0f}}};
+    d.sizes = {{0.0f, 0.15f}, {1.0f, 1.0f}};
     d.sizeJitter = 0.3f;
     d.seed = 14;
     return d;
@@ -95,20 +95,20 @@ EmitterDesc Exhaust() {
 
 EmitterDesc Aura() {
     EmitterDesc d;
-    d.rate = 40.0f;
-    d.maxParticles = 80;
+    d.rate = 70.0f;
+    d.maxParticles = 128;
     d.space = EmitterSpace::Local;
     d.shape = EmitterShape::Ring;
-    d.shapeSize = {0.6f, 0.0f, 0.0f};
+    d.shapeSize = {0.5f, 0.0f, 0.0f};
     d.spreadDegrees = 5.0f;
-    d.speedMin = 0.4f, d.speedMax = 0.8f;
+    d.speedMin = 0.8f, d.speedMax = 1.2f;
     d.lifetimeMin = 1.0f, d.lifetimeMax = 1.6f;
     d.swirlDegrees = 90.0f;
     d.colors = {{0.0f, {0.4f, 0.7f, 1.0f, 0.0f}},
                 {0.2f, {0.5f, 0.82f, 1.0f, 0.9f}},
                 {0.7f, {0.72f, 0.52f, 1.0f, 0.6f}},
                 {1.0f, {0.72f, 0.5f, 1.0f, 0.0f}}};
-    d.sizes = {{0.0f, 0.12f}, {0.3f, 0.2f}, {1.0f, 0.04f}};
+    d.sizes = {{0.0f, 0.14f}, {0.3f, 0.24f}, {1.0f, 0.05f}};
     d.flicker = 0.2f;
     d.seed = 15;
     return d;
@@ -116,39 +116,39 @@ EmitterDesc Aura() {
 
 EmitterDesc Flicker() {
     EmitterDesc d;
-    d.rate = 50.0f;
-    d.maxParticles = 40;
+    d.rate = 120.0f;
+    d.maxParticles = 96;
     d.shape = EmitterShape::Sphere;
     d.shapeSize = {0.15f, 0.0f, 0.0f};
     d.spreadDegrees = 180.0f;
-    d.speedMin = 0.5f, d.speedMax = 2.5f;
-    d.lifetimeMin = 0.1f, d.lifetimeMax = 0.35f;
+    d.speedMin = 0.4f, d.speedMax = 1.8f;
+    d.lifetimeMin = 0.2f, d.lifetimeMax = 0.55f;
     d.gravity = {0.0f, -4.0f, 0.0f};
     d.colors = {{0.0f, {1.0f, 1.0f, 0.85f, 1.0f}},
                 {0.5f, {0.6f, 0.8f, 1.0f, 0.9f}},
                 {1.0f, {0.4f, 0.6f, 1.0f, 0.0f}}};
-    d.sizes = {{0.0f, 0.12f}, {1.0f, 0.03f}};
+    d.sizes = {{0.0f, 0.3f}, {1.0f, 0.06f}};
     d.sizeJitter = 0.5f;
-    d.flicker = 0.8f;
+    d.flicker = 0.6f;
     d.seed = 16;
     return d;
 }
 
 EmitterDesc FirePatch() {
     EmitterDesc d = Flame();
-    d.rate = 90.0f;
-    d.maxParticles = 128;
+    d.rate = 240.0f;
+    d.maxParticles = 320;
     d.shapeSize = {1.2f, 0.0f, 0.0f};
     d.spreadDegrees = 10.0f;
-    d.speedMin = 0.6f, d.speedMax = 1.2f;
-    d.lifetimeMin = 0.5f, d.lifetimeMax = 0.9f;
-    d.gravity = {0.0f, 1.2f, 0.0f};
+    d.speedMin = 0.8f, d.speedMax = 1.6f;
+    d.lifetimeMin = 0.5f, d.lifetimeMax = 1.0f;
+    d.gravity = {0.0f, 1.5f, 0.0f};
     d.drag = 0.8f;
     d.colors = {{0.0f, {1.0f, 0.85f, 0.45f, 0.85f}},
                 {0.3f, {1.0f, 0.5f, 0.08f, 0.8f}},
                 {0.7f, {0.75f, 0.18f, 0.04f, 0.45f}},
                 {1.0f, {0.2f, 0.08f, 0.05f, 0.0f}}};
-    d.sizes = {{0.0f, 0.45f}, {0.3f, 0.6f}, {1.0f, 0.1f}};
+    d.sizes = {{0.0f, 0.3f}, {0.3f, 0.42f}, {1.0f, 0.06f}};
     d.flicker = 0.1f;
     d.seed = 17;
     return d;
@@ -157,12 +157,12 @@ EmitterDesc FirePatch() {
 EmitterDesc DustTrail() {
     EmitterDesc d;
     d.rate = 40.0f;
-    d.maxParticles = 80;
+    d.maxParticles = 96;
     d.shape = EmitterShape::Disc;
     d.shapeSize = {0.25f, 0.0f, 0.0f};
     d.spreadDegrees = 60.0f;
     d.speedMin = 0.3f, d.speedMax = 0.8f;
-    d.lifetimeMin = 0.8f, d.lifetimeMax = 1.4f;
+    d.lifetimeMin = 1.2f, d.lifetimeMax = 2.0f;
     d.gravity = {0.0f, -0.3f, 0.0f};
     d.drag = 1.5f;
     d.colors = {{0.0f, {0.62f, 0.52f, 0.38f, 0.0f}},
