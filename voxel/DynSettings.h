@@ -21,7 +21,7 @@ struct DynSettings {
     DestructionMode destructionMode = DestructionMode::SphereBasedFragments;
     /// Debris piece of modes 1 and 2 (carries a voxel object, taken from the object pool).
     engine::ObjectRef fragmentPrefab;
-    /// Single cube of mode 3.
+    /// Single cube of mode 3; the MeshView of each copy is tinted with its cell's colour.
     engine::ObjectRef voxelPrefab;
     Fragmenting::SphereFragmenterData defaultSphereSettings;
     Fragmenting::VoxelFragmenterData defaultVoxelSettings;

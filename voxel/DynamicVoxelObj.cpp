@@ -217,11 +217,23 @@ void DynamicVoxelObj::FinishFragmenting() {
     const engine::GameObject* cube = dynamicSettings ? dynamicSettings->voxelPrefab.Get() : nullptr;
     if (cube == nullptr) return;
     const float voxelSize = GetSingleVoxelSize();
+    // The fragmenter kept the cells as they were before the cut: each cube is tinted with the
+    // colour of the cell it stands for (the prefab's mesh is drawn in white for that).
+    const auto* cells = dynamic_cast<const Fragmenting::VoxelFragmenter*>(fragmenter.get());
     for (const glm::vec3& p : positions) {
         engine::GameObject* spawned =
             OwnerEngine().Instantiate(*cube, CellToWorld(p), rotation, fragmentParent.Get());
         if (spawned == nullptr) continue;
         spawned->SetLocalScale(glm::vec3(voxelSize));
+        if (engine::MeshView* view = spawned->Get<engine::MeshView>(); view && cells) {
+            const glm::ivec3 c(p);
+            const auto index =
+                static_cast<std::size_t>(VoxelData::To1D(c.x, c.y, c.z, voxelData->length));
+            if (index < cells->voxels.Length()) {
+                const std::size_t color = cells->voxels[index].color;
+                if (color < voxelData->palette.Length()) view->tint = voxelData->palette[color];
+            }
+        }
         onFragmentSpawned(spawned);
     }
 }

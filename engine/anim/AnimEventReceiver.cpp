@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HookGuard.h"
 
 namespace engine {
 
@@ -43,12 +44,16 @@ int AnimEventReceiver::Dispatch(std::string_view function, std::optional<int> in
     }
     int called = 0;
     for (const Entry& e : matching) {
-        if (e.owner.Get() == nullptr) continue;  // destroyed by an earlier handler
-        if (e.withInt) {
-            e.withInt(intArg.value_or(0));
-        } else {
-            e.plain();
-        }
+        Component* owner = e.owner.Get();
+        if (owner == nullptr) continue;  // destroyed by an earlier handler
+        const std::string what = "animation event '" + std::string(function) + "'";
+        Guarded(what, owner, [&] {
+            if (e.withInt) {
+                e.withInt(intArg.value_or(0));
+            } else {
+                e.plain();
+            }
+        });
         ++called;
     }
     if (called == 0 && warned_.insert(std::string(function)).second) {

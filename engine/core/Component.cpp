@@ -18,6 +18,7 @@ Engine& Component::OwnerEngine() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_ != nullptr) owner_->OwnerEngine().TouchTree();
     if (owner_ != nullptr && !owner_->IsTemplate()) owner_->OwnerEngine().Refresh(*this);
 }
 

@@ -22,6 +22,9 @@
 //    destroyed during its own OnCreated therefore runs nothing more.
 //  - OnProgramEnd runs once for every created, live component when the engine shuts down.
 //  - Contact and trigger hooks are called by the physics layer after a physics step.
+//  - A hook that throws is logged with the hook's, the component's and the object's names and
+//    the frame goes on (engine/core/HookGuard.h); while a hook runs, its component owns the
+//    timers and value tweens made without an owner.
 // Hooks must be public overrides. A component whose copy needs care (owned native buffers,
 // jobs) writes its own copy constructor, or overrides Clone.
 
@@ -92,10 +95,17 @@ public:
     /// A copy for a copied object tree; the engine state (owner, hooks run) is not copied.
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    /// Family bits a module gives its components (the UI marks rectangles, graphics, lists), so
+    /// hot loops tell families apart without RTTI. 0 unless set.
+    std::uint8_t KindBits() const { return kindBits_; }
+
 protected:
     Component() = default;
-    /// Copies the enabled flag; a copy starts its life anew.
-    Component(const Component& other) : enabled_(other.enabled_), stepHooks_(other.stepHooks_) {}
+    /// Copies the enabled flag and the family bits; a copy starts its life anew.
+    Component(const Component& other)
+        : enabled_(other.enabled_), stepHooks_(other.stepHooks_), kindBits_(other.kindBits_) {}
+    /// Adds family bits (in the constructor).
+    void AddKindBits(std::uint8_t bits) { kindBits_ |= bits; }
 
 private:
     friend class Engine;
@@ -110,6 +120,7 @@ private:
     std::uint32_t routineCount_ = 0;
     bool enabled_ = true;
     std::uint8_t stepHooks_ = 0;
+    std::uint8_t kindBits_ = 0;
     bool alive_ = false;
     bool activeEnabled_ = false;
     bool createdBegun_ = false;

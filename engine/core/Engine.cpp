@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/base/Log.h"
+#include "engine/core/HookGuard.h"
 #include "engine/core/RemapTable.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ constexpr double kClockTolerance = 1e-6;
 
 Engine::Engine(EngineOptions options)
     : routines_(clocks_),
-      timers_(clocks_),
+      timers_(clocks_, &calling_),
       scenes_(*this),
       jobs_(std::make_unique<JobSystem>(options.jobMode, options.workers)),
       firstGeneration_(g_generationBase.fetch_add(1u << 20)) {
@@ -57,6 +58,7 @@ GameObject* Engine::Allocate(std::string name, GameObject* parent, bool isTempla
         objectSlots_.push_back({nullptr, firstGeneration_, false});
     }
     ObjectSlot& slot = objectSlots_[index];
+    ++treeVersion_;
     slot.object.reset(new GameObject(*this, std::move(name)));
     slot.live = true;
     GameObject* object = slot.object.get();
@@ -97,6 +99,8 @@ GameObject* Engine::Instantiate(const GameObject& source, const glm::vec3& posit
 GameObject* Engine::CopyTree(const GameObject& source, GameObject* parent,
                              std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
     GameObject* copy = Allocate(source.name_, parent, false);
+    // Inactive until the whole copy is placed; ApplyActive then walks it from the root down.
+    copy->activeInHierarchy_ = false;
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
     copy->activeSelf_ = source.activeSelf_;
@@ -157,6 +161,7 @@ GameObject* Engine::InstantiateImpl(const GameObject& source, GameObject* parent
 
 void Engine::Attach(GameObject& object, std::unique_ptr<Component> component) {
     Component* raw = component.get();
+    ++treeVersion_;
     raw->owner_ = &object;
     raw->index_ = static_cast<std::uint32_t>(object.components_.size());
     raw->serial_ = nextSerial_++;
@@ -194,14 +199,14 @@ void Engine::Refresh(Component& c) {
     const GameObject& object = *c.owner_;
     if (object.activeInHierarchy_ && !c.createdBegun_) {
         c.createdBegun_ = true;
-        c.OnCreated();
+        Guarded("OnCreated", &c, [&c] { c.OnCreated(); });
         if (!c.alive_) return;  // destroyed in its own created hook: nothing more runs
         c.createdDone_ = true;
     }
     if (!object.activeInHierarchy_) {
         if (c.activeEnabled_) {
             c.activeEnabled_ = false;
-            c.OnDisabled();
+            Guarded("OnDisabled", &c, [&c] { c.OnDisabled(); });
         }
         if (c.routineCount_ > 0) routines_.StopAll(&c);
         return;
@@ -212,14 +217,15 @@ void Engine::Refresh(Component& c) {
             c.startQueued_ = true;
             pendingStart_.push_back(&c);
         }
-        c.OnEnabled();
+        Guarded("OnEnabled", &c, [&c] { c.OnEnabled(); });
     } else if (!c.enabled_ && c.activeEnabled_) {
         c.activeEnabled_ = false;
-        c.OnDisabled();
+        Guarded("OnDisabled", &c, [&c] { c.OnDisabled(); });
     }
 }
 
 void Engine::UpdateActive(GameObject& object) {
+    ++treeVersion_;
     ApplyActive(object,
                 object.parent_ == nullptr ? !object.template_ : object.parent_->activeInHierarchy_);
 }
@@ -240,22 +246,22 @@ void Engine::ApplyActive(GameObject& object, bool parentActive) {
 
 void Engine::Destroy(GameObject* object, double delaySeconds) {
     if (object == nullptr || !object->alive_) return;
+    ++treeVersion_;
     if (delaySeconds > 0.0) {
+        // The call only holds a handle: it outlives its caller and the scene.
         const ObjectRef target = object->Handle();
-        timers_.After(delaySeconds, [this, target] { Destroy(target.Get()); });
+        timers_.AfterDetached(delaySeconds, [this, target] { Destroy(target.Get()); });
         return;
     }
-    if (object->parent_ != nullptr) {
-        auto& siblings = object->parent_->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), object));
-        object->parent_ = nullptr;
-    }
+    // The object stays under its parent (its world placement holds in its teardown hooks)
+    // until ProcessDestroyed frees it.
     destroyedObjects_.push_back(object);
     MarkDestroyed(*object);
 }
 
 void Engine::Destroy(Component* component) {
     if (component == nullptr || !component->alive_) return;
+    ++treeVersion_;
     component->alive_ = false;
     deadPending_ = true;
     if (component->routineCount_ > 0) routines_.StopAll(component);
@@ -278,12 +284,19 @@ void Engine::MarkDestroyed(GameObject& object) {
 void Engine::Teardown(Component& c) {
     if (c.activeEnabled_) {
         c.activeEnabled_ = false;
-        c.OnDisabled();
+        Guarded("OnDisabled", &c, [&c] { c.OnDisabled(); });
     }
     if (c.createdDone_) {
         c.createdDone_ = false;
-        c.OnDestroyed();
+        Guarded("OnDestroyed", &c, [&c] { c.OnDestroyed(); });
     }
+}
+
+void Engine::DetachFromParent(GameObject& object) {
+    if (object.parent_ == nullptr) return;
+    auto& siblings = object.parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object));
+    object.parent_ = nullptr;
 }
 
 void Engine::TeardownTree(GameObject& object) {
@@ -320,8 +333,12 @@ void Engine::ProcessDestroyed() {
             GameObject& owner = *component->owner_;
             if (owner.alive_) owner.components_[component->index_].reset();
         }
-        for (GameObject* object : objects)
+        // A destroyed object's destroyed parent is never in the list (Destroy skips the dead),
+        // so freeing one tree cannot free another listed object.
+        for (GameObject* object : objects) {
+            DetachFromParent(*object);
             FreeTree(*object);
+        }
     }
 }
 
@@ -358,30 +375,42 @@ void Engine::SendContact(const ObjectRef& target, ContactKind kind, const Contac
     for (std::size_t i = 0; i < object->components_.size(); ++i) {
         Component* c = object->components_[i].get();
         if (c == nullptr || !c->IsActiveAndEnabled()) continue;
-        switch (kind) {
-            case ContactKind::ContactEnter:
-                c->OnContactEnter(contact);
-                break;
-            case ContactKind::ContactStay:
-                c->OnContactStay(contact);
-                break;
-            case ContactKind::ContactExit:
-                c->OnContactExit(contact);
-                break;
-            case ContactKind::TriggerEnter:
-                c->OnTriggerEnter(contact);
-                break;
-            case ContactKind::TriggerStay:
-                c->OnTriggerStay(contact);
-                break;
-            case ContactKind::TriggerExit:
-                c->OnTriggerExit(contact);
-                break;
+        const CallingScope scope(c);
+        try {
+            switch (kind) {
+                case ContactKind::ContactEnter:
+                    c->OnContactEnter(contact);
+                    break;
+                case ContactKind::ContactStay:
+                    c->OnContactStay(contact);
+                    break;
+                case ContactKind::ContactExit:
+                    c->OnContactExit(contact);
+                    break;
+                case ContactKind::TriggerEnter:
+                    c->OnTriggerEnter(contact);
+                    break;
+                case ContactKind::TriggerStay:
+                    c->OnTriggerStay(contact);
+                    break;
+                case ContactKind::TriggerExit:
+                    c->OnTriggerExit(contact);
+                    break;
+            }
+        } catch (...) {
+            static constexpr const char* kHooks[] = {"OnContactEnter", "OnContactStay",
+                                                     "OnContactExit",  "OnTriggerEnter",
+                                                     "OnTriggerStay",  "OnTriggerExit"};
+            ReportException(kHooks[static_cast<int>(kind)], c);
         }
     }
 }
 
 void Engine::DestroySceneObjects() {
+    for (std::size_t i = 0; i < sceneChange_.size(); ++i)
+        Guarded("scene change hook", nullptr, [this, i] { sceneChange_[i](); });
+    // Calls nobody owns belong to the scene that is ending.
+    timers_.CancelUnowned();
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         GameObject* object = objects_[i];
         if (object->alive_ && object->parent_ == nullptr && !object->template_ &&
@@ -401,21 +430,27 @@ void Engine::FlushStarts() {
             c->startQueued_ = false;
             if (!c->alive_ || !c->activeEnabled_ || c->started_) continue;
             c->started_ = true;
-            c->OnStart();
+            Guarded("OnStart", c, [c] { c->OnStart(); });
         }
         startBatch_.clear();
     }
 }
 
 template <void (Component::*Hook)()>
-void Engine::RunStep(const std::vector<Component*>& list) {
+void Engine::RunStep(const std::vector<Component*>& list, const char* name) {
     // Components added during the pass start stepping next time round.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c->CanStep()) (c->*Hook)();
+        if (c->CanStep()) Guarded(name, c, [c] { (c->*Hook)(); });
     }
 }
+
+namespace {
+void GuardedSlot(const char* name, const std::function<void()>& slot) {
+    if (slot) Guarded(name, nullptr, slot);
+}
+}  // namespace
 
 void Engine::RunFrame(double realDelta) {
     RunFrame(realDelta * clocks_.timeScale_, realDelta);
@@ -433,7 +468,7 @@ void Engine::RunFrame(double gameDelta, double realDelta) {
     clocks_.gameTime_ += gameDelta;
     clocks_.realTime_ += realDelta;
 
-    if (frameSlots_.gatherInput) frameSlots_.gatherInput();
+    GuardedSlot("input", frameSlots_.gatherInput);
     jobs_->BeginFrame();
 
     const double step = clocks_.fixedStep_;
@@ -446,19 +481,22 @@ void Engine::RunFrame(double gameDelta, double realDelta) {
         clocks_.physicsTime_ += step;
         clocks_.inPhysicsStep_ = true;
         FlushStarts();
-        RunStep<&Component::OnPhysicsStep>(physicsList_);
-        if (frameSlots_.stepPhysicsWorld) frameSlots_.stepPhysicsWorld(clocks_.fixedStep_);
-        if (frameSlots_.dispatchContacts) frameSlots_.dispatchContacts();
+        RunStep<&Component::OnPhysicsStep>(physicsList_, "OnPhysicsStep");
+        if (frameSlots_.stepPhysicsWorld) {
+            Guarded("physics step", nullptr,
+                    [this] { frameSlots_.stepPhysicsWorld(clocks_.fixedStep_); });
+        }
+        GuardedSlot("contact dispatch", frameSlots_.dispatchContacts);
         clocks_.inPhysicsStep_ = false;
     }
 
     FlushStarts();
-    RunStep<&Component::OnFrame>(frameList_);
+    RunStep<&Component::OnFrame>(frameList_, "OnFrame");
     for (std::size_t i = 0; i < frameSystems_.size(); ++i)
-        frameSystems_[i]();
+        Guarded("frame system", nullptr, [this, i] { frameSystems_[i](); });
     routines_.ResumeDue();
     timers_.FireDue();
-    RunStep<&Component::OnAfterFrame>(afterFrameList_);
+    RunStep<&Component::OnAfterFrame>(afterFrameList_, "OnAfterFrame");
 
     ProcessDestroyed();
     scenes_.ApplyPending();
@@ -466,7 +504,7 @@ void Engine::RunFrame(double gameDelta, double realDelta) {
     PurgeDead();
     inFrame_ = false;
 
-    if (frameSlots_.draw) frameSlots_.draw();
+    GuardedSlot("draw", frameSlots_.draw);
 }
 
 void Engine::Shutdown() {
@@ -474,10 +512,10 @@ void Engine::Shutdown() {
     shutDown_ = true;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->alive_ && c->createdDone_) c->OnProgramEnd();
+        if (c->alive_ && c->createdDone_) Guarded("OnProgramEnd", c, [c] { c->OnProgramEnd(); });
     }
     for (std::size_t i = 0; i < programEnd_.size(); ++i)
-        programEnd_[i]();
+        Guarded("program end hook", nullptr, [this, i] { programEnd_[i](); });
     routines_.StopEverything();
     timers_.CancelEverything();
     for (std::size_t i = 0; i < objects_.size(); ++i) {

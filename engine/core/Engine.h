@@ -93,8 +93,10 @@ public:
                    GameObject* parent = nullptr);
 
     /// Destroys an object and its children: they read as missing and run no hooks from now on;
-    /// OnDisabled / OnDestroyed run and the memory is freed at the end of the frame. With a
-    /// delay, the destruction happens that many seconds of game time later.
+    /// OnDisabled / OnDestroyed run and the memory is freed at the end of the frame. Until then
+    /// the object stays under its parent, so its world placement holds in those hooks. With a
+    /// delay, the destruction happens that many seconds of game time later (also across a
+    /// scene change, for an object kept across scenes).
     void Destroy(GameObject* object, double delaySeconds = 0.0);
     void Destroy(const ObjectRef& object, double delaySeconds = 0.0) {
         Destroy(object.Get(), delaySeconds);
@@ -145,6 +147,19 @@ public:
     }
     /// Runs once at shutdown, after every OnProgramEnd.
     void AddProgramEndHook(std::function<void()> hook) { programEnd_.push_back(std::move(hook)); }
+    /// Runs at every scene change, before the old scene's objects are destroyed (the tween
+    /// system ends its unbound tweens here).
+    void AddSceneChangeHook(std::function<void()> hook) { sceneChange_.push_back(std::move(hook)); }
+
+    /// Grows at every change of the object tree's shape: objects made, destroyed, moved in the
+    /// tree, (de)activated; components added, destroyed, enabled or disabled. Caches of a walk
+    /// over the tree (the UI's hit list) compare it.
+    std::uint64_t TreeVersion() const { return treeVersion_; }
+    void TouchTree() { ++treeVersion_; }
+
+    /// The component whose hook (or timer, or UI event) is running now; null between them.
+    /// Timers and tweens made without an owner belong to it.
+    Component* CallingComponent() const { return calling_; }
 
     // --- services ---------------------------------------------------------------------------
     /// The service of type T, or null. Services are freed after every object, last set first.
@@ -162,6 +177,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class SceneList;
+    friend class CallingScope;
     friend GameObject* detail::ResolveObject(std::uint32_t, std::uint32_t);
 
     struct ObjectSlot {
@@ -198,8 +214,9 @@ private:
     void OpenBatch() { ++batchDepth_; }
     void CloseBatch();
     void DestroySceneObjects();
+    void DetachFromParent(GameObject& object);
     template <void (Component::*Hook)()>
-    void RunStep(const std::vector<Component*>& list);
+    void RunStep(const std::vector<Component*>& list, const char* name);
 
     static Engine* current_;
     Engine* previous_ = nullptr;
@@ -227,6 +244,9 @@ private:
     std::vector<Component*> destroyedComponents_;
     std::vector<std::function<void()>> frameSystems_;
     std::vector<std::function<void()>> programEnd_;
+    std::vector<std::function<void()>> sceneChange_;
+    Component* calling_ = nullptr;
+    std::uint64_t treeVersion_ = 0;
     std::vector<ServiceEntry> services_;
     std::uint64_t nextSerial_ = 1;
     int batchDepth_ = 0;

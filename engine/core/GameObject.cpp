@@ -76,6 +76,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
         Log::Error("GameObject '" + name_ + "': templates and scene objects cannot be mixed");
         return;
     }
+    engine_->TouchTree();
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();
     const glm::vec3 worldScale = LossyScale();
@@ -128,6 +129,7 @@ std::size_t GameObject::SiblingIndex() const {
 
 void GameObject::SetSiblingIndex(std::size_t index) {
     if (parent_ == nullptr) return;
+    engine_->TouchTree();
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::min(index, siblings.size());

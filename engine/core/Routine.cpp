@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Clocks.h"
 #include "engine/core/Component.h"
+#include "engine/core/HookGuard.h"
 
 namespace engine {
 
@@ -19,10 +20,8 @@ constexpr double kClockTolerance = 1e-6;
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;
-    } catch (const std::exception& error) {
-        Log::Error(std::string("Routine stopped by an exception: ") + error.what());
     } catch (...) {
-        Log::Error("Routine stopped by an exception");
+        ReportException("routine", scheduler != nullptr ? scheduler->slots_[slot].owner : nullptr);
     }
 }
 
@@ -65,7 +64,7 @@ Routine::promise_type::Waiter Routine::promise_type::await_transform(Routine&& c
     const std::uint32_t self = slot;
     const RoutineHandle started = routines.Start(std::move(child), routines.slots_[self].owner);
     if (!routines.IsRunning(started)) return {true};
-    routines.slots_[started.index].waiter = {self, routines.slots_[self].generation};
+    routines.AddWaiter(started, self);
     routines.slots_[self].child = started;
     wait = detail::WaitKind::Routine;
     waitFrame = routines.Frame();
@@ -75,7 +74,7 @@ Routine::promise_type::Waiter Routine::promise_type::await_transform(Routine&& c
 Routine::promise_type::Waiter Routine::promise_type::await_transform(RoutineHandle other) {
     RoutineScheduler& routines = *scheduler;
     if (!routines.IsRunning(other) || other.index == slot) return {true};
-    routines.slots_[other.index].waiter = {slot, routines.slots_[slot].generation};
+    routines.AddWaiter(other, slot);
     wait = detail::WaitKind::Routine;
     waitFrame = routines.Frame();
     return {};
@@ -120,7 +119,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Slot& slot = slots_[index];
     slot.handle = coroutine;
     slot.owner = owner;
-    slot.waiter = {};
+    slot.firstWaiter = {};
+    slot.nextWaiter = {};
+    slot.awaiting = {};
     slot.child = {};
     slot.live = true;
     slot.stopRequested = false;
@@ -219,10 +220,36 @@ void RoutineScheduler::Resume(std::uint32_t index) {
     if (coroutine.done() || slot.stopRequested) End(index, coroutine.done());
 }
 
+void RoutineScheduler::AddWaiter(RoutineHandle target, std::uint32_t waiter) {
+    Slot& self = slots_[waiter];
+    self.awaiting = target;
+    self.nextWaiter = {};
+    const RoutineHandle handle{waiter, self.generation};
+    RoutineHandle* link = &slots_[target.index].firstWaiter;
+    while (!link->IsEmpty())
+        link = &slots_[link->index].nextWaiter;
+    *link = handle;
+}
+
+void RoutineScheduler::RemoveWaiter(RoutineHandle target, std::uint32_t waiter) {
+    if (!IsRunning(target)) return;
+    RoutineHandle* link = &slots_[target.index].firstWaiter;
+    while (!link->IsEmpty()) {
+        if (link->index == waiter) {
+            *link = slots_[waiter].nextWaiter;
+            return;
+        }
+        link = &slots_[link->index].nextWaiter;
+    }
+}
+
 void RoutineScheduler::End(std::uint32_t index, bool resumeWaiter) {
     Slot& slot = slots_[index];
-    const RoutineHandle waiter = slot.waiter;
+    RoutineHandle waiter = slot.firstWaiter;
     const RoutineHandle child = slot.child;
+    const RoutineHandle ended{index, slot.generation};
+    RemoveWaiter(slot.awaiting, index);
+    slot.firstWaiter = slot.nextWaiter = slot.awaiting = {};
     slot.handle.destroy();
     slot.handle = nullptr;
     slot.live = false;
@@ -233,14 +260,22 @@ void RoutineScheduler::End(std::uint32_t index, bool resumeWaiter) {
     --running_;
     ++ended_;
     Stop(child);  // a routine that ends takes the child it was awaiting with it
-    if (!IsRunning(waiter)) return;
-    Slot& parent = slots_[waiter.index];
-    parent.child = {};
-    if (resumeWaiter && !parent.resuming) {
-        Resume(waiter.index);  // a finished child hands over to its parent in the same frame
-    } else {
-        parent.handle.promise().wait = detail::WaitKind::Frame;
-        parent.handle.promise().waitFrame = Frame();
+    // Wake every waiter in waiting order. The next link is read before a waiter resumes; slots
+    // go back to the free list only in Compact, so a link cannot be reused meanwhile.
+    while (!waiter.IsEmpty()) {
+        const RoutineHandle current = waiter;
+        waiter = slots_[current.index].nextWaiter;
+        if (!IsRunning(current)) continue;
+        Slot& awake = slots_[current.index];
+        if (!(awake.awaiting == ended)) continue;
+        awake.nextWaiter = awake.awaiting = {};
+        if (awake.child == ended) awake.child = {};
+        if (resumeWaiter && !awake.resuming) {
+            Resume(current.index);  // a finished routine hands over in the same frame
+        } else {
+            awake.handle.promise().wait = detail::WaitKind::Frame;
+            awake.handle.promise().waitFrame = Frame();
+        }
     }
 }
 

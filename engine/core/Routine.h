@@ -120,7 +120,8 @@ public:
         Waiter await_transform(const WaitUntil& wait);
         /// Starts `child` (same owner) and resumes when it has ended.
         Waiter await_transform(Routine&& child);
-        /// Resumes when the routine `other` has ended (at once if it is not running).
+        /// Resumes when the routine `other` has ended (at once if it is not running). Any number of
+        /// routines may await one.
         Waiter await_transform(RoutineHandle other);
     };
 
@@ -170,14 +171,20 @@ private:
         Routine::Handle handle;
         Component* owner = nullptr;
         std::uint32_t generation = 1;
-        RoutineHandle waiter;  // the routine awaiting this one
-        RoutineHandle child;   // the routine this one started and awaits
+        // Routines awaiting this one, as a list through their nextWaiter (waiting order), so
+        // any number of them wait without allocating.
+        RoutineHandle firstWaiter;
+        RoutineHandle nextWaiter;  // the next routine awaiting the same one as this
+        RoutineHandle awaiting;    // the routine this one awaits
+        RoutineHandle child;       // the routine this one started and awaits
         bool live = false;
         bool resuming = false;
         bool stopRequested = false;
     };
 
     bool IsDue(const Routine::promise_type& promise) const;
+    void AddWaiter(RoutineHandle target, std::uint32_t waiter);
+    void RemoveWaiter(RoutineHandle target, std::uint32_t waiter);
     void Resume(std::uint32_t index);
     void End(std::uint32_t index, bool resumeWaiter);
     void Release(std::uint32_t index);

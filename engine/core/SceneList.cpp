@@ -1,6 +1,7 @@
 #include "engine/core/SceneList.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -92,6 +93,10 @@ void SceneList::AddAfterFirstSceneHook(std::function<void()> hook) {
     afterFirstScene_.push_back(std::move(hook));
 }
 
+void SceneList::AddSceneStartHook(std::function<void()> hook) {
+    sceneStart_.push_back(std::move(hook));
+}
+
 void SceneList::SetLoadProgress(float progress) {
     progress = std::clamp(progress, 0.0f, 0.9f);
     for (const auto& load : loads_)
@@ -127,6 +132,14 @@ void SceneList::ApplyPending() {
     }
 }
 
+void SceneList::RefuseBuild(std::string reason) {
+    if (!building_) {
+        Log::Error("RefuseBuild outside a scene build: " + reason);
+        return;
+    }
+    if (refusal_.empty()) refusal_ = reason.empty() ? std::string("refused") : std::move(reason);
+}
+
 void SceneList::SwitchTo(const Entry& entry) {
     // The builder may register scenes (moving `entry`); keep copies.
     const std::string name = entry.name;
@@ -134,12 +147,31 @@ void SceneList::SwitchTo(const Entry& entry) {
     engine_.DestroySceneObjects();
     engine_.ProcessDestroyed();
     activeName_ = name;
+    for (std::size_t i = 0; i < sceneStart_.size(); ++i)
+        sceneStart_[i]();
     building_ = true;
+    refusal_.clear();
     engine_.OpenBatch();
-    if (builder) builder(engine_);
+    if (builder) {
+        try {
+            builder(engine_);
+        } catch (const std::exception& error) {
+            refusal_ = std::string("the builder threw: ") + error.what();
+        } catch (...) {
+            refusal_ = "the builder threw an unknown exception";
+        }
+    }
+    lastBuildError_ = refusal_;
+    if (!refusal_.empty()) {
+        // Nothing half-built runs: the objects go while their created hooks are still held.
+        engine_.DestroySceneObjects();
+        activeName_.clear();
+        Log::Error("Scene '" + name + "' did not start: " + refusal_);
+    }
     engine_.CloseBatch();
     building_ = false;
     engine_.ProcessDestroyed();
+    if (!lastBuildError_.empty()) return;
     if (!firstLoaded_) {
         firstLoaded_ = true;
         std::vector<std::function<void()>> hooks;

@@ -6,6 +6,11 @@
 // order it makes them, and their created hooks run once the builder has returned, so that
 // order is also the scene's start order.
 //
+// A scene refuses to start rather than run half-built: a builder that cannot build (a table it
+// needs failed to load) calls RefuseBuild with the reason, or throws. Either way everything the
+// builder made is destroyed before any of its hooks run, no scene is active (ActiveName is
+// empty), the reason is logged as an error and kept in LastBuildError.
+//
 // Background loads report progress 0..1; while activation is held the progress stops at 0.9.
 // Without a test in control, a background load is loaded (0.9) at the end of the frame that
 // asked, and activates at the end of the first later frame in which activation is allowed.
@@ -70,8 +75,16 @@ public:
     const std::vector<std::string>& Requests() const { return requests_; }
     void ClearRequests() { requests_.clear(); }
 
+    /// Inside a builder: the scene must not start (see above). Outside one: an error.
+    void RefuseBuild(std::string reason);
+    /// Why the last build was refused; empty when it started.
+    const std::string& LastBuildError() const { return lastBuildError_; }
+
     /// Runs once, right after the first scene of the program has been built.
     void AddAfterFirstSceneHook(std::function<void()> hook);
+    /// Runs at every scene load, after the old scene's objects are gone and before the new
+    /// scene's builder (services reset their per-scene settings here).
+    void AddSceneStartHook(std::function<void()> hook);
 
     // --- test control of background loads ---------------------------------------------------
     /// While on, background loads keep the progress a test sets and never load by themselves.
@@ -100,9 +113,12 @@ private:
     std::vector<Entry> scenes_;
     std::vector<std::shared_ptr<SceneLoad>> loads_;
     std::vector<std::function<void()>> afterFirstScene_;
+    std::vector<std::function<void()>> sceneStart_;
     std::vector<std::string> requests_;
     std::string activeName_;
     std::string pending_;
+    std::string refusal_;
+    std::string lastBuildError_;
     bool hasPending_ = false;
     bool manualProgress_ = false;
     bool firstLoaded_ = false;

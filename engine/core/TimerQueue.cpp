@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/HookGuard.h"
+
 namespace engine {
 
 namespace {
@@ -12,19 +14,34 @@ TimerHandle TimerQueue::After(double seconds, std::function<void()> action, Cloc
                               Ref<Component> owner) {
     Timer timer;
     timer.action = std::move(action);
-    timer.owner = owner;
-    timer.owned = !owner.IsEmpty();
+    SetOwner(timer, owner);
     timer.clock = clock;
     timer.due = clocks_.Now(clock) + seconds;
     return Add(std::move(timer));
+}
+
+TimerHandle TimerQueue::AfterDetached(double seconds, std::function<void()> action,
+                                      ClockKind clock) {
+    Timer timer;
+    timer.action = std::move(action);
+    timer.detached = true;
+    timer.clock = clock;
+    timer.due = clocks_.Now(clock) + seconds;
+    return Add(std::move(timer));
+}
+
+void TimerQueue::SetOwner(Timer& timer, const Ref<Component>& owner) const {
+    timer.owner = owner;
+    if (owner.IsEmpty() && calling_ != nullptr && *calling_ != nullptr)
+        timer.owner = Ref<Component>(*calling_);
+    timer.owned = !timer.owner.IsEmpty();
 }
 
 TimerHandle TimerQueue::Every(double period, std::function<void()> action, ClockKind clock,
                               Ref<Component> owner, double firstDelay) {
     Timer timer;
     timer.action = std::move(action);
-    timer.owner = owner;
-    timer.owned = !owner.IsEmpty();
+    SetOwner(timer, owner);
     timer.clock = clock;
     timer.repeating = true;
     timer.period = period;
@@ -73,6 +90,13 @@ void TimerQueue::CancelAll(const Component* owner) {
     }
 }
 
+void TimerQueue::CancelUnowned() {
+    for (const std::uint32_t index : order_) {
+        const Timer& timer = timers_[index];
+        if (timer.live && !timer.owned && !timer.detached) Cancel({index, timer.generation});
+    }
+}
+
 void TimerQueue::CancelEverything() {
     for (const std::uint32_t index : order_)
         Cancel({index, timers_[index].generation});
@@ -108,7 +132,8 @@ void TimerQueue::FireDue() {
             } else {
                 Cancel({index, generation});
             }
-            action();
+            Component* owner = timers_[index].owned ? timers_[index].owner.Get() : nullptr;
+            Guarded("timer", owner, action);
             if (!repeating) break;
             if (!IsPending({index, generation})) break;
             timers_[index].action = std::move(action);

@@ -30,6 +30,12 @@ constexpr int kQueryNodes = 8192;
 // tile cache that never reports itself up to date.
 constexpr int kMaxFlushPasses = 1 << 16;
 
+bool FiniteBox(glm::vec3 center, glm::vec3 size, float yaw) {
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(center[k]) || !std::isfinite(size[k])) return false;
+    return std::isfinite(yaw);
+}
+
 // Tiles are stored uncompressed: the memory is small next to the rest of a scene, and the library
 // ships no compressor of its own.
 struct PassThroughCompressor final : dtTileCacheCompressor {
@@ -325,35 +331,45 @@ struct NavMesh::Impl {
     // agent centres that far from the obstacle, like the bake's erosion does for walls. A cell
     // height of slack on both ends absorbs the height quantisation of the walkable layers.
     // One cache obstacle remembers at most DT_MAX_TOUCHED_TILES tiles and silently ignores the
-    // rest, so an upright box is split into pieces no wider than half a tile (each touches at
-    // most 2 x 2 tile columns, borders included). A turned box stays one piece.
+    // rest, so a box is split into pieces whose world footprint is no wider than half a tile
+    // (each touches at most 2 x 2 tile columns, borders included). A turned box is split along
+    // its own axes into turned pieces, smaller by the growth of a turned square's footprint.
     bool AddToCache(Slot& slot) {
         const NavObstacleDesc& d = slot.desc;
         const glm::vec3 half(d.size.x * 0.5f + settings.agentRadius,
                              d.size.y * 0.5f + settings.cellHeight,
                              d.size.z * 0.5f + settings.agentRadius);
         slot.refs.clear();
-        if (d.yaw != 0.0f) {
-            const float center[3] = {d.center.x, d.center.y, d.center.z};
-            const float extents[3] = {half.x, half.y, half.z};
-            return AddPiece(slot, [&](dtObstacleRef* ref) {
-                return tileCache->addBoxObstacle(center, extents, d.yaw, ref);
-            });
-        }
-        const float piece = static_cast<float>(settings.tileSize) * settings.cellSize * 0.5f;
+        const float c = std::cos(d.yaw), s = std::sin(d.yaw);
+        const float spread = std::abs(c) + std::abs(s);
+        const float piece =
+            static_cast<float>(settings.tileSize) * settings.cellSize * 0.5f / spread;
         const int nx = std::max(1, static_cast<int>(std::ceil(half.x * 2.0f / piece)));
         const int nz = std::max(1, static_cast<int>(std::ceil(half.z * 2.0f / piece)));
-        const glm::vec3 lo = d.center - half;
         const float stepX = half.x * 2.0f / static_cast<float>(nx);
         const float stepZ = half.z * 2.0f / static_cast<float>(nz);
         for (int iz = 0; iz < nz; ++iz) {
             for (int ix = 0; ix < nx; ++ix) {
-                const float bmin[3] = {lo.x + stepX * static_cast<float>(ix), lo.y,
-                                       lo.z + stepZ * static_cast<float>(iz)};
-                const float bmax[3] = {bmin[0] + stepX, d.center.y + half.y, bmin[2] + stepZ};
-                const bool added = AddPiece(slot, [&](dtObstacleRef* ref) {
-                    return tileCache->addBoxObstacle(bmin, bmax, ref);
-                });
+                // The piece's centre in the box's own frame, then turned as the tile cache turns
+                // its boxes (x' = c x + s z, z' = -s x + c z).
+                const float u = -half.x + stepX * (static_cast<float>(ix) + 0.5f);
+                const float v = -half.z + stepZ * (static_cast<float>(iz) + 0.5f);
+                bool added;
+                if (d.yaw == 0.0f) {
+                    const float bmin[3] = {d.center.x + u - stepX * 0.5f, d.center.y - half.y,
+                                           d.center.z + v - stepZ * 0.5f};
+                    const float bmax[3] = {bmin[0] + stepX, d.center.y + half.y, bmin[2] + stepZ};
+                    added = AddPiece(slot, [&](dtObstacleRef* ref) {
+                        return tileCache->addBoxObstacle(bmin, bmax, ref);
+                    });
+                } else {
+                    const float center[3] = {d.center.x + c * u + s * v, d.center.y,
+                                             d.center.z - s * u + c * v};
+                    const float extents[3] = {stepX * 0.5f, half.y, stepZ * 0.5f};
+                    added = AddPiece(slot, [&](dtObstacleRef* ref) {
+                        return tileCache->addBoxObstacle(center, extents, d.yaw, ref);
+                    });
+                }
                 if (!added) {
                     RemoveFromCache(slot);
                     return false;
@@ -608,6 +624,10 @@ NavObstacleId NavMesh::AddObstacle(const NavObstacleDesc& desc) {
         Log::Warning("Navigation obstacle refused: obstacle table full");
         return {};
     }
+    if (!FiniteBox(desc.center, desc.size, desc.yaw)) {
+        Log::Warning("Navigation obstacle refused: its box is not finite");
+        return {};
+    }
     std::uint32_t index;
     if (!m.freeSlots.empty()) {
         index = m.freeSlots.back();
@@ -629,10 +649,19 @@ NavObstacleId NavMesh::AddObstacle(const NavObstacleDesc& desc) {
     return {index, slot.generation};
 }
 
+bool NavMesh::SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size) {
+    const std::optional<NavObstacleDesc> current = Obstacle(id);
+    return current && SetObstacleBox(id, center, size, current->yaw);
+}
+
 bool NavMesh::SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size, float yaw) {
     Impl& m = *impl_;
     Slot* slot = m.Find(id);
     if (!slot) return false;
+    if (!FiniteBox(center, size, yaw)) {
+        Log::Warning("Navigation obstacle box refused: not finite");
+        return false;
+    }
     if (slot->desc.center == center && slot->desc.size == size && slot->desc.yaw == yaw)
         return true;
     slot->desc.center = center;

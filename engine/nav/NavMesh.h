@@ -41,8 +41,11 @@ public:
 
     /// Returns a null id (with a warning) when the mesh is not built or the obstacle table is full.
     NavObstacleId AddObstacle(const NavObstacleDesc& desc);
-    /// Moves and resizes a live obstacle (size is the full extent). False for a stale id.
-    bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size, float yaw = 0.0f);
+    /// Moves and resizes a live obstacle (size is the full extent), keeping its yaw. False for a
+    /// stale id or a box that is not finite.
+    bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size);
+    /// The same, turning it to `yaw` (radians about the up axis).
+    bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size, float yaw);
     /// A switched-off obstacle keeps its id and box but carves nothing. False for a stale id.
     bool SetObstacleEnabled(NavObstacleId id, bool enabled);
     bool RemoveObstacle(NavObstacleId id);

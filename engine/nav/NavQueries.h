@@ -24,7 +24,7 @@ public:
 
     // --- obstacles (every call with a stale id does nothing and returns false) ---------------
     virtual NavObstacleId AddObstacle(const NavObstacleDesc& desc) = 0;
-    /// Centre and full size, e.g. the bounds of an object's current mesh.
+    /// Centre and full size, e.g. the bounds of an object's current mesh; the yaw stays.
     virtual bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size) = 0;
     virtual bool SetObstacleEnabled(NavObstacleId id, bool enabled) = 0;
     virtual bool RemoveObstacle(NavObstacleId id) = 0;

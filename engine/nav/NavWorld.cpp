@@ -6,6 +6,8 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -25,6 +27,13 @@ struct QueryDeleter {
 
 glm::vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
+}
+
+// One agent at NaN poisons the crowd's neighbour sums and freezes everyone near it.
+bool Finite(glm::vec3 p, const char* what) {
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) return true;
+    Log::Warning(std::string("Navigation: ") + what + " refused: the position is not finite");
+    return false;
 }
 
 struct Agent {
@@ -322,6 +331,9 @@ NavObstacleId NavWorld::AddObstacle(const NavObstacleDesc& desc) {
 bool NavWorld::SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size) {
     return impl_->mesh.SetObstacleBox(id, center, size);
 }
+bool NavWorld::SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size, float yaw) {
+    return impl_->mesh.SetObstacleBox(id, center, size, yaw);
+}
 bool NavWorld::SetObstacleEnabled(NavObstacleId id, bool enabled) {
     return impl_->mesh.SetObstacleEnabled(id, enabled);
 }
@@ -335,6 +347,7 @@ NavAgentId NavWorld::CreateAgent(const NavAgentDesc& desc, glm::vec3 position) {
         Log::Warning("Navigation agent refused: no navigation mesh");
         return {};
     }
+    if (!Finite(position, "agent")) return {};
     w.mesh.Flush();
     std::uint32_t index;
     if (!w.freeAgents.empty()) {
@@ -376,7 +389,7 @@ bool NavWorld::IsAgentAlive(NavAgentId id) const {
 bool NavWorld::SetDestination(NavAgentId id, glm::vec3 target) {
     Impl& w = *impl_;
     Agent* a = w.Find(id);
-    if (!a || a->crowdIndex < 0 || !IsOnNavMesh(id)) return false;
+    if (!a || !Finite(target, "destination") || a->crowdIndex < 0 || !IsOnNavMesh(id)) return false;
     w.mesh.Flush();
     const glm::vec3 previous = a->destination;
     a->destination = target;
@@ -448,7 +461,7 @@ NavPathStatus NavWorld::PathStatusTo(NavAgentId id, glm::vec3 target) const {
 bool NavWorld::Warp(NavAgentId id, glm::vec3 position) {
     Impl& w = *impl_;
     Agent* a = w.Find(id);
-    if (!a) return false;
+    if (!a || !Finite(position, "warp")) return false;
     if (a->crowdIndex < 0) {
         a->position = position;
         return true;

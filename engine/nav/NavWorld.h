@@ -2,7 +2,9 @@
 // The navigation of one scene: a NavMesh baked when the scene is built plus a crowd of agents
 // walking on it. The frame loop calls Step(dt) once per frame; each agent's owner then copies
 // Position() onto its object and turns it along Velocity(). Obstacle changes take effect at the
-// next query or Step, and agents whose mesh changed under them plan again.
+// next query or Step, and agents whose mesh changed under them plan again. Positions,
+// destinations and obstacle boxes that are not finite are refused with a warning (one such
+// agent would freeze the crowd around it).
 
 #include <memory>
 
@@ -47,7 +49,10 @@ public:
                              NavAreaMask mask = kNavAllAreas) const override;
 
     NavObstacleId AddObstacle(const NavObstacleDesc& desc) override;
+    /// Keeps the obstacle's yaw.
     bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size) override;
+    /// Sets the yaw too (radians about the up axis).
+    bool SetObstacleBox(NavObstacleId id, glm::vec3 center, glm::vec3 size, float yaw);
     bool SetObstacleEnabled(NavObstacleId id, bool enabled) override;
     bool RemoveObstacle(NavObstacleId id) override;
 

@@ -3,6 +3,7 @@
 // its character in a physics-step hook sees the result at once.
 #include <algorithm>
 #include <cmath>
+#include <glm/vec2.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -51,7 +52,7 @@ public:
     SweepHit Sweep(glm::vec3 from, glm::vec3 delta) const {
         SweepHit result;
         if (glm::dot(delta, delta) < 1e-12f) return result;
-        CapsuleSweep cb(s_, object_, c_.desc.layer);
+        CapsuleSweep cb(s_, object_, Layer());
         const btTransform a(btQuaternion::getIdentity(), ToBt(from));
         const btTransform b(btQuaternion::getIdentity(), ToBt(from + delta));
         s_.dynamics->convexSweepTest(c_.sweepShape.get(), a, b, cb, 0.0f);
@@ -66,17 +67,46 @@ public:
 
     bool Walkable(glm::vec3 n) const { return n.y >= cosSlope_ - 1e-4f; }
 
+    /// The capsule collider's layer: SetLayer edits the collider record, so that is the one
+    /// every sweep reads.
+    int Layer() const { return s_.colliders.items[c_.colliderSlot].desc.layer; }
+
+    /// The first surface a ray straight down from `top` to `bottom` meets that the capsule
+    /// would stand on.
+    PhysicsWorld::State::RayResult Down(glm::vec3 top, glm::vec3 bottom) const {
+        const int layer = Layer();
+        return s_.RayClosest(ToBt(top), ToBt(bottom), [&](const ColliderRec& c) {
+            return c.desc.enabled && !c.desc.trigger && c.controllerSlot < 0 &&
+                   (s_.matrix[static_cast<std::size_t>(layer)] & LayerBit(c.desc.layer)) != 0;
+        });
+    }
+
+    /// Height of the surface where the capsule touches what a downward sweep hit. The capsule's
+    /// lowest point lies below an edge it rests on, and the sweep's own contact is only as exact
+    /// as its tolerance, so a ray finds the surface itself: straight down at the contact, moved a
+    /// centimetre past an edge onto the top it belongs to.
+    float ContactHeight(glm::vec3 from, glm::vec3 delta, const SweepHit& h) const {
+        const float r = c_.desc.radius;
+        const glm::vec3 centre = from + delta * h.fraction - kUp * (c_.desc.height * 0.5f - r);
+        glm::vec3 at = centre - h.normal * r;
+        const glm::vec2 side(h.normal.x, h.normal.z);
+        const float sideLength = glm::length(side);
+        if (sideLength > 1e-3f) {
+            at.x -= side.x / sideLength * 0.01f;
+            at.z -= side.y / sideLength * 0.01f;
+        }
+        const glm::vec3 top(at.x, centre.y, at.z);
+        const PhysicsWorld::State::RayResult ray = Down(top, top - kUp * (r + 0.1f));
+        if (ray.hit) return centre.y - ray.fraction * (r + 0.1f);
+        return at.y;
+    }
+
     /// The normal of the surface under a point the capsule landed on. The capsule's round bottom
     /// meets a ledge's edge at a tilt although the ledge is flat; a short ray straight down at
     /// the touching point finds the surface itself.
     glm::vec3 SurfaceNormal(const SweepHit& h) const {
-        const btVector3 from = ToBt(h.point + kUp * 0.05f), to = ToBt(h.point - kUp * 0.05f);
-        const int layer = c_.desc.layer;
         const PhysicsWorld::State::RayResult probe =
-            s_.RayClosest(from, to, [&](const ColliderRec& c) {
-                return c.desc.enabled && !c.desc.trigger && c.controllerSlot < 0 &&
-                       (s_.matrix[static_cast<std::size_t>(layer)] & LayerBit(c.desc.layer)) != 0;
-            });
+            Down(h.point + kUp * 0.05f, h.point - kUp * 0.05f);
         if (probe.hit) {
             const glm::vec3 n = glm::normalize(ToGlm(probe.normal));
             if (n.y > 0.0f) return n;
@@ -142,9 +172,11 @@ public:
         std::uint32_t flags = 0;
         bool grounded = false;
         bool landedSteep = false;
+        float groundHeight = 0.0f;  ///< height of the point stood on, when grounded
     };
 
-    Result Run(glm::vec3 start, glm::vec3 displacement, bool allowStep) const {
+    /// `groundHeight`: the height of the ground the move starts from (the last one stood on).
+    Result Run(glm::vec3 start, glm::vec3 displacement, bool allowStep, float groundHeight) const {
         Result r;
         glm::vec3 pos = start;
         const float rise = std::max(0.0f, displacement.y);
@@ -157,20 +189,43 @@ public:
         if (up.hit && rise > 0.0f) r.flags |= kCollidedAbove;
         const float movedUp = pos.y - beforeUp.y;
         Slide(pos, horizontal, r.flags);
-        // Down: back by the step taken plus any downward part of the move.
-        const float drop = movedUp - displacement.y;
-        if (drop > 0.0f) {
-            const SweepHit down = Travel(pos, -kUp * drop);
-            // A round bottom rides up over any edge lower than its radius, a bit per move; a step
-            // counts only when the point stood on is within the step offset of the old feet.
-            const float foot = start.y - c_.desc.height * 0.5f;
+        // Down: back by the step taken plus any downward part of the move. A capsule resting on
+        // the ground hovers up to a skin above it and one frame's fall can be far smaller than
+        // that, so unless the move goes up, the sweep reaches two skins further than the drop:
+        // ground found there is stood on (and closed in up to a skin) without falling faster.
+        const float drop = std::max(0.0f, movedUp - displacement.y);
+        const float probe = displacement.y <= 0.0f ? 2.0f * c_.desc.skinWidth : 0.0f;
+        if (drop + probe > 0.0f) {
+            glm::vec3 from = pos;
+            const glm::vec3 sweep = -kUp * (drop + probe);
+            SweepHit down = Sweep(from, sweep);
+            if (down.hit && down.normal.y < 0.2f) {
+                // A graze along a wall the capsule stands against (within the sweep's tolerance):
+                // nothing to stand on. Step off the wall by a skin and look again.
+                glm::vec3 away(down.normal.x, 0.0f, down.normal.z);
+                if (glm::dot(away, away) > 1e-8f) {
+                    from += glm::normalize(away) * c_.desc.skinWidth;
+                    pos = from;
+                    down = Sweep(from, sweep);
+                }
+            }
+            if (down.hit) {
+                const float distance = down.fraction * (drop + probe);
+                pos.y -= std::clamp(distance - c_.desc.skinWidth, 0.0f, drop);
+            } else {
+                pos.y -= drop;
+            }
+            // A step counts only when the point stood on is within the step offset of the
+            // ground the move started from.
+            const float contact = down.hit ? ContactHeight(from, sweep, down) : 0.0f;
             const bool tooHigh =
-                step > 0.0f && down.hit && down.point.y - foot > c_.desc.stepOffset + 1e-3f;
+                step > 0.0f && down.hit && contact - groundHeight > c_.desc.stepOffset + 1e-4f;
             if (tooHigh) {
                 r.landedSteep = true;
             } else if (down.hit) {
                 if (Walkable(down.normal) || Walkable(SurfaceNormal(down))) {
                     r.grounded = true;
+                    r.groundHeight = contact;
                     r.flags |= kCollidedBelow;
                 } else {
                     r.landedSteep = true;
@@ -212,7 +267,7 @@ public:
         };
         for (int i = 0; i < 4; ++i) {
             object_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
-            Push push(s_, object_, c_.desc.layer);
+            Push push(s_, object_, Layer());
             s_.dynamics->contactTest(object_, push);
             if (push.best.length2() < 1e-10f) break;
             pos += ToGlm(push.best) * 1.01f;
@@ -280,14 +335,18 @@ std::uint32_t PhysicsWorld::Move(ControllerId id, glm::vec3 displacement) {
     if (!collider.inWorld) return kCollidedNone;
     Mover mover(*s_, *c);
     const glm::vec3 start = mover.Depenetrate(c->position);
-    Mover::Result r = mover.Run(start, displacement, c->grounded);
+    // Without a ground stood on, steps are off; the height then only matters as a fallback.
+    const float ground = c->grounded ? c->groundHeight : start.y - c->desc.height * 0.5f;
+    Mover::Result r = mover.Run(start, displacement, c->grounded, ground);
     if (r.landedSteep) {
-        // The step carried the capsule onto a slope it may not stand on: take the move without it.
-        r = mover.Run(start, displacement, false);
+        // The step carried the capsule onto a slope it may not stand on, or onto a ledge higher
+        // than the step offset: take the move without it.
+        r = mover.Run(start, displacement, false, ground);
     }
     c->velocity = (r.position - c->position) / s_->lastStep;
     c->position = r.position;
     c->grounded = r.grounded;
+    c->groundHeight = r.groundHeight;
     s_->PlaceOwnObject(collider);
     return r.flags;
 }
@@ -316,7 +375,10 @@ void PhysicsWorld::SetControllerEnabled(ControllerId id, bool enabled) {
     if (!c) return State::Stale("controller");
     if (c->enabled == enabled) return;
     c->enabled = enabled;
-    if (!enabled) c->grounded = false;
+    if (!enabled) {
+        c->grounded = false;
+        s_->Silence(c->colliderSlot);
+    }
     s_->UpdateCollisionPresence(s_->colliders.items[c->colliderSlot]);
 }
 

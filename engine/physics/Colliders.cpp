@@ -25,6 +25,7 @@ float Largest(glm::vec3 v) {
 Collider::Collider(const Collider& other)
     : Component(other),
       trigger_(other.trigger_),
+      exitOnSwitchOff_(other.exitOnSwitchOff_),
       friction_(other.friction_),
       bounciness_(other.bounciness_) {
 }
@@ -92,6 +93,7 @@ void Collider::Build(RigidBody* body) {
     desc.position = lastPosition_;
     desc.rotation = lastRotation_;
     desc.trigger = trigger_;
+    desc.exitOnSwitchOff = exitOnSwitchOff_;
     desc.enabled = IsActiveAndEnabled();
     desc.layer = lastLayer_;
     desc.friction = friction_;
@@ -119,6 +121,11 @@ void Collider::ShapeChanged() {
 void Collider::SetTrigger(bool trigger) {
     trigger_ = trigger;
     if (PhysicsWorld* world = WorldIfCreated()) world->SetTrigger(id_, trigger);
+}
+
+void Collider::SetExitOnSwitchOff(bool report) {
+    exitOnSwitchOff_ = report;
+    if (PhysicsWorld* world = WorldIfCreated()) world->SetExitOnSwitchOff(id_, report);
 }
 
 void Collider::SetMaterial(float friction, float bounciness) {

@@ -6,7 +6,10 @@
 // when the game moves the object). Game code sets shapes, triggers and materials; contact and
 // trigger hooks of the object's components are called by PhysicsService.
 //
-// A collider touches things while it is active and enabled; it takes its object's layer. Shape
+// A collider touches things while it is active and enabled; it takes its object's layer.
+// Switched off (disabled, or its object deactivated) it leaves its contacts and triggers
+// silently; switched on again inside a trigger it enters afresh; destroyed, it reports its exits
+// (see PhysicsWorld::SetEnabled). Shape
 // setters work before creation (on a template) and at run time. A copy takes the settings and
 // makes its own world entry when it is created.
 
@@ -31,6 +34,10 @@ public:
 
     bool IsTrigger() const { return trigger_; }
     void SetTrigger(bool trigger);
+    /// For a trigger: a collider or controller switched off inside it reports its exit (as a
+    /// destroyed one does) instead of leaving silently. Off by default.
+    bool ExitsOnSwitchOff() const { return exitOnSwitchOff_; }
+    void SetExitOnSwitchOff(bool report);
     float Friction() const { return friction_; }
     float Bounciness() const { return bounciness_; }
     /// A contact uses the product of both sides' frictions.
@@ -70,6 +77,7 @@ private:
     void FramePose(glm::vec3& position, glm::quat& rotation) const;
 
     bool trigger_ = false;
+    bool exitOnSwitchOff_ = false;
     float friction_ = 0.6f;
     float bounciness_ = 0.0f;
 

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsService.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Contact.h"
 #include "engine/physics/CharacterController.h"
@@ -16,6 +18,22 @@ template <class T>
 void EraseOne(std::vector<T*>& list, const T* item) {
     const auto it = std::find(list.begin(), list.end(), item);
     if (it != list.end()) list.erase(it);
+}
+
+// A collider on a child object recomputes its body-local pose from two world poses every step;
+// rounding moves that pose by a few units in the last place whenever the body moves. Changes
+// below these tolerances are rounding, not the game moving the child, and must not rebuild the
+// body (which wakes it and allocates). The position tolerance grows with the distance from the
+// origin, as the rounding does.
+bool SameFramePose(glm::vec3 p, glm::quat q, glm::vec3 lastP, glm::quat lastQ, glm::vec3 world) {
+    const float tolerance = 1e-5f * (1.0f + glm::length(world));
+    const glm::vec3 dp = glm::abs(p - lastP);
+    if (dp.x > tolerance || dp.y > tolerance || dp.z > tolerance) return false;
+    // q and -q are the same turn.
+    const float sign = glm::dot(q, lastQ) < 0.0f ? -1.0f : 1.0f;
+    const glm::vec4 dq = glm::abs(glm::vec4(q.x, q.y, q.z, q.w) -
+                                  sign * glm::vec4(lastQ.x, lastQ.y, lastQ.z, lastQ.w));
+    return dq.x <= 1e-5f && dq.y <= 1e-5f && dq.z <= 1e-5f && dq.w <= 1e-5f;
 }
 
 ContactKind KindOf(ContactPhase phase, bool trigger) {
@@ -47,6 +65,12 @@ PhysicsService::PhysicsService(Engine& engine, glm::vec3 gravity)
     engine.Slots().dispatchContacts = [owner] {
         if (PhysicsService* service = owner->Service<PhysicsService>()) service->DispatchContacts();
     };
+    // The layer matrix and its ignore pairs are scene settings: each scene starts from the
+    // defaults, before its builder runs (which may set its own).
+    engine.Scenes().AddSceneStartHook([owner] {
+        if (PhysicsService* service = owner->Service<PhysicsService>())
+            service->World().ResetLayerCollisions();
+    });
 }
 
 PhysicsService::~PhysicsService() = default;
@@ -105,18 +129,39 @@ ColliderHit PhysicsService::HitOf(const Component& colliderOrController) const {
 
 void PhysicsService::AddBody(RigidBody& body) {
     bodies_.push_back(&body);
-    RefreshAttachments();
+    // Only colliders on the body's object and below it can have it as their nearest body: a
+    // spawn walks its own object tree, not every collider of the scene.
+    RefreshSubtree(body.Object());
     vehiclesDirty_ = true;
 }
 
 void PhysicsService::RemoveBody(RigidBody& body) {
     EraseOne(bodies_, &body);
     // The world destroys a body's colliders with it: move the ones that live on elsewhere first.
-    RefreshAttachments(&body);
+    for (Collider* collider : colliders_) {
+        if (collider->body_ != &body || !collider->id_) continue;
+        if (!collider->IsAlive()) {
+            // Its object is going away; only make sure the entry does not outlive the body.
+            collider->DestroyEntry();
+            continue;
+        }
+        collider->Build(NearestBody(collider->Object(), &body));
+    }
     for (Vehicle& vehicle : vehicles_) {
         if (vehicle.body == &body) DropVehicle(vehicle);
     }
     vehiclesDirty_ = true;
+}
+
+void PhysicsService::RefreshSubtree(const GameObject& object) {
+    for (std::size_t i = 0; i < object.ComponentSlots(); ++i) {
+        auto* collider = dynamic_cast<Collider*>(object.ComponentAt(i));
+        if (collider == nullptr || !collider->id_ || !collider->IsAlive()) continue;
+        RigidBody* body = NearestBody(object, nullptr);
+        if (body != collider->body_) collider->Build(body);
+    }
+    for (const GameObject* child : object.Children())
+        RefreshSubtree(*child);
 }
 
 void PhysicsService::AddCollider(Collider& collider) {
@@ -149,24 +194,12 @@ void PhysicsService::RemoveWheel(WheelCollider& wheel) {
 
 RigidBody* PhysicsService::NearestBody(const GameObject& object, const RigidBody* skip) {
     for (const GameObject* node = &object; node != nullptr; node = node->Parent()) {
-        for (RigidBody* body : node->GetAll<RigidBody>()) {
-            if (body != skip && body->Id()) return body;
+        for (std::size_t i = 0; i < node->ComponentSlots(); ++i) {
+            auto* body = dynamic_cast<RigidBody*>(node->ComponentAt(i));
+            if (body != nullptr && body->IsAlive() && body != skip && body->Id()) return body;
         }
     }
     return nullptr;
-}
-
-void PhysicsService::RefreshAttachments(const RigidBody* leaving) {
-    for (Collider* collider : colliders_) {
-        if (!collider->id_) continue;
-        if (!collider->IsAlive()) {
-            // Its object is going away; only make sure the entry does not outlive the body.
-            if (leaving != nullptr && collider->body_ == leaving) collider->DestroyEntry();
-            continue;
-        }
-        RigidBody* body = NearestBody(collider->Object(), leaving);
-        if (body != collider->body_) collider->Build(body);
-    }
 }
 
 // --- vehicles -----------------------------------------------------------------------------------
@@ -258,7 +291,9 @@ void PhysicsService::PushToWorld() {
     for (Collider* collider : colliders_) {
         if (!collider->id_) continue;
         if (!collider->IsAlive()) {
-            world_.SetEnabled(collider->id_, false);
+            // Destroyed this frame, freed at its end. Its entry goes now (switching it off would
+            // end its pairs silently): the other sides get their exits from this step.
+            collider->DestroyEntry();
             continue;
         }
         const GameObject& object = collider->Object();
@@ -275,7 +310,13 @@ void PhysicsService::PushToWorld() {
         glm::vec3 position;
         glm::quat rotation;
         collider->FramePose(position, rotation);
-        if (position == collider->lastPosition_ && rotation == collider->lastRotation_) continue;
+        if (collider->body_ != nullptr) {
+            if (SameFramePose(position, rotation, collider->lastPosition_, collider->lastRotation_,
+                              object.Position()))
+                continue;
+        } else if (position == collider->lastPosition_ && rotation == collider->lastRotation_) {
+            continue;
+        }
         world_.SetColliderPose(collider->id_, position, rotation);
         collider->lastPosition_ = position;
         collider->lastRotation_ = rotation;
@@ -283,7 +324,9 @@ void PhysicsService::PushToWorld() {
     for (CharacterController* controller : controllers_) {
         if (!controller->id_) continue;
         if (!controller->IsAlive()) {
-            world_.SetControllerEnabled(controller->id_, false);
+            // As for colliders: destroyed, so the exits are reported.
+            if (world_.IsValid(controller->id_)) world_.DestroyController(controller->id_);
+            controller->id_ = {};
             continue;
         }
         controller->TakeObjectPosition();
@@ -328,15 +371,17 @@ void PhysicsService::DispatchContacts() {
                              const Owner* selfOwner, const Owner* otherOwner) {
         if (selfOwner == nullptr || !selfOwner->object) return;
         const ContactEvent::View view = event.From(self.collider);
-        Contact contact;
-        if (otherOwner != nullptr) {
-            contact.other = otherOwner->object;
-            contact.otherCollider = otherOwner->component;
-            contact.otherBody = otherOwner->body;
-        }
+        // One record for every hook call: its point list keeps its buffer, so a busy step
+        // allocates nothing once it has grown.
+        Contact& contact = scratchContact_;
+        contact.other = otherOwner != nullptr ? otherOwner->object : ObjectRef{};
+        contact.otherCollider = otherOwner != nullptr ? otherOwner->component : Ref<Component>{};
+        contact.otherBody = otherOwner != nullptr ? otherOwner->body : Ref<Component>{};
+        contact.points.clear();
+        contact.normal = glm::vec3(0.0f);
+        contact.relativeVelocity = glm::vec3(0.0f);
         // Trigger hooks are told who, not how: no points, normal or velocity.
         if (!event.trigger) {
-            contact.points.reserve(event.points.size());
             for (const PhysicsContactPoint& p : event.points)
                 contact.points.push_back({p.point, view.normal});
             contact.normal = view.normal;

@@ -18,7 +18,13 @@
 // Engine::SendContact: contact enter / stay / exit for solid pairs, trigger enter / stay / exit
 // when either side is a trigger (without points, normal or relative velocity, as Contact says).
 // An object that reads as missing gets nothing. When one side was
-// destroyed, the other still gets its exit, with `other` reading as missing.
+// destroyed, the other still gets its exit, with `other` reading as missing. A collider,
+// controller or object switched off leaves silently: neither side gets an exit, and switched on
+// again inside a trigger it gets a fresh enter (a trigger may opt in to exits on switch-off,
+// Collider::SetExitOnSwitchOff).
+//
+// The layer collision matrix and its ignore pairs belong to the scene: every scene load starts
+// from the defaults (all layers collide) before the scene's builder runs.
 //
 // Collider scale: box, sphere and capsule colliders follow their object's world scale (a box
 // per axis, a sphere by its largest axis, a capsule's radius by x/z and height by y); mesh
@@ -31,6 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Contact.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -135,8 +142,8 @@ private:
 
     /// The nearest created, live body on `object` or its parents, passing over `skip`.
     static RigidBody* NearestBody(const GameObject& object, const RigidBody* skip);
-    /// Attaches each collider to the nearest created body in its object or its parents.
-    void RefreshAttachments(const RigidBody* leaving = nullptr);
+    /// Attaches each collider on `object` and below it to its nearest created body.
+    void RefreshSubtree(const GameObject& object);
     /// Regroups wheels into vehicles when wheels or bodies came or went.
     void EnsureVehicles();
     void DropVehicle(Vehicle& vehicle);
@@ -160,6 +167,7 @@ private:
     std::vector<WheelCollider*> wheels_;
     std::vector<Vehicle> vehicles_;
     bool vehiclesDirty_ = false;
+    Contact scratchContact_;  // reused by every hook call of DispatchContacts
 };
 
 }  // namespace engine

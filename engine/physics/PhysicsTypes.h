@@ -87,6 +87,9 @@ struct ColliderDesc {
     float height = 2.0f;     ///< capsule: total height including both caps, along local Y
     bool convex = false;     ///< mesh: collide as the convex hull of its vertices
     bool trigger = false;
+    /// Trigger only: a collider switched off inside it (or the trigger itself switched off)
+    /// reports its exit, as a destroyed one does. Off by default: switching off leaves silently.
+    bool exitOnSwitchOff = false;
     bool enabled = true;
     int layer = 0;
     float friction = 0.6f;  ///< a contact uses the product of both sides' frictions

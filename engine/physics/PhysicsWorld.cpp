@@ -71,6 +71,11 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
     return (s_->matrix[a] & LayerBit(b)) != 0;
 }
 
+void PhysicsWorld::ResetLayerCollisions() {
+    s_->matrix.fill(kAllLayers);
+    s_->RefreshProxies();
+}
+
 LayerMask PhysicsWorld::CollisionMask(int layer) const {
     return ValidLayer(layer) ? s_->matrix[layer] : 0;
 }
@@ -97,6 +102,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     }
     const std::vector<std::uint32_t> attached = b->colliders;
     for (std::uint32_t slot : attached) {
+        s_->Unsilence(slot);
         s_->RemoveOwnObject(s_->colliders.items[slot]);
         s_->colliders.Remove(slot);
     }

@@ -36,6 +36,8 @@ struct PhysicsWorldStats {
     std::uint64_t meshShapesBuiltInline = 0;
     /// Mesh shapes taken from a pre-computed bake.
     std::uint64_t meshShapesFromBake = 0;
+    /// Bodies rebuilt (their compound made again) after a collider or body setting changed.
+    std::uint64_t bodyRebuilds = 0;
 };
 
 class PhysicsWorld final : public PhysicsQueries {
@@ -54,12 +56,15 @@ public:
 
     // --- layers -------------------------------------------------------------------------------
     /// Whether colliders on layers a and b collide (symmetric). Takes effect at once, also for
-    /// pairs already touching (they report Exit after the next step).
+    /// pairs already touching (they report Exit after the next step). The matrix belongs to a
+    /// scene: PhysicsService puts it back to the defaults whenever a scene loads.
     void SetLayerCollision(int a, int b, bool collide);
     void IgnoreLayerCollision(int a, int b, bool ignore = true) {
         SetLayerCollision(a, b, !ignore);
     }
     bool LayersCollide(int a, int b) const;
+    /// Every pair of layers collides again (the state of a new world).
+    void ResetLayerCollisions();
     /// The layers that layer `layer` collides with.
     LayerMask CollisionMask(int layer) const;
 
@@ -139,7 +144,14 @@ public:
     void AdoptBakedShape(std::shared_ptr<BakedMeshShape> shape);
 
     bool IsEnabled(ColliderId id) const;
+    /// Switched off, a collider leaves its contacts and triggers silently (no Exit for either
+    /// side), unless a trigger of the pair asks for exits on switch-off; switched on again
+    /// where it touches, it reports a fresh Enter. Destroying a collider does report its exits,
+    /// also when it was switched off since the last step.
     void SetEnabled(ColliderId id, bool enabled);
+    bool ExitsOnSwitchOff(ColliderId id) const;
+    /// See ColliderDesc::exitOnSwitchOff.
+    void SetExitOnSwitchOff(ColliderId id, bool report);
     bool IsTrigger(ColliderId id) const;
     void SetTrigger(ColliderId id, bool trigger);
     int Layer(ColliderId id) const;
@@ -158,11 +170,19 @@ public:
     std::vector<ColliderHit> OverlapSphere(glm::vec3 center, float radius,
                                            LayerMask mask = kAllLayers,
                                            QueryTriggers triggers = QueryTriggers::Ignore) override;
+    /// Allocates nothing once the world's query buffers have grown.
+    std::size_t OverlapSphereInto(glm::vec3 center, float radius, std::span<ColliderHit> out,
+                                  LayerMask mask = kAllLayers,
+                                  QueryTriggers triggers = QueryTriggers::Ignore) override;
+    std::optional<RayHit> SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                     float maxDistance, LayerMask mask = kAllLayers,
+                                     QueryTriggers triggers = QueryTriggers::Ignore) override;
 
     /// Contact and trigger events of the last Step, sorted by (a's creation serial, b's creation
     /// serial); one event per touching pair and step. Enter in the first step a pair touches,
     /// Stay in every further step, Exit in the first step it no longer does (also when one side
-    /// was destroyed, disabled or stopped colliding through the layers). Solid contacts are
+    /// was destroyed or stopped colliding through the layers; not when one side was switched
+    /// off, see SetEnabled and SetControllerEnabled). Solid contacts are
     /// reported when at least one side is a dynamic body; trigger events when the other side is
     /// a body or a controller.
     std::span<const ContactEvent> Events() const;
@@ -179,7 +199,8 @@ public:
     glm::vec3 ControllerPosition(ControllerId id) const;
     /// Places the capsule without sweeping (teleport).
     void SetControllerPosition(ControllerId id, glm::vec3 position);
-    /// A disabled controller does not move, collide, or show up in queries and events.
+    /// A disabled controller does not move, collide, or show up in queries and events; it leaves
+    /// its triggers and contacts silently, as a collider switched off does (see SetEnabled).
     void SetControllerEnabled(ControllerId id, bool enabled);
     bool IsControllerEnabled(ControllerId id) const;
     /// The capsule as a collider, for matching query hits and events.

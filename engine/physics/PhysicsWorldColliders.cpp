@@ -181,7 +181,19 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
     if (!c) return State::Stale("collider");
     if (c->desc.enabled == enabled) return;
     c->desc.enabled = enabled;
+    if (!enabled) s_->Silence(id.index);
     AfterShapeChange(*s_, *c);
+}
+
+bool PhysicsWorld::ExitsOnSwitchOff(ColliderId id) const {
+    const ColliderRec* c = s_->colliders.Get(id);
+    return c && c->desc.exitOnSwitchOff;
+}
+
+void PhysicsWorld::SetExitOnSwitchOff(ColliderId id, bool report) {
+    ColliderRec* c = s_->colliders.Get(id);
+    if (!c) return State::Stale("collider");
+    c->desc.exitOnSwitchOff = report;
 }
 
 bool PhysicsWorld::IsTrigger(ColliderId id) const {

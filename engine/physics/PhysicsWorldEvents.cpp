@@ -101,12 +101,15 @@ void PhysicsWorld::State::CollectEvents() {
             }
             t.key = PairKey{colliders.items[t.a].serial, colliders.items[t.b].serial};
             t.trigger = trigger;
+            t.order = static_cast<std::uint32_t>(now.size());
             now.push_back(t);
         }
     }
-    // Stable: a pair's points keep Bullet's manifold order, so its first point stays first.
-    std::stable_sort(now.begin(), now.end(),
-                     [](const TouchPoint& x, const TouchPoint& y) { return x.key < y.key; });
+    // A pair's points keep Bullet's manifold order, so its first point stays first. The walk
+    // position breaks ties instead of a stable sort, which takes a buffer from the heap.
+    std::sort(now.begin(), now.end(), [](const TouchPoint& x, const TouchPoint& y) {
+        return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
 
     std::size_t used = 0;
     auto next = [this, &used]() -> ContactEvent& {
@@ -146,6 +149,36 @@ void PhysicsWorld::State::CollectEvents() {
     }
     eventCount = used;
     touching.swap(after);
+    silenced.clear();
+}
+
+void PhysicsWorld::State::Silence(std::uint32_t slot) {
+    const ColliderId id = ColliderIdOf(slot);
+    auto asksForExit = [this](const ColliderHit& side) {
+        const ColliderRec* c = colliders.Get(side.collider);
+        return c != nullptr && c->desc.trigger && c->desc.exitOnSwitchOff;
+    };
+    std::erase_if(touching, [&](const std::pair<PairKey, TrackedPair>& entry) {
+        const TrackedPair& p = entry.second;
+        if (p.a.collider != id && p.b.collider != id) return false;
+        if (p.trigger && (asksForExit(p.a) || asksForExit(p.b))) return false;
+        silenced.emplace_back(slot, entry);
+        return true;
+    });
+}
+
+void PhysicsWorld::State::Unsilence(std::uint32_t slot) {
+    for (auto it = silenced.begin(); it != silenced.end();) {
+        if (it->first != slot) {
+            ++it;
+            continue;
+        }
+        const auto at = std::lower_bound(
+            touching.begin(), touching.end(), it->second.first,
+            [](const std::pair<PairKey, TrackedPair>& e, const PairKey& k) { return e.first < k; });
+        if (at == touching.end() || at->first != it->second.first) touching.insert(at, it->second);
+        it = silenced.erase(it);
+    }
 }
 
 std::span<const ContactEvent> PhysicsWorld::Events() const {

@@ -1,4 +1,5 @@
-// Queries: ray casts (exact against boxes, ties broken by creation order) and sphere overlaps.
+// Queries: ray casts (exact against boxes, ties broken by creation order), sphere overlaps and
+// sphere casts.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -19,12 +20,27 @@ bool QueryAccepts(const ColliderRec& c, LayerMask mask, QueryTriggers triggers) 
 namespace {
 /// Everything the broadphase finds along a ray; the shapes are tested afterwards, one by one.
 struct RayCandidates final : btCollisionWorld::RayResultCallback {
+    explicit RayCandidates(std::vector<const btCollisionObject*>& out) : objects(out) {
+        objects.clear();
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override { return 1; }
-    mutable std::vector<const btCollisionObject*> objects;
+    std::vector<const btCollisionObject*>& objects;
+};
+
+/// Everything whose box the broadphase finds overlapping an axis-aligned box.
+struct BoxCandidates final : btBroadphaseAabbCallback {
+    explicit BoxCandidates(std::vector<const btCollisionObject*>& out) : objects(out) {
+        objects.clear();
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*>& objects;
 };
 
 /// Exact ray against a box (Bullet's convex ray test drifts by centimetres on large boxes, which
@@ -67,7 +83,7 @@ bool RayBox(const btBoxShape& box, const btTransform& t, const btVector3& from, 
 PhysicsWorld::State::RayResult PhysicsWorld::State::RayClosest(
     const btVector3& from, const btVector3& to,
     const std::function<bool(const ColliderRec&)>& accept, int excludeBody) const {
-    RayCandidates candidates;
+    RayCandidates candidates(queryObjects);
     dynamics->rayTest(from, to, candidates);
     RayResult best;
     best.fraction = 2.0f;
@@ -141,8 +157,10 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 directio
 namespace {
 struct OverlapCollect final : btCollisionWorld::ContactResultCallback {
     OverlapCollect(const PhysicsWorld::State& s, const btCollisionObject* q, LayerMask m,
-                   QueryTriggers t)
-        : state(s), query(q), mask(m), triggers(t) {}
+                   QueryTriggers t, std::vector<std::uint32_t>& out)
+        : state(s), query(q), mask(m), triggers(t), found(out) {
+        found.clear();
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == query) return false;
@@ -183,29 +201,106 @@ struct OverlapCollect final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* query;
     LayerMask mask;
     QueryTriggers triggers;
-    std::vector<std::uint32_t> found;
+    std::vector<std::uint32_t>& found;
 };
 }  // namespace
 
-std::vector<ColliderHit> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask,
-                                                     QueryTriggers triggers) {
-    std::vector<ColliderHit> result;
-    if (!(radius > 0.0f)) return result;
+void PhysicsWorld::State::OverlapSlots(glm::vec3 center, float radius, LayerMask mask,
+                                       QueryTriggers triggers) {
+    overlapSlots.clear();
+    if (!(radius > 0.0f)) return;
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCollect collect(*s_, &probe, mask, triggers);
-    s_->dynamics->contactTest(&probe, collect);
-    std::vector<std::uint32_t>& slots = collect.found;
-    std::sort(slots.begin(), slots.end(), [this](std::uint32_t x, std::uint32_t y) {
-        return s_->colliders.items[x].serial < s_->colliders.items[y].serial;
+    OverlapCollect collect(*this, &probe, mask, triggers, overlapSlots);
+    dynamics->contactTest(&probe, collect);
+    std::sort(overlapSlots.begin(), overlapSlots.end(), [this](std::uint32_t x, std::uint32_t y) {
+        return colliders.items[x].serial < colliders.items[y].serial;
     });
-    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
-    result.reserve(slots.size());
-    for (std::uint32_t slot : slots)
+    overlapSlots.erase(std::unique(overlapSlots.begin(), overlapSlots.end()), overlapSlots.end());
+}
+
+std::vector<ColliderHit> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, LayerMask mask,
+                                                     QueryTriggers triggers) {
+    s_->OverlapSlots(center, radius, mask, triggers);
+    std::vector<ColliderHit> result;
+    result.reserve(s_->overlapSlots.size());
+    for (std::uint32_t slot : s_->overlapSlots)
         result.push_back(s_->HitOf(s_->colliders.items[slot]));
     return result;
+}
+
+std::size_t PhysicsWorld::OverlapSphereInto(glm::vec3 center, float radius,
+                                            std::span<ColliderHit> out, LayerMask mask,
+                                            QueryTriggers triggers) {
+    s_->OverlapSlots(center, radius, mask, triggers);
+    const std::size_t n = std::min(out.size(), s_->overlapSlots.size());
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = s_->HitOf(s_->colliders.items[s_->overlapSlots[i]]);
+    return s_->overlapSlots.size();
+}
+
+std::optional<RayHit> PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                               float maxDistance, LayerMask mask,
+                                               QueryTriggers triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-9f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return std::nullopt;
+    maxDistance = std::min(maxDistance, 1e6f);
+    const glm::vec3 dir = direction / length;
+    const glm::vec3 end = origin + dir * maxDistance;
+    const btSphereShape sphere(radius);
+    const btTransform fromT(btQuaternion::getIdentity(), ToBt(origin)),
+        toT(btQuaternion::getIdentity(), ToBt(end));
+    // The broadphase lists what the swept sphere's box touches; each collider is then swept
+    // against on its own, so layers and triggers filter per collider (a body's colliders share
+    // one Bullet object) and ties go to the collider made first, as for rays.
+    const glm::vec3 lo = glm::min(origin, end) - glm::vec3(radius);
+    const glm::vec3 hi = glm::max(origin, end) + glm::vec3(radius);
+    BoxCandidates candidates(s_->queryObjects);
+    s_->broadphase->aabbTest(ToBt(lo), ToBt(hi), candidates);
+    float bestFraction = 2.0f;
+    std::uint32_t best = 0;
+    btVector3 bestNormal(0, 1, 0), bestPoint(0, 0, 0);
+    auto test = [&](const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t,
+                    std::uint32_t slot) {
+        if (!QueryAccepts(s_->colliders.items[slot], mask, triggers)) return;
+        btCollisionWorld::ClosestConvexResultCallback one(fromT.getOrigin(), toT.getOrigin());
+        // Bullet's signature takes mutable objects; the sweep only reads them.
+        btCollisionWorld::objectQuerySingle(&sphere, fromT, toT, const_cast<btCollisionObject*>(o),
+                                            shape, t, one, 0.0f);
+        if (!one.hasHit()) return;
+        const float fraction = one.m_closestHitFraction;
+        const bool better = fraction < bestFraction ||
+                            (fraction == bestFraction &&
+                             s_->colliders.items[slot].serial < s_->colliders.items[best].serial);
+        if (!better) return;
+        bestFraction = fraction;
+        best = slot;
+        bestNormal = one.m_hitNormalWorld;
+        bestPoint = one.m_hitPointWorld;
+    };
+    for (const btCollisionObject* o : s_->queryObjects) {
+        if (o->getUserIndex2() == static_cast<int>(OwnerKind::Body)) {
+            const BodyRec& b = s_->bodies.items[static_cast<std::size_t>(o->getUserIndex())];
+            for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+                test(o, b.compound->getChildShape(i),
+                     o->getWorldTransform() * b.compound->getChildTransform(i),
+                     b.childColliders[static_cast<std::size_t>(i)]);
+            }
+            continue;
+        }
+        test(o, o->getCollisionShape(), o->getWorldTransform(),
+             static_cast<std::uint32_t>(o->getUserIndex()));
+    }
+    if (bestFraction > 1.0f) return std::nullopt;
+    RayHit hit;
+    hit.distance = bestFraction * maxDistance;
+    hit.point = ToGlm(bestPoint);
+    const glm::vec3 n = ToGlm(bestNormal);
+    hit.normal = glm::dot(n, n) > 0.0f ? glm::normalize(n) : -dir;
+    hit.hit = s_->HitOf(s_->colliders.items[best]);
+    return hit;
 }
 
 }  // namespace engine

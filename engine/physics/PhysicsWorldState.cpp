@@ -193,6 +193,7 @@ void PhysicsWorld::State::BuildPrimitive(ColliderRec& c) {
 }
 
 void PhysicsWorld::State::RebuildBody(BodyRec& b) {
+    ++stats.bodyRebuilds;
     // The compound is rebuilt from scratch so its children stay in collider creation order.
     const btTransform origin = b.rigid ? BodyOrigin(b) : btTransform::getIdentity();
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
@@ -228,9 +229,16 @@ void PhysicsWorld::State::RebuildBody(BodyRec& b) {
             inertia = btVector3(mass, mass, mass) / 6.0f;
     }
     btTransform com = origin * btTransform(btQuaternion::getIdentity(), ToBt(b.centerOfMass));
+    const bool inWorld = b.rigid && b.rigid->getBroadphaseHandle() != nullptr;
     if (b.rigid) {
         WakeNear(b.rigid.get());
-        dynamics->removeRigidBody(b.rigid.get());
+        // The body stays in the world: taking it out and in again searches Bullet's object
+        // lists, which made every rebuild (three per spawned body) cost as much as the scene
+        // has bodies. Dropping its pairs is what a new shape needs: their algorithms and
+        // manifolds were made for the old one.
+        if (inWorld)
+            dynamics->getPairCache()->cleanProxyFromPairs(b.rigid->getBroadphaseHandle(),
+                                                          dispatcher.get());
         b.rigid->setCollisionShape(bodyShape);
         b.rigid->setMassProps(mass, inertia);
         b.rigid->updateInertiaTensor();
@@ -252,7 +260,11 @@ void PhysicsWorld::State::RebuildBody(BodyRec& b) {
         b.rigid->setFriction(first.desc.friction);
         b.rigid->setRestitution(first.desc.restitution);
     }
-    int flags = b.rigid->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    // Bullet marks a body of mass 0 static as well; ours never are (a kinematic body is only
+    // kinematic), so every body stays in the world's list of moving bodies whatever its flags,
+    // and a rebuild never needs to take it out of the world.
+    int flags = b.rigid->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rigid->setCollisionFlags(flags);
     b.rigid->setFlags(b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -278,7 +290,18 @@ void PhysicsWorld::State::RebuildBody(BodyRec& b) {
     } else {
         b.rigid->setCcdMotionThreshold(0.0f);
     }
-    dynamics->addRigidBody(b.rigid.get());
+    if (inWorld) {
+        // The filter bits addRigidBody would choose for the (possibly changed) kinematic flag.
+        btBroadphaseProxy* proxy = b.rigid->getBroadphaseHandle();
+        proxy->m_collisionFilterGroup =
+            kinematic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
+        proxy->m_collisionFilterMask =
+            kinematic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
+                      : btBroadphaseProxy::AllFilter;
+        dynamics->updateSingleAabb(b.rigid.get());
+    } else {
+        dynamics->addRigidBody(b.rigid.get());
+    }
     b.rigid->activate(true);
 }
 
@@ -333,6 +356,7 @@ void PhysicsWorld::State::RefreshProxies() {
 }
 
 void PhysicsWorld::State::DestroyColliderSlot(std::uint32_t slot) {
+    Unsilence(slot);
     ColliderRec& c = colliders.items[slot];
     RemoveOwnObject(c);
     const bool attachedSolid = !c.desc.body.IsNull() && c.Solid() && c.controllerSlot < 0;

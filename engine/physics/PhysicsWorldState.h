@@ -113,13 +113,14 @@ struct BodyRec {
 struct ControllerRec {
     std::uint32_t generation = 0;
     bool alive = false;
-    ControllerDesc desc;
+    ControllerDesc desc;  ///< desc.layer is the layer at creation; the capsule collider's rules
     std::uint32_t colliderSlot = 0;
     std::unique_ptr<btCapsuleShape> sweepShape;
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     bool enabled = true;
     bool grounded = false;
+    float groundHeight = 0.0f;  ///< height of the point last stood on, while grounded
 };
 
 struct WheelState {
@@ -190,13 +191,21 @@ struct PhysicsWorld::State {
         PhysicsContactPoint point;
         glm::vec3 normal{0.0f};
         glm::vec3 relativeVelocity{0.0f};
+        std::uint32_t order = 0;  ///< position in Bullet's manifold walk, for a stable sort
     };
     std::vector<TouchPoint> touchPoints;
     std::vector<std::pair<PairKey, TrackedPair>> touching;  ///< pairs of the last step, sorted
     std::vector<std::pair<PairKey, TrackedPair>> touchingNext;
+    /// Pairs a collider left silently by being switched off since the last step, with its slot:
+    /// put back if it is destroyed before the step, so the destruction reports their exits.
+    std::vector<std::pair<std::uint32_t, std::pair<PairKey, TrackedPair>>> silenced;
     /// Events of the last step are the first `eventCount`; later entries keep their buffers.
     std::vector<ContactEvent> events;
     std::size_t eventCount = 0;
+
+    // Scratch of the queries, kept so a query allocates nothing once they have grown.
+    mutable std::vector<const btCollisionObject*> queryObjects;
+    std::vector<std::uint32_t> overlapSlots;
 
     // --- helpers shared by the source files ---
     static void Stale(std::string_view kind);
@@ -227,6 +236,10 @@ struct PhysicsWorld::State {
     std::uint32_t ColliderAtPoint(const BodyRec& b, const btVector3& point) const;
     glm::vec3 PrePointVelocity(const btCollisionObject* object, const btVector3& point) const;
     void CollectEvents();
+    /// The collider in `slot` was switched off: its pairs end without an Exit.
+    void Silence(std::uint32_t slot);
+    /// The collider in `slot` is being destroyed: pairs it left silently report their Exit.
+    void Unsilence(std::uint32_t slot);
 
     struct RayResult {
         bool hit = false;
@@ -239,6 +252,9 @@ struct PhysicsWorld::State {
     RayResult RayClosest(const btVector3& from, const btVector3& to,
                          const std::function<bool(const ColliderRec&)>& accept,
                          int excludeBody = -1) const;
+    /// Slots of the colliders overlapping a sphere, in creation order, each once (in
+    /// overlapSlots).
+    void OverlapSlots(glm::vec3 center, float radius, LayerMask mask, QueryTriggers triggers);
 };
 
 inline btVector3 ToBt(glm::vec3 v) {

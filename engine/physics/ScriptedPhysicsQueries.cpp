@@ -22,4 +22,15 @@ std::vector<ColliderHit> ScriptedPhysicsQueries::OverlapSphere(glm::vec3 center,
     return answer;
 }
 
+std::optional<RayHit> ScriptedPhysicsQueries::SphereCast(glm::vec3 origin, float radius,
+                                                         glm::vec3 direction, float maxDistance,
+                                                         LayerMask mask, QueryTriggers triggers) {
+    sphereCastCalls_.push_back(
+        SphereCastCall{origin, radius, direction, maxDistance, mask, triggers});
+    if (sphereCastAnswers_.empty()) return std::nullopt;
+    std::optional<RayHit> answer = std::move(sphereCastAnswers_.front());
+    sphereCastAnswers_.pop_front();
+    return answer;
+}
+
 }  // namespace engine

@@ -35,15 +35,18 @@ Bounds MeshView::WorldBounds() const {
 
 void MeshView::Release() {
     if (!handle_.IsNull()) {
-        if (const RenderService* service = RenderService::Of(OwnerEngine())) {
-            Renderer* renderer = service->GetRenderer();
-            if (renderer != nullptr && renderer == uploadedTo_) renderer->ReleaseMesh(handle_);
+        if (RenderService* service = RenderService::Of(OwnerEngine())) {
+            const Renderer* renderer = service->GetRenderer();
+            if (renderer != nullptr && renderer == uploadedTo_)
+                service->ReleaseMesh(heldData_, heldId_);
         }
     }
     handle_ = {};
     uploadedTo_ = nullptr;
     uploadedData_ = nullptr;
     uploadedId_ = 0;
+    heldData_ = nullptr;
+    heldId_ = 0;
 }
 
 void MeshView::OnDestroyed() {
@@ -61,17 +64,26 @@ void MeshView::AppendTo(RenderFrame& frame, RenderService& service) {
     if (renderer != uploadedTo_) {
         handle_ = {};
         uploadedData_ = nullptr;
+        heldData_ = nullptr;
         uploadedTo_ = renderer;
     }
     const bool changed = mesh_.get() != uploadedData_ || mesh_->id != uploadedId_;
-    if (changed && !handle_.IsNull() && !renderer->IsAlive(handle_)) handle_ = {};
+    if (changed && !handle_.IsNull() && !renderer->IsAlive(handle_)) {
+        service.ReleaseMesh(heldData_, heldId_);
+        handle_ = {};
+    }
     if (changed) {
         // Remembering what was tried makes a refused block warn once, not every frame; after a
-        // refused re-upload the old content stays on screen.
-        if (handle_.IsNull()) {
-            handle_ = renderer->CreateMesh(*mesh_);
-        } else {
-            renderer->UpdateMesh(handle_, *mesh_);
+        // refused re-upload the old content stays on screen. Views showing one block share its
+        // upload; a view alone with its upload moves it to the new block in place.
+        if (!handle_.IsNull() && service.RekeyMesh(heldData_, heldId_, *mesh_)) {
+            heldData_ = mesh_.get();
+            heldId_ = mesh_->id;
+        } else if (const MeshHandle fresh = service.AcquireMesh(*mesh_); !fresh.IsNull()) {
+            if (!handle_.IsNull()) service.ReleaseMesh(heldData_, heldId_);
+            handle_ = fresh;
+            heldData_ = mesh_.get();
+            heldId_ = mesh_->id;
         }
         uploadedData_ = mesh_.get();
         uploadedId_ = mesh_->id;

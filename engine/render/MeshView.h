@@ -1,7 +1,8 @@
 #pragma once
 // Shows a mesh (a shared MeshData, e.g. the voxel mesher's output) at its object's world
 // transform, tinted. The mesh is uploaded to the renderer the first time it is drawn and again
-// whenever MeshData::id changes; the upload is released when the component is destroyed. Game
+// whenever MeshData::id changes; views of one block share the upload (RenderService counts
+// them), and it is released with the last of them. Game
 // code reads the bounds here (they come from MeshData::bounds, so they work headless too).
 
 #include <cstdint>
@@ -24,7 +25,8 @@ class MeshView final : public ComponentOf<MeshView, SceneView> {
 public:
     MeshView() = default;
     explicit MeshView(std::shared_ptr<const MeshData> mesh) : mesh_(std::move(mesh)) {}
-    /// A copy shows the same MeshData and makes its own upload.
+    /// A copy shows the same MeshData and shares its upload (one upload, and one instanced draw
+    /// call, for all the views of a block).
     MeshView(const MeshView& other);
 
     /// Replaces the mesh; the new content is uploaded at the next draw (null hides the view and
@@ -57,6 +59,9 @@ private:
     const Renderer* uploadedTo_ =
         nullptr;  // identity of the renderer holding handle_, never followed
     const MeshData* uploadedData_ = nullptr;  // identity of the block last uploaded, never followed
+    // The block and id whose shared upload handle_ is (RenderService counts its users).
+    const MeshData* heldData_ = nullptr;
+    std::uint64_t heldId_ = 0;
 };
 
 }  // namespace engine

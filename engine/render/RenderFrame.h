@@ -138,6 +138,8 @@ struct FrameStats {
     int shadowDrawCalls = 0;
     std::int64_t shadowTriangles = 0;
     int meshesDrawn = 0;
+    /// Main-pass calls that drew several items of one mesh at once (counted in drawCalls too).
+    int instancedDrawCalls = 0;
     int meshesCulled = 0;  ///< outside the view
     int screenDrawCalls = 0;
     double cpuMilliseconds = 0;  ///< time spent inside Render() on the CPU

@@ -49,6 +49,40 @@ RenderService::~RenderService() {
     if (renderer_ && !target_.IsNull()) renderer_->ReleaseRenderTarget(target_);
 }
 
+MeshHandle RenderService::AcquireMesh(const MeshData& data) {
+    if (!renderer_) return {};
+    const UploadKey key{&data, data.id};
+    const auto found = uploads_.find(key);
+    if (found != uploads_.end() && renderer_->IsAlive(found->second.handle)) {
+        ++found->second.users;
+        return found->second.handle;
+    }
+    const MeshHandle handle = renderer_->CreateMesh(data);
+    if (handle.IsNull()) return {};
+    uploads_[key] = {handle, 1};
+    return handle;
+}
+
+void RenderService::ReleaseMesh(const MeshData* data, std::uint64_t id) {
+    const auto found = uploads_.find({data, id});
+    if (found == uploads_.end()) return;
+    if (--found->second.users > 0) return;
+    if (renderer_) renderer_->ReleaseMesh(found->second.handle);
+    uploads_.erase(found);
+}
+
+bool RenderService::RekeyMesh(const MeshData* data, std::uint64_t id, const MeshData& to) {
+    const auto found = uploads_.find({data, id});
+    if (!renderer_ || found == uploads_.end() || found->second.users != 1) return false;
+    const UploadKey key{&to, to.id};
+    if (uploads_.contains(key)) return false;
+    const SharedUpload upload = found->second;
+    uploads_.erase(found);
+    renderer_->UpdateMesh(upload.handle, to);
+    uploads_[key] = upload;
+    return true;
+}
+
 bool RenderService::SetOffscreen(glm::ivec2 size) {
     if (!renderer_) {
         Log::Warning("RenderService: no renderer, so no offscreen target");

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -98,7 +99,26 @@ public:
     /// Frames drawn by the renderer so far.
     std::uint64_t FramesDrawn() const { return framesDrawn_; }
 
+    /// Mesh uploads shared by the views that show one MeshData block (copies of a template,
+    /// single debris cubes), so the renderer can draw them in one instanced call. Acquire
+    /// uploads the block the first time (null when the renderer refuses it or there is none)
+    /// and counts a user after that; Release drops one user of `data` and releases the upload
+    /// with the last. Rekey lets a view that is the only user of its upload move it to a new
+    /// block in place (Renderer::UpdateMesh: no upload for an equal id, the old content kept
+    /// when the new one is refused); false when the upload is shared or the new block already
+    /// has one, and then nothing changed. Blocks are told apart by address and id.
+    MeshHandle AcquireMesh(const MeshData& data);
+    void ReleaseMesh(const MeshData* data, std::uint64_t id);
+    bool RekeyMesh(const MeshData* data, std::uint64_t id, const MeshData& to);
+
 private:
+    struct SharedUpload {
+        MeshHandle handle;
+        int users = 0;
+    };
+    using UploadKey = std::pair<const MeshData*, std::uint64_t>;
+    std::map<UploadKey, SharedUpload> uploads_;
+
     template <class F>
     struct Entry {
         int id;

@@ -175,6 +175,10 @@ glm::ivec2 Renderer::TargetSize(RenderTargetHandle handle) const {
     return t ? glm::ivec2(t->width, t->height) : glm::ivec2(0);
 }
 
+void Renderer::SetInstancing(bool on) {
+    impl_->instancing = on;
+}
+
 void Renderer::Render(const RenderFrame& frame, glm::ivec2 windowSize) {
     const auto start = std::chrono::steady_clock::now();
     impl_->lastWindowSize = windowSize;

@@ -86,6 +86,10 @@ public:
     /// last rendered, before Present()).
     Image ReadPixels(RenderTargetHandle target = {});
 
+    /// On (the default), opaque items that share a mesh are drawn in one instanced call per
+    /// mesh, in the shadow pass too; off, every item has its own call (to compare against).
+    void SetInstancing(bool on);
+
     const FrameStats& LastFrameStats() const { return stats_; }
     ResourceStats Resources() const;
     bool IsGles() const;

@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <optional>
+#include <unordered_map>
 #include <variant>
 
 #include "engine/render/RendererState.h"
@@ -63,6 +64,81 @@ bool Outside(const Frustum& f, const WorldBox& box) {
 
 glm::vec3 Rgb(const Color& c) {
     return {c.r, c.g, c.b};
+}
+
+const void* ByteOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
+// Items of one mesh are drawn together once there are at least this many of them.
+constexpr std::size_t kMinInstances = 2;
+
+// A list of items split into runs that share a mesh, in the order each mesh first appears.
+template <class Item>
+std::vector<std::vector<Item>> ByMesh(const std::vector<Item>& list, bool together) {
+    std::vector<std::vector<Item>> runs;
+    std::unordered_map<const GpuMesh*, std::size_t> runOf;
+    for (const Item& item : list) {
+        if (!together) {
+            runs.push_back({item});
+            continue;
+        }
+        const auto [found, added] = runOf.try_emplace(item->mesh, runs.size());
+        if (added) runs.emplace_back();
+        runs[found->second].push_back(item);
+    }
+    return runs;
+}
+
+}  // namespace
+
+void Renderer::Impl::UploadInstances(const std::vector<float>& data) {
+    if (data.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t bytes = data.size() * sizeof(float);
+    // A fresh store every time (the driver hands back one the GPU is done with), so the upload
+    // never waits for the frame that drew from the last one.
+    instanceCapacity = std::max(instanceCapacity, std::max<std::size_t>(bytes, 16 * 1024));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
+void Renderer::Impl::BindInstances(const GpuMesh& mesh, std::size_t firstInstance) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t stride = kInstanceFloats * sizeof(float);
+    const std::size_t base = firstInstance * stride;
+    for (GLuint column = 0; column < 5; ++column) {
+        // Attributes 3-6 take the matrix's columns, 7 the tint: consecutive vec4s.
+        const GLuint attrib = kInstanceWorldAttrib + column;
+        glEnableVertexAttribArray(attrib);
+        glVertexAttribPointer(attrib, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              ByteOffset(base + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(attrib, 1);
+    }
+    static_assert(kInstanceTintAttrib == kInstanceWorldAttrib + 4);
+}
+
+void Renderer::Impl::UnbindInstances() {
+    // The mesh's own array object goes back to per-vertex data only.
+    for (GLuint attrib = kInstanceWorldAttrib; attrib <= kInstanceTintAttrib; ++attrib) {
+        glVertexAttribDivisor(attrib, 0);
+        glDisableVertexAttribArray(attrib);
+    }
+}
+
+namespace {
+
+// The instance data of a run of items: each item's world matrix, then its tint.
+template <class List>
+void AppendInstances(std::vector<float>& out, const List& run) {
+    for (const auto* v : run) {
+        const float* world = glm::value_ptr(v->item->world);
+        out.insert(out.end(), world, world + 16);
+        const Color& t = v->item->tint;
+        out.insert(out.end(), {t.r, t.g, t.b, t.a});
+    }
 }
 
 }  // namespace
@@ -249,14 +325,36 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(shadowProgram.Id());
+        glUniformMatrix4fv(shadowLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        std::vector<const Visible*> casters;
         for (const Visible& v : items) {
-            if (!v.item->castShadow || Outside(lightFrustum, v.box)) continue;
-            const glm::mat4 m = lightViewProj * v.item->world;
-            glUniformMatrix4fv(shadowLightWorld, 1, GL_FALSE, glm::value_ptr(m));
-            glBindVertexArray(v.mesh->vao);
-            glDrawElements(GL_TRIANGLES, v.mesh->indexCount, v.mesh->indexType, nullptr);
+            if (v.item->castShadow && !Outside(lightFrustum, v.box)) casters.push_back(&v);
+        }
+        const std::vector<std::vector<const Visible*>> runs = ByMesh(casters, instancing);
+        std::vector<float> instances;
+        for (const std::vector<const Visible*>& run : runs) {
+            if (run.size() >= kMinInstances) AppendInstances(instances, run);
+        }
+        UploadInstances(instances);
+        std::size_t nextInstance = 0;
+        for (const std::vector<const Visible*>& run : runs) {
+            const GpuMesh& mesh = *run.front()->mesh;
+            if (run.size() >= kMinInstances) {
+                glUniform1f(shadowInstanced, 1.0f);
+                BindInstances(mesh, nextInstance);
+                glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr,
+                                        static_cast<GLsizei>(run.size()));
+                UnbindInstances();
+                glUniform1f(shadowInstanced, 0.0f);
+                nextInstance += run.size();
+            } else {
+                const glm::mat4 m = lightViewProj * run.front()->item->world;
+                glUniformMatrix4fv(shadowLightWorld, 1, GL_FALSE, glm::value_ptr(m));
+                glBindVertexArray(mesh.vao);
+                glDrawElements(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr);
+            }
             ++stats.shadowDrawCalls;
-            stats.shadowTriangles += v.mesh->indexCount / 3;
+            stats.shadowTriangles += mesh.indexCount / 3 * static_cast<std::int64_t>(run.size());
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
@@ -305,22 +403,53 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glUniform1i(mu.shadowMap, 0);
-    const auto drawMeshes = [&](const std::vector<const Visible*>& list) {
-        for (const Visible* v : list) {
-            const glm::mat4& world = v->item->world;
-            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
-            glUniformMatrix4fv(mu.world, 1, GL_FALSE, glm::value_ptr(world));
-            glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-            const Color& t = v->item->tint;
-            glUniform4f(mu.tint, t.r, t.g, t.b, t.a);
-            glBindVertexArray(v->mesh->vao);
-            glDrawElements(GL_TRIANGLES, v->mesh->indexCount, v->mesh->indexType, nullptr);
-            ++stats.drawCalls;
-            ++stats.meshesDrawn;
-            stats.triangles += v->mesh->indexCount / 3;
-        }
+    glUniform1f(mu.instanced, 0.0f);
+    const auto drawOne = [&](const Visible* v) {
+        const glm::mat4& world = v->item->world;
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
+        glUniformMatrix4fv(mu.world, 1, GL_FALSE, glm::value_ptr(world));
+        glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        const Color& t = v->item->tint;
+        glUniform4f(mu.tint, t.r, t.g, t.b, t.a);
+        glBindVertexArray(v->mesh->vao);
+        glDrawElements(GL_TRIANGLES, v->mesh->indexCount, v->mesh->indexType, nullptr);
+        ++stats.drawCalls;
+        ++stats.meshesDrawn;
+        stats.triangles += v->mesh->indexCount / 3;
     };
-    drawMeshes(order);
+    const auto drawMeshes = [&](const std::vector<const Visible*>& list) {
+        for (const Visible* v : list)
+            drawOne(v);
+    };
+    // Opaque items of one mesh in one call each (at the place of the mesh's nearest item);
+    // see-through ones stay one by one, as their back-to-front order matters.
+    {
+        const std::vector<std::vector<const Visible*>> runs = ByMesh(order, instancing);
+        std::vector<float> instances;
+        for (const std::vector<const Visible*>& run : runs) {
+            if (run.size() >= kMinInstances) AppendInstances(instances, run);
+        }
+        UploadInstances(instances);
+        std::size_t nextInstance = 0;
+        for (const std::vector<const Visible*>& run : runs) {
+            if (run.size() < kMinInstances) {
+                drawOne(run.front());
+                continue;
+            }
+            const GpuMesh& mesh = *run.front()->mesh;
+            glUniform1f(mu.instanced, 1.0f);
+            BindInstances(mesh, nextInstance);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr,
+                                    static_cast<GLsizei>(run.size()));
+            UnbindInstances();
+            glUniform1f(mu.instanced, 0.0f);
+            nextInstance += run.size();
+            ++stats.drawCalls;
+            ++stats.instancedDrawCalls;
+            stats.meshesDrawn += static_cast<int>(run.size());
+            stats.triangles += mesh.indexCount / 3 * static_cast<std::int64_t>(run.size());
+        }
+    }
 
     // Sky last among the opaque things: only pixels no mesh covered run its shader.
     if (env.drawSky) {

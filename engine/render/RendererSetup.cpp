@@ -30,6 +30,7 @@ Renderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteVertexArrays(1, &spriteVao);
     glDeleteBuffers(1, &spriteVbo);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTex);
     glDeleteTextures(1, &whiteTex);
@@ -48,8 +49,12 @@ bool Renderer::Impl::Init(std::string& error) {
           m.Uniform("uLightViewProj"), m.Uniform("uTint"),         m.Uniform("uLightDir"),
           m.Uniform("uLightColor"),    m.Uniform("uAmbientSky"),   m.Uniform("uAmbientGround"),
           m.Uniform("uCameraPos"),     m.Uniform("uFogColor"),     m.Uniform("uFogDensity"),
-          m.Uniform("uShadowOn"),      m.Uniform("uShadowTexel"),  m.Uniform("uShadowMap")};
+          m.Uniform("uShadowOn"),      m.Uniform("uShadowTexel"),  m.Uniform("uShadowMap"),
+          m.Uniform("uInstanced")};
     shadowLightWorld = shadowProgram.Uniform("uLightWorld");
+    shadowLightViewProj = shadowProgram.Uniform("uLightViewProj");
+    shadowInstanced = shadowProgram.Uniform("uInstanced");
+    glGenBuffers(1, &instanceVbo);
     su = {skyProgram.Uniform("uInvViewProj"), skyProgram.Uniform("uCameraPos"),
           skyProgram.Uniform("uZenith"), skyProgram.Uniform("uHorizon"),
           skyProgram.Uniform("uGround")};

@@ -53,6 +53,12 @@ static_assert(sizeof(SpriteVertex) == 28);
 
 enum SpriteMode { kPlain = 0, kTextured = 1, kGlyph = 2, kDisc = 3 };
 
+// One instance: the world matrix (16 floats, column by column) and the tint (4).
+constexpr int kInstanceFloats = 20;
+// Attribute locations of the instance data (the matrix takes four).
+constexpr GLuint kInstanceWorldAttrib = 3;
+constexpr GLuint kInstanceTintAttrib = 7;
+
 inline std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -90,9 +96,15 @@ struct Renderer::Impl {
     gl::Program meshProgram, shadowProgram, skyProgram, spriteProgram;
     struct {
         GLint world, normalMatrix, viewProj, lightViewProj, tint, lightDir, lightColor, ambientSky,
-            ambientGround, cameraPos, fogColor, fogDensity, shadowOn, shadowTexel, shadowMap;
+            ambientGround, cameraPos, fogColor, fogDensity, shadowOn, shadowTexel, shadowMap,
+            instanced;
     } mu{};
-    GLint shadowLightWorld = -1;
+    GLint shadowLightWorld = -1, shadowLightViewProj = -1, shadowInstanced = -1;
+    // Items that share a mesh are drawn in one call, their matrices and tints read from this
+    // buffer (kInstanceFloats floats each), refilled every frame.
+    bool instancing = true;
+    GLuint instanceVbo = 0;
+    std::size_t instanceCapacity = 0;
     struct {
         GLint invViewProj, cameraPos, zenith, horizon, ground;
     } su{};
@@ -118,6 +130,12 @@ struct Renderer::Impl {
                     const glm::vec3& origin, const glm::vec3& right, const glm::vec3& down,
                     float scale);
     void AppendScreenQuad(std::vector<renderer_detail::SpriteVertex>& out, const ScreenQuad& q);
+    /// Puts `data` (kInstanceFloats floats per instance) into the instance buffer.
+    void UploadInstances(const std::vector<float>& data);
+    /// Binds the mesh's array object with the instance attributes reading from `firstInstance`
+    /// of the instance buffer on; UnbindInstances takes them off it again.
+    void BindInstances(const renderer_detail::GpuMesh& mesh, std::size_t firstInstance);
+    void UnbindInstances();
     renderer_detail::FontSlot* FontFor(FontHandle handle);
 };
 

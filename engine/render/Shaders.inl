@@ -1,24 +1,31 @@
 // GLSL bodies shared by desktop GL 3.3 core and GLES 3.0; GlProgram puts the #version and
 // precision prelude in front. Keep them inside the common subset.
 
+// With uInstanced set, the world matrix and the tint come per instance from attributes 3-6 and
+// 7 (one draw for every item of a mesh) instead of from the uniforms.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aWorld;
+layout(location = 7) in vec4 aTint;
 uniform mat4 uWorld;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uTint;
+uniform float uInstanced;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 out vec4 vLightPos;
 void main() {
-    vec4 world = uWorld * vec4(aPosition, 1.0);
+    bool instanced = uInstanced > 0.5;
+    mat4 model = instanced ? aWorld : uWorld;
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor * uTint;
+    vNormal = (instanced ? transpose(inverse(mat3(aWorld))) : uNormalMatrix) * aNormal;
+    vColor = aColor * (instanced ? aTint : uTint);
     vLightPos = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -70,9 +77,13 @@ void main() {
 
 constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aWorld;
 uniform mat4 uLightWorld;
+uniform mat4 uLightViewProj;
+uniform float uInstanced;
 void main() {
-    gl_Position = uLightWorld * vec4(aPosition, 1.0);
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uInstanced > 0.5 ? uLightViewProj * (aWorld * p) : uLightWorld * p;
 }
 )";
 

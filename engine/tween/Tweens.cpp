@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/HookGuard.h"
+
 namespace engine {
 
 Tweens& Tweens::Of(Engine& engine) {
@@ -11,6 +13,7 @@ Tweens& Tweens::Of(Engine& engine) {
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {
     engine_.AddFrameSystem([this] { Update(); });
+    engine_.AddSceneChangeHook([this] { KillUnbound(); });
 }
 
 Tween Tweens::Add(std::function<Apply()> begin, double duration, const ObjectRef& target) {
@@ -30,6 +33,10 @@ Tween Tweens::Add(std::function<Apply()> begin, double duration, const ObjectRef
     state.duration = std::max(0.0, duration);
     state.target = target;
     state.bound = !target.IsEmpty();
+    if (Component* calling = engine_.CallingComponent(); calling != nullptr && !state.bound) {
+        state.owner = Ref<Component>(calling);
+        state.owned = true;
+    }
     state.madeInFrame = engine_.Time().FrameCount();
     state.live = true;
     order_.push_back(index);
@@ -126,25 +133,16 @@ void Tweens::Update() {
     for (std::size_t i = 0; i < count; ++i) {
         Tween::State& state = *states_[order_[i]];
         if (!state.live || state.madeInFrame >= frame) continue;
-        if (state.bound && !state.target) {
-            state.live = false;  // its object is gone: no more calls
+        if ((state.bound && !state.target) || (state.owned && !state.owner)) {
+            state.live = false;  // its object or owner is gone: no more calls
             ++state.generation;
             dirty_ = true;
             continue;
         }
-        state.elapsed += clocks.Delta(state.clock);
-        if (state.elapsed + 1e-9 < state.delay) continue;
-        if (!state.started) {
-            state.started = true;
-            state.apply = state.begin();
+        Component* owner = state.owned ? state.owner.Get() : nullptr;
+        if (!Guarded("tween", owner, [&] { Step(state, clocks); }) && state.live) {
+            Finish(state, false);
         }
-        const double run = state.elapsed - state.delay;
-        const bool done = state.duration <= 0.0 || run + 1e-9 >= state.duration;
-        const float t = done ? 1.0f : static_cast<float>(run / state.duration);
-        const Ease ease = state.ease == Ease::Default ? defaultEase_ : state.ease;
-        state.apply(Evaluate(ease, t));
-        if (state.onUpdate) state.onUpdate();
-        if (done && state.live) Finish(state, true);
     }
     if (dirty_) {
         std::size_t kept = 0;
@@ -157,6 +155,29 @@ void Tweens::Update() {
         }
         order_.resize(kept);
         dirty_ = false;
+    }
+}
+
+void Tweens::Step(Tween::State& state, const Clocks& clocks) {
+    state.elapsed += clocks.Delta(state.clock);
+    if (state.elapsed + 1e-9 < state.delay) return;
+    if (!state.started) {
+        state.started = true;
+        state.apply = state.begin();
+    }
+    const double run = state.elapsed - state.delay;
+    const bool done = state.duration <= 0.0 || run + 1e-9 >= state.duration;
+    const float t = done ? 1.0f : static_cast<float>(run / state.duration);
+    const Ease ease = state.ease == Ease::Default ? defaultEase_ : state.ease;
+    state.apply(Evaluate(ease, t));
+    if (state.onUpdate) state.onUpdate();
+    if (done && state.live) Finish(state, true);
+}
+
+void Tweens::KillUnbound() {
+    for (const std::uint32_t index : order_) {
+        Tween::State& state = *states_[index];
+        if (state.live && !state.bound && !state.owned) Finish(state, false);
     }
 }
 
@@ -225,6 +246,10 @@ Tween& Tween::SetTarget(const ObjectRef& target) {
     if (State* state = Find()) {
         state->target = target;
         state->bound = !target.IsEmpty();
+        if (state->bound) {
+            state->owner = nullptr;
+            state->owned = false;
+        }
     }
     return *this;
 }

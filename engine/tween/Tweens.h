@@ -10,8 +10,11 @@
 //   tween.Kill();            // stops where it is, no completion call
 //
 // A tween made during a frame first advances in the next frame. A tween bound to an object
-// (every object tween, or SetTarget) dies silently once that object is destroyed. Rotations go
-// the shortest way. Callbacks may make and kill tweens.
+// (every object tween, or SetTarget) dies silently once that object is destroyed. A value tween
+// (Float, Int, ColorTo, Alpha, To) made while a component's hook runs belongs to that component
+// and dies silently with it, so its callbacks may capture the component's `this`; one made
+// outside every hook, with no target, ends at the next scene change. Rotations go the shortest
+// way. Callbacks may make and kill tweens; one that throws is logged and ends its own tween.
 
 #include <cmath>
 #include <cstdint>
@@ -36,7 +39,8 @@ public:
     Tween& SetEase(Ease ease);
     Tween& SetDelay(double seconds);
     Tween& SetClock(ClockKind clock);
-    /// Kills the tween silently once `target` is destroyed.
+    /// Kills the tween silently once `target` is destroyed (in place of the component that
+    /// made it).
     Tween& SetTarget(const ObjectRef& target);
     /// Called after every step of the value (also the last).
     Tween& OnUpdate(std::function<void()> callback);
@@ -103,6 +107,9 @@ private:
     using Apply = std::function<void(float)>;
     Tween Add(std::function<Apply()> begin, double duration, const ObjectRef& target);
     void Finish(Tween::State& state, bool complete);
+    void Step(Tween::State& state, const Clocks& clocks);
+    /// Scene change: ends every tween with neither a target nor an owner.
+    void KillUnbound();
 
     Engine& engine_;
     std::vector<std::unique_ptr<Tween::State>> states_;  // stable while callbacks run
@@ -118,6 +125,7 @@ struct Tween::State {
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     ObjectRef target;
+    Ref<Component> owner;  // the component whose hook made it
     double duration = 0.0;
     double delay = 0.0;
     double elapsed = 0.0;
@@ -128,6 +136,7 @@ struct Tween::State {
     bool live = false;
     bool started = false;
     bool bound = false;
+    bool owned = false;
 };
 
 namespace tween_detail {

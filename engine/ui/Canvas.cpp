@@ -40,6 +40,12 @@ glm::vec2 Canvas::ScreenSize() const {
 }
 
 float Canvas::ScaleFactor() const {
+    if (expand) {
+        // The smaller ratio is the width's exactly when the screen is narrower than the reference.
+        const glm::vec2 screen = ScreenSize();
+        const bool narrower = screen.x * referenceResolution.y < screen.y * referenceResolution.x;
+        return ScaleFor(screen, referenceResolution, narrower ? 0.0f : 1.0f);
+    }
     return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight);
 }
 

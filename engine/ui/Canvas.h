@@ -1,7 +1,8 @@
 #pragma once
 // Canvas: the root of a screen of widgets. It lays its object tree out over the whole screen in
 // canvas units scaled from a reference resolution (1920 x 1080 landscape by default): the scale
-// blends, in log space, the width ratio (matchWidthOrHeight 0) and the height ratio (1). The
+// blends, in log space, the width ratio (matchWidthOrHeight 0) and the height ratio (1), or,
+// with `expand`, takes the smaller of the two. The
 // UI walks, hit-tests and draws canvases (see UiSystem). A Canvas below another Canvas is just
 // part of its parent's tree.
 //
@@ -32,6 +33,10 @@ public:
     glm::vec2 referenceResolution{1920.0f, 1080.0f};
     /// 0 scales by the width ratio, 1 by the height ratio, between them a log-space blend.
     float matchWidthOrHeight = 1.0f;
+    /// Scales by the smaller of the two ratios instead, so the whole reference rectangle fits on
+    /// a screen of any shape (landscape, wider still, or upright) and the canvas grows in the
+    /// other direction. matchWidthOrHeight is then not used.
+    bool expand = false;
     int sortOrder = 0;
 
     /// Makes sure the engine's UiSystem exists, so a screen built by a scene gets its events.

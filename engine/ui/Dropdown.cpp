@@ -10,6 +10,23 @@
 
 namespace engine {
 
+Dropdown::Dropdown(const Dropdown& other)
+    : ComponentOf<Dropdown, Selectable>(other),
+      PointerClickListener(other),
+      options(other.options),
+      caption(other.caption),
+      itemHeight(other.itemHeight),
+      onValueChanged(other.onValueChanged),
+      value_(other.value_),
+      list_(other.list_),
+      blocker_(other.blocker_) {
+    // Copying handles remaps those pointing inside the copied tree; one that still names the
+    // original's list means the list stayed behind.
+    if (list_.Key() == other.list_.Key()) list_ = nullptr;
+    if (blocker_.Key() == other.blocker_.Key()) blocker_ = nullptr;
+    if (!list_ || !blocker_) list_ = blocker_ = nullptr;
+}
+
 int Dropdown::Clamped(int index) const {
     if (options.empty()) return 0;
     return std::clamp(index, 0, static_cast<int>(options.size()) - 1);
@@ -77,7 +94,7 @@ void Dropdown::Open() {
     UiRect* listRect = list->Add<UiRect>();
     listRect->pivot = {0.0f, 1.0f};
     listRect->size = {screen.Size().x / scale, itemHeight * static_cast<float>(options.size())};
-    list->Add<Panel>();
+    list->Add<Panel>()->color = listColor;
     listRect->SetScreenPosition(screen.min);
     list_ = list;
 

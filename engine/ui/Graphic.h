@@ -74,7 +74,7 @@ public:
     }
 
 protected:
-    Graphic() = default;
+    Graphic() { AddKindBits(ui_kind::kGraphic); }
     Graphic(const Graphic&) = default;
 };
 

@@ -48,8 +48,10 @@ public:
     virtual void OnPointerClick(const PointerEvent& event) = 0;
 };
 
-/// Every move of a pressed pointer beyond UiSystem's drag threshold (0 px unless set): begin
-/// once, then drag for each move, end at the release or cancel.
+/// Every move of a pressed pointer: begin once, then drag for each move, end at the release or
+/// cancel. A drag of the press's own down target begins at the first pixel of travel; one that
+/// takes the press from another target (a list under a button) begins after
+/// UiSystem::dragThreshold pixels (10 unless set).
 class DragListener {
 public:
     virtual ~DragListener() = default;

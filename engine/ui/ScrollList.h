@@ -17,6 +17,7 @@ namespace engine {
 
 class ScrollList final : public ComponentOf<ScrollList>, public DragListener {
 public:
+    ScrollList() { AddKindBits(ui_kind::kScrollList); }
     Ref<UiRect> content;
     bool horizontal = true;
     bool vertical = false;

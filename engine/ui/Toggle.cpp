@@ -5,17 +5,24 @@
 namespace engine {
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
-    isOn_ = on;
-    ShowCheckmark();
+    Set(on, false);
 }
 
 void Toggle::SetIsOn(bool on) {
-    if (on == isOn_) return;
-    SetIsOnWithoutNotify(on);
+    Set(on, true);
+}
+
+void Toggle::Set(bool on, bool notify) {
+    const bool changed = on != isOn_;
+    if (!changed && notify) return;
+    isOn_ = on;
+    ShowCheckmark();
+    if (!changed) return;
+    // The group's rule holds either way; without notification the others go quietly too.
     if (on) {
-        if (ToggleGroup* owner = group.Get()) owner->TurnOthersOff(*this);
+        if (ToggleGroup* owner = group.Get()) owner->TurnOthersOff(*this, notify);
     }
-    onValueChanged.Invoke(on);
+    if (notify) onValueChanged.Invoke(on);
 }
 
 void Toggle::OnPointerClick(const PointerEvent&) {

@@ -25,9 +25,14 @@ void ToggleGroup::SetAllOff() {
         toggle->SetIsOn(false);
 }
 
-void ToggleGroup::TurnOthersOff(const Toggle& on) {
+void ToggleGroup::TurnOthersOff(const Toggle& on, bool notify) {
     for (Toggle* toggle : Members()) {
-        if (toggle != &on) toggle->SetIsOn(false);
+        if (toggle == &on) continue;
+        if (notify) {
+            toggle->SetIsOn(false);
+        } else {
+            toggle->SetIsOnWithoutNotify(false);
+        }
     }
 }
 

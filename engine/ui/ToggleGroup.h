@@ -23,8 +23,8 @@ public:
     bool AnyOn() const { return FirstOn() != nullptr; }
     /// Turns every member off (with their events).
     void SetAllOff();
-    /// Called by a member that just turned on.
-    void TurnOthersOff(const Toggle& on);
+    /// Called by a member that just turned on; `notify` false turns the others off silently.
+    void TurnOthersOff(const Toggle& on, bool notify = true);
 };
 
 }  // namespace engine

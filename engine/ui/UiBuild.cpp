@@ -15,7 +15,9 @@ namespace engine::ui {
 
 engine::GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int sortOrder) {
     engine::GameObject* root = e.CreateObject(name);
-    root->Add<engine::Canvas>()->sortOrder = sortOrder;
+    engine::Canvas* canvas = root->Add<engine::Canvas>();
+    canvas->sortOrder = sortOrder;
+    canvas->expand = true;
     return root;
 }
 
@@ -82,6 +84,7 @@ engine::Dropdown* MakeDropdown(engine::Engine& e, const std::string& name,
     object->Add<engine::UiImage>()->color = color;
     engine::Dropdown* dropdown = object->Add<engine::Dropdown>();
     dropdown->itemHeight = size.y;
+    dropdown->listColor = {color.r, color.g, color.b, 1.0f};
     engine::Text* caption =
         MakeLabel(e, name + "_Caption", object, {0, 0}, size, "", size.y * 0.5f);
     caption->raycastTarget = false;

@@ -22,7 +22,9 @@ class Toggle;
 
 namespace engine::ui {
 
-/// A root object with an overlay canvas.
+/// A root object with an overlay canvas on the 1920 x 1080 reference that expands: the whole
+/// reference rectangle stays on the screen whatever its shape, so a layout made for it holds on
+/// wide phones and upright ones.
 engine::GameObject* MakeCanvas(engine::Engine& e, const std::string& name, int sortOrder = 0);
 /// A rectangle anchored at `anchor` of the parent, its centre `position` away from it.
 engine::GameObject* MakeRect(engine::Engine& e, const std::string& name, engine::GameObject* parent,
@@ -42,7 +44,7 @@ engine::Toggle* MakeToggle(engine::Engine& e, const std::string& name, engine::G
                            glm::vec2 position, glm::vec2 size, const std::string& label);
 
 /// A drop-down on a `color` field, its caption (the chosen option) centred; the option list it
-/// opens has rows of the dropdown's height.
+/// opens has rows of the dropdown's height on an opaque background of the field's colour.
 engine::Dropdown* MakeDropdown(engine::Engine& e, const std::string& name,
                                engine::GameObject* parent, glm::vec2 position, glm::vec2 size,
                                engine::Color color);

@@ -3,11 +3,14 @@
 // value). Listeners are called in the order added; adding or removing listeners from inside a
 // listener affects the next Invoke, not the running one. Copying a widget (a template copy)
 // copies its listeners, so handles captured by value in a listener are remapped like any other.
+// A listener that throws is logged (with the widget whose event runs) and the next one runs.
 
 #include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "engine/core/HookGuard.h"
 
 namespace engine {
 
@@ -30,7 +33,12 @@ public:
     void Invoke(Args... args) const {
         const std::vector<Entry> running = listeners_;
         for (const Entry& entry : running) {
-            if (entry.listener) entry.listener(args...);
+            if (!entry.listener) continue;
+            try {
+                entry.listener(args...);
+            } catch (...) {
+                ReportException("UI listener", nullptr);
+            }
         }
     }
 

@@ -5,10 +5,18 @@
 // computes placements; hit testing and drawing read them.
 
 #include <algorithm>
+#include <cstdint>
 #include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
+
+/// Component::KindBits of the UI's families: the walk and the hit test tell them apart by these.
+namespace ui_kind {
+constexpr std::uint8_t kRect = 1;
+constexpr std::uint8_t kGraphic = 2;
+constexpr std::uint8_t kScrollList = 4;
+}  // namespace ui_kind
 
 struct UiBounds {
     glm::vec2 min{0.0f};

@@ -27,6 +27,7 @@ class GameObject;
 
 class UiRect final : public ComponentOf<UiRect> {
 public:
+    UiRect() { AddKindBits(ui_kind::kRect); }
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};

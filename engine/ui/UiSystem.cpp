@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookGuard.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollList.h"
@@ -26,15 +27,20 @@ bool IsRootCanvas(const Canvas& canvas) {
 /// Calls `call` on every active, enabled component of `object` that implements I. Stops when a
 /// handler destroys or deactivates the object.
 template <class I, class Call>
-void Send(const ObjectRef& target, Call call) {
+bool Send(const ObjectRef& target, Call call) {
     GameObject* object = target.Get();
-    if (object == nullptr || !object->ActiveInHierarchy()) return;
+    if (object == nullptr || !object->ActiveInHierarchy()) return false;
+    bool called = false;
     for (std::size_t i = 0; i < object->ComponentSlots(); ++i) {
-        if (!target || !object->ActiveInHierarchy()) return;
+        if (!target || !object->ActiveInHierarchy()) return called;
         Component* component = object->ComponentAt(i);
         if (component == nullptr || !component->IsActiveAndEnabled()) continue;
-        if (I* listener = dynamic_cast<I*>(component)) call(*listener);
+        if (I* listener = dynamic_cast<I*>(component)) {
+            called = true;
+            Guarded("UI event", component, [&] { call(*listener); });
+        }
     }
+    return called;
 }
 
 template <class I>
@@ -70,27 +76,37 @@ bool FiltersAccept(const GameObject& object, glm::vec2 point) {
     return true;
 }
 
+template <class Visit>
 void VisitTree(GameObject& object, const Canvas& canvas, const UiPlacement& parent,
-               const std::optional<UiBounds>& clip, bool isRoot,
-               const std::function<void(const UiNode&)>& visit) {
+               const std::optional<UiBounds>& clip, bool isRoot, bool parentFiltered, Visit& visit,
+               const std::function<bool(const Component&)>& isFilter) {
     if (!object.IsAlive() || !object.ActiveInHierarchy()) return;
     UiNode node;
     node.object = &object;
     node.canvas = &canvas;
     node.clip = clip;
+    node.filtered = parentFiltered;
     const UiRect* rect = nullptr;
     const ScrollList* list = nullptr;
     for (std::size_t i = 0; i < object.ComponentSlots(); ++i) {
         Component* component = object.ComponentAt(i);
         if (component == nullptr || !component->IsAlive()) continue;
-        // UiRect and ScrollList are final: a type compare is cheaper than a cast.
-        const std::type_info& type = typeid(*component);
-        if (type == typeid(UiRect)) {
+        // Families by their kind bits: no type names compared, no casts for the common parts.
+        const std::uint8_t kind = component->KindBits();
+        if ((kind & ui_kind::kRect) != 0) {
             if (rect == nullptr) rect = static_cast<const UiRect*>(component);
-        } else if (type == typeid(ScrollList)) {
+            continue;
+        }
+        if ((kind & ui_kind::kScrollList) != 0) {
             if (list == nullptr) list = static_cast<const ScrollList*>(component);
-        } else if (node.graphic == nullptr && component->IsActiveAndEnabled()) {
-            node.graphic = dynamic_cast<Graphic*>(component);
+            continue;
+        }
+        if ((kind & ui_kind::kGraphic) != 0 && node.graphic == nullptr &&
+            component->IsActiveAndEnabled()) {
+            node.graphic = static_cast<Graphic*>(component);
+        }
+        if (!node.filtered && component->IsActiveAndEnabled() && isFilter(*component)) {
+            node.filtered = true;
         }
     }
     if (isRoot) {
@@ -109,7 +125,8 @@ void VisitTree(GameObject& object, const Canvas& canvas, const UiPlacement& pare
     }
     // By index: visitors do not change the tree, and this stays safe if one does.
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        VisitTree(*object.Child(i), canvas, node.placement, childClip, false, visit);
+        VisitTree(*object.Child(i), canvas, node.placement, childClip, false, node.filtered, visit,
+                  isFilter);
     }
 }
 
@@ -154,24 +171,64 @@ std::vector<Canvas*> UiSystem::Canvases() const {
     return out;
 }
 
+bool UiSystem::IsRayFilter(const Component& component) const {
+    // Cross casts are slow; the answer depends only on the type, so keep it per type.
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, filter] : filterTypes_) {
+        if (known == type) return filter;
+    }
+    const bool filter = dynamic_cast<const RayFilter*>(&component) != nullptr;
+    filterTypes_.emplace_back(type, filter);
+    return filter;
+}
+
 void UiSystem::Walk(const std::function<void(const UiNode&)>& visit) const {
+    const std::function<bool(const Component&)> isFilter = [this](const Component& c) {
+        return IsRayFilter(c);
+    };
     for (const Canvas* canvas : Canvases()) {
-        VisitTree(canvas->Object(), *canvas, canvas->Placement(), std::nullopt, true, visit);
+        VisitTree(canvas->Object(), *canvas, canvas->Placement(), std::nullopt, true, false, visit,
+                  isFilter);
     }
 }
 
+const std::vector<UiNode>& UiSystem::HitList() const {
+    const std::uint64_t frame = engine_.Time().FrameCount();
+    const std::uint64_t tree = engine_.TreeVersion();
+    if (!hitsDirty_ && frame == hitsFrame_ && tree == hitsTree_) return hits_;
+    hits_.clear();  // keeps its capacity: a rebuild allocates nothing once warm
+    auto collect = [this](const UiNode& node) {
+        if (node.graphic != nullptr) hits_.push_back(node);
+    };
+    const std::function<bool(const Component&)> isFilter = [this](const Component& c) {
+        return IsRayFilter(c);
+    };
+    for (const Canvas* canvas : Canvases()) {
+        VisitTree(canvas->Object(), *canvas, canvas->Placement(), std::nullopt, true, false,
+                  collect, isFilter);
+    }
+    hitsFrame_ = frame;
+    hitsTree_ = tree;
+    hitsDirty_ = false;
+    ++hitBuilds_;
+    return hits_;
+}
+
 GameObject* UiSystem::HitTest(glm::vec2 point) const {
-    std::vector<UiNode> nodes;
-    Walk([&nodes](const UiNode& node) {
-        if (node.graphic != nullptr && node.graphic->raycastTarget) nodes.push_back(node);
-    });
+    const std::vector<UiNode>& nodes = HitList();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (!it->graphic->raycastTarget) continue;  // read now: a plain field, often flipped
         if (it->clip && !it->clip->Contains(point)) continue;
         if (!it->graphic->HitsAt(point, it->placement)) continue;
-        if (!FiltersAccept(*it->object, point)) continue;
+        if (it->filtered && !FiltersAccept(*it->object, point)) continue;
         return it->object;
     }
     return nullptr;
+}
+
+template <class I, class Call>
+void UiSystem::Notify(const ObjectRef& target, Call call) {
+    if (Send<I>(target, call)) hitsDirty_ = true;
 }
 
 std::optional<glm::vec2> UiSystem::PointerPosition(int pointerId) const {
@@ -235,13 +292,14 @@ void UiSystem::UpdateHover(PointerRecord& record, GameObject* hit, const Pointer
     record.hovered = now;
     for (const ObjectRef& old : before) {  // innermost first
         if (std::find(now.begin(), now.end(), old) == now.end()) {
-            Send<PointerExitListener>(old, [&](PointerExitListener& l) { l.OnPointerExit(event); });
+            Notify<PointerExitListener>(old,
+                                        [&](PointerExitListener& l) { l.OnPointerExit(event); });
         }
     }
     for (auto it = now.rbegin(); it != now.rend(); ++it) {  // outermost first
         if (std::find(before.begin(), before.end(), *it) == before.end()) {
-            Send<PointerEnterListener>(*it,
-                                       [&](PointerEnterListener& l) { l.OnPointerEnter(event); });
+            Notify<PointerEnterListener>(*it,
+                                         [&](PointerEnterListener& l) { l.OnPointerEnter(event); });
         }
     }
 }
@@ -256,12 +314,12 @@ void UiSystem::Release(PointerRecord& record, GameObject* hit, const PointerEven
     record.dragging = false;
     record.downTarget = record.clickTarget = record.dragTarget = record.cancelTarget = nullptr;
 
-    Send<PointerUpListener>(down, [&](PointerUpListener& l) { l.OnPointerUp(event); });
+    Notify<PointerUpListener>(down, [&](PointerUpListener& l) { l.OnPointerUp(event); });
     if (clickAllowed && click && FindUp<PointerClickListener>(hit) == click) {
-        Send<PointerClickListener>(click,
-                                   [&](PointerClickListener& l) { l.OnPointerClick(event); });
+        Notify<PointerClickListener>(click,
+                                     [&](PointerClickListener& l) { l.OnPointerClick(event); });
     }
-    if (wasDragging) Send<DragListener>(drag, [&](DragListener& l) { l.OnDragEnd(event); });
+    if (wasDragging) Notify<DragListener>(drag, [&](DragListener& l) { l.OnDragEnd(event); });
 }
 
 void UiSystem::Dispatch(const PointerSample& sample) {
@@ -300,8 +358,8 @@ void UiSystem::Dispatch(const PointerSample& sample) {
                                                            hit->IsChildOf(focused->Object())))) {
                 Focus(nullptr);
             }
-            Send<PointerDownListener>(down,
-                                      [&](PointerDownListener& l) { l.OnPointerDown(event); });
+            Notify<PointerDownListener>(down,
+                                        [&](PointerDownListener& l) { l.OnPointerDown(event); });
             break;
         }
         case PointerPhase::Move: {
@@ -321,14 +379,14 @@ void UiSystem::Dispatch(const PointerSample& sample) {
                     const ObjectRef down = record->downTarget;
                     record->downTarget = nullptr;
                     record->clickAllowed = false;
-                    Send<PointerUpListener>(down,
-                                            [&](PointerUpListener& l) { l.OnPointerUp(event); });
+                    Notify<PointerUpListener>(down,
+                                              [&](PointerUpListener& l) { l.OnPointerUp(event); });
                 }
-                Send<DragListener>(drag, [&](DragListener& l) { l.OnDragBegin(event); });
+                Notify<DragListener>(drag, [&](DragListener& l) { l.OnDragBegin(event); });
                 record = &again();
             }
             const ObjectRef drag = record->dragTarget;
-            Send<DragListener>(drag, [&](DragListener& l) { l.OnDrag(event); });
+            Notify<DragListener>(drag, [&](DragListener& l) { l.OnDrag(event); });
             break;
         }
         case PointerPhase::Up: {
@@ -345,10 +403,10 @@ void UiSystem::Dispatch(const PointerSample& sample) {
                 record->dragging = false;
                 record->downTarget = record->clickTarget = record->dragTarget =
                     record->cancelTarget = nullptr;
-                Send<PointerCancelListener>(
+                Notify<PointerCancelListener>(
                     cancel, [&](PointerCancelListener& l) { l.OnPointerCancel(event); });
                 if (wasDragging)
-                    Send<DragListener>(drag, [&](DragListener& l) { l.OnDragEnd(event); });
+                    Notify<DragListener>(drag, [&](DragListener& l) { l.OnDragEnd(event); });
             }
             UpdateHover(again(), nullptr, event);
             break;
@@ -362,6 +420,7 @@ void UiSystem::Dispatch(const PointerSample& sample) {
 }
 
 void UiSystem::DispatchFrame() {
+    hitsDirty_ = true;  // the frame's hooks and tweens may have moved anything
     for (const PointerSample& sample : input_.Samples())
         Dispatch(sample);
     Type();

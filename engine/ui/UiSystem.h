@@ -11,6 +11,10 @@
 // Hit testing: the hit at a screen point is the last graphic in drawing order that is active and
 // enabled, is a raycast target, contains the point (and the point lies inside the viewport of any
 // scroll list around it), and whose object and parents have no ray filter refusing the point.
+// The walk's list of raycast targets and their placements is kept and reused for the frame: it
+// is made again in a new frame, after any UI handler ran, when the object tree changed shape
+// (Engine::TreeVersion) and on InvalidateHits (for code that moves rectangles between two hit
+// tests of one frame; UiTestDriver calls it before each action).
 //
 // Event rules (see PointerEvents.h for the targets): per sample, enter / exit first, then:
 //   down    -> down target; targets for click, drag and cancel are fixed here;
@@ -28,6 +32,8 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <optional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -53,6 +59,7 @@ struct UiNode {
     Graphic* graphic = nullptr;  ///< first active, enabled graphic on the object, or null
     UiPlacement placement{};
     std::optional<UiBounds> clip;  ///< viewport of the enclosing scroll lists
+    bool filtered = false;         ///< the object or a parent has a ray filter
 };
 
 class UiSystem {
@@ -81,6 +88,10 @@ public:
     void Walk(const std::function<void(const UiNode&)>& visit) const;
     /// The object of the topmost graphic accepting a ray at `screenPoint`, or null.
     GameObject* HitTest(glm::vec2 screenPoint) const;
+    /// Makes the next hit test walk the canvases again.
+    void InvalidateHits() const { hitsDirty_ = true; }
+    /// Times the hit list was made (for tests and benchmarks).
+    std::uint64_t HitListBuilds() const { return hitBuilds_; }
     /// Whether the pointer (or, for kPrimary, the mouse or first touch) is over a widget now.
     static constexpr int kPrimary = -100;
     bool IsPointerOverUi(int pointerId = kPrimary) const;
@@ -122,6 +133,11 @@ private:
     void Release(PointerRecord& record, GameObject* hit, const PointerEvent& event);
     PointerEvent MakeEvent(const PointerRecord& record, glm::vec2 delta, GameObject* hit) const;
     void Type();
+    const std::vector<UiNode>& HitList() const;
+    bool IsRayFilter(const Component& component) const;
+    /// Sends an event to the target's listeners; the hit list is made again afterwards.
+    template <class I, class Call>
+    void Notify(const ObjectRef& target, Call call);
 
     Engine& engine_;
     Input& input_;
@@ -129,6 +145,12 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     std::uint64_t canvasOrder_ = 0;
     ObjectRef focused_;
+    mutable std::vector<UiNode> hits_;
+    mutable std::uint64_t hitsFrame_ = 0;
+    mutable std::uint64_t hitsTree_ = 0;
+    mutable std::uint64_t hitBuilds_ = 0;
+    mutable bool hitsDirty_ = true;
+    mutable std::vector<std::pair<const std::type_info*, bool>> filterTypes_;
 };
 
 }  // namespace engine

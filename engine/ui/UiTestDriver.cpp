@@ -21,6 +21,7 @@ GameObject* UiTestDriver::Find(std::string_view name) const {
 }
 
 std::optional<glm::vec2> UiTestDriver::CentreOf(std::string_view name) {
+    ui_.InvalidateHits();  // the test may have moved things since the last action
     const GameObject* object = Find(name);
     if (object == nullptr) {
         Fail("no active object '" + std::string(name) + "'");
@@ -41,14 +42,17 @@ glm::vec2 UiTestDriver::Last(int pointerId) const {
 }
 
 GameObject* UiTestDriver::HitAt(glm::vec2 at) const {
+    ui_.InvalidateHits();
     return ui_.HitTest(at);
 }
 
 void UiTestDriver::PointerDown(glm::vec2 at, int pointerId) {
+    ui_.InvalidateHits();
     ui_.Dispatch({pointerId, PointerPhase::Down, at});
 }
 
 void UiTestDriver::Drag(glm::vec2 to, int pointerId) {
+    ui_.InvalidateHits();
     ui_.Dispatch({pointerId, PointerPhase::Move, to});
 }
 
@@ -57,10 +61,12 @@ void UiTestDriver::PointerUp(int pointerId) {
 }
 
 void UiTestDriver::PointerUp(glm::vec2 at, int pointerId) {
+    ui_.InvalidateHits();
     ui_.Dispatch({pointerId, PointerPhase::Up, at});
 }
 
 void UiTestDriver::Cancel(int pointerId) {
+    ui_.InvalidateHits();
     ui_.Dispatch({pointerId, PointerPhase::Cancel, Last(pointerId)});
 }
 
@@ -131,6 +137,11 @@ bool UiTestDriver::HoldJoystick(std::string_view name, glm::vec2 axes, int point
     stick = Get<VirtualJoystick>(name);
     if (stick == nullptr || !stick->IsHeld())
         return Fail("joystick '" + std::string(name) + "' did not take the press");
+    if (stick->PointerId() != pointerId) {
+        PointerUp(pointerId);  // lift the finger that found the stick taken
+        return Fail("joystick '" + std::string(name) + "' is held by pointer " +
+                    std::to_string(stick->PointerId()));
+    }
     Drag(stick->ScreenPointFor(axes), pointerId);
     return true;
 }

@@ -58,7 +58,8 @@ public:
     bool SetToggle(std::string_view name, bool on);
     /// Sets an interactable, active slider's value from code (clamped); false otherwise.
     bool SetSlider(std::string_view name, float value);
-    /// Presses the named joystick and holds it where it reads `axes`.
+    /// Presses the named joystick and holds it where it reads `axes`. False (the finger lifted
+    /// again) when another pointer owns the stick.
     bool HoldJoystick(std::string_view name, glm::vec2 axes, int pointerId = 0);
 
     // --- pressing at points (screen points: bottom-left origin, +y up) -----------------------

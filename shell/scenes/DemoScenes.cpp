@@ -14,6 +14,8 @@
 #include "engine/render/MeshView.h"
 #include "engine/render/OrbitCamera.h"
 #include "engine/render/TextView.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiBuild.h"
 
 namespace Tarnok {
 
@@ -157,6 +159,16 @@ void AddCity(engine::Engine& e, std::uint64_t& ids) {
     floor->Add<engine::MeshView>(Mesh(ground, ids++));
 }
 
+// A button in the bottom-right corner that leads back to the menu.
+void AddBackButton(engine::Engine& e) {
+    engine::GameObject* canvas = engine::ui::MakeCanvas(e, "DebugCanvas");
+    engine::GameObject* corner =
+        engine::ui::MakeRect(e, "Corner", canvas, {1.0f, 0.0f}, {-220, 90}, {360, 120});
+    engine::ui::MakeButton(e, "BackBtn", corner, {0, 0}, {360, 110}, "返回菜单",
+                           {0.2f, 0.55f, 0.95f, 1})
+        ->onClick.AddListener([&e] { e.Scenes().Load("ChooseScene"); });
+}
+
 void BuildCity(engine::Engine& e) {
     std::uint64_t ids = 1;
     AddLight(e);
@@ -189,6 +201,7 @@ void BuildCity(engine::Engine& e) {
 
     engine::OrbitCamera* orbit = AddCamera(e, plaza, 34.0f);
     orbit->recenterHeading = false;
+    AddBackButton(e);
 }
 
 void BuildCrates(engine::Engine& e) {
@@ -200,6 +213,7 @@ void BuildCrates(engine::Engine& e) {
     engine::GameObject* centre = e.CreateObject("Centre");
     centre->SetPosition({1.0f, 0.0f, 0.0f});
     AddCamera(e, centre, 9.0f);
+    AddBackButton(e);
 }
 
 }  // namespace

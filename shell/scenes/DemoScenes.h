@@ -1,8 +1,9 @@
 #pragma once
 // Two debug scenes that show the engine's drawing without the games: "DemoCity" (a small lit
 // city of boxes with spinning crates, a blinking lamp, a burst of sparks and an orbiting camera)
-// and "Demo" (three spinning crates and a blinking lamp). Both run headless as well. The app
-// registers them and prints DescribeRun after a headless run.
+// and "Demo" (three spinning crates and a blinking lamp). Both run headless as well, and both
+// have a "返回菜单" button (BackBtn) that loads the menu. The app registers them and prints
+// DescribeRun after a headless run.
 
 #include <cstdint>
 #include <string>

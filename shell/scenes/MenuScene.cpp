@@ -1,5 +1,6 @@
 // The start-up notice and the menu scene.
 #include "engine/core/Engine.h"
+#include "engine/resources/PackagedFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Text.h"
@@ -11,9 +12,11 @@
 #include "shell/GameUI.h"
 #include "shell/Health.h"
 #include "shell/MainView.h"
+#include "shell/ModeDescTable.h"
 #include "shell/ModeView.h"
 #include "shell/NewLoadScene.h"
 #include "shell/NewMainMgr.h"
+#include "shell/PrivacyView.h"
 #include "shell/ScenePackagingManager.h"
 #include "shell/SettingView.h"
 #include "shell/SoundMgr.h"
@@ -33,6 +36,14 @@ constexpr engine::Color kPanelColor{0.10f, 0.12f, 0.30f, 0.94f};
 constexpr engine::Color kTitleColor{1.0f, 0.86f, 0.30f, 1.0f};
 constexpr engine::Color kButtonColor{0.20f, 0.55f, 0.95f, 1.0f};
 constexpr engine::Color kQuietButtonColor{0.32f, 0.36f, 0.48f, 1.0f};
+
+// Hides its object once the components before it have been created. A panel built inactive
+// would not be created until first shown, and one never shown would then miss its destroyed
+// hook, leaving its reset listener on the bus after the scene is gone.
+class HiddenOnCreation final : public engine::ComponentOf<HiddenOnCreation> {
+public:
+    void OnCreated() override { Object().SetActive(false); }
+};
 
 engine::GameObject* MakePanel(engine::Engine& e, const std::string& name,
                               engine::GameObject* parent, glm::vec2 size) {
@@ -63,20 +74,39 @@ MainView* BuildMainView(engine::Engine& e, engine::GameObject* canvas, engine::O
     return view;
 }
 
-ModeView* BuildModeView(engine::Engine& e, engine::GameObject* canvas, engine::ObjectRef& labBtn) {
+// The mode panel's entries are data (content/tables/menu_modes.json); without both modes the
+// menu refuses to start.
+bool LoadModeDescs(engine::Engine& e, std::vector<ModeDesc>& out) {
+    const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
+    if (files == nullptr) {
+        e.Scenes().RefuseBuild(std::string("no packaged files to read ") + kModeDescTable);
+        return false;
+    }
+    engine::TableResult<ModeDesc> modes = ModeDescSchema().Load(*files, kModeDescTable);
+    if (modes && modes.rows.size() < 2)
+        modes.error = std::string(kModeDescTable) + ": needs the entries of modes 1 and 2";
+    if (!modes) {
+        e.Scenes().RefuseBuild(modes.error);
+        return false;
+    }
+    out = std::move(modes.rows);
+    return true;
+}
+
+ModeView* BuildModeView(engine::Engine& e, engine::GameObject* canvas, engine::ObjectRef& labBtn,
+                        std::vector<ModeDesc> modes) {
     engine::GameObject* panel = MakePanel(e, "ModeView", canvas, {1500, 860});
     ui::MakeLabel(e, "Title", panel, {0, 340}, {1000, 120}, "选择模式", 90, kTitleColor);
     ModeView* view = panel->Add<ModeView>();
-    view->modeDesc = {{"城市模式", "UI/mode_city.png", "在可破坏的城市里自由探索"},
-                      {"爆破模式", "UI/mode_burst.png", "首领一次次归来，击败它"}};
+    view->modeDesc = std::move(modes);
 
     engine::GameObject* tabs =
         ui::MakeRect(e, "ModeToggles", panel, {0.5f, 0.5f}, {-420, 40}, {500, 400});
     engine::ToggleGroup* group = tabs->Add<engine::ToggleGroup>();
     engine::Toggle* first =
-        ui::MakeToggle(e, "modeToggle_1", tabs, {0, 90}, {440, 130}, "城市模式");
+        ui::MakeToggle(e, "modeToggle_1", tabs, {0, 90}, {440, 130}, view->modeDesc[0].name);
     engine::Toggle* second =
-        ui::MakeToggle(e, "modeToggle_2", tabs, {0, -90}, {440, 130}, "爆破模式");
+        ui::MakeToggle(e, "modeToggle_2", tabs, {0, -90}, {440, 130}, view->modeDesc[1].name);
     first->group = group;
     second->group = group;
     first->SetIsOnWithoutNotify(true);
@@ -97,7 +127,8 @@ ModeView* BuildModeView(engine::Engine& e, engine::GameObject* canvas, engine::O
     view->backBtn = ui::MakeButton(e, "ModeBackBtn", panel, {-420, -320}, {360, 110}, "返回",
                                    kQuietButtonColor);
     // The lab's launch button: mode 9, shown when the build offers the lab.
-    engine::Button* lab = ui::MakeButton(e, "LabBtn", panel, {-420, -170}, {360, 100}, "怪兽实验室",
+    // Between the second toggle (down to -115) and the back button (up from -265).
+    engine::Button* lab = ui::MakeButton(e, "LabBtn", panel, {-420, -190}, {360, 100}, "怪兽实验室",
                                          {0.35f, 0.70f, 0.35f, 1.0f});
     lab->onClick.AddListener([ref = engine::Ref<ModeView>(view)] {
         if (ModeView* mode = ref.Get()) mode->OnClick_StartBtn(9);
@@ -123,6 +154,22 @@ SettingView* BuildSettingView(engine::Engine& e, engine::GameObject* canvas) {
     view->closeBtn = ui::MakeButton(e, "SettingCloseBtn", panel, {0, -290}, {360, 100}, "关闭",
                                     kQuietButtonColor);
     return view;
+}
+
+// The privacy notice, built closed; the settings panel's privacy button opens it.
+void BuildPrivacyView(engine::Engine& e, engine::GameObject* canvas, engine::Button& yinsiBtn) {
+    engine::GameObject* panel = MakePanel(e, "PrivacyView", canvas, {1100, 760});
+    ui::MakeLabel(e, "Title", panel, {0, 270}, {1000, 110}, "隐私政策", 80, kTitleColor);
+    engine::Text* body =
+        ui::MakeLabel(e, "PrivacyText", panel, {0, 20}, {1000, 300}, PrivacyView::kNotice, 44);
+    body->lineSpacing = 1.35f;
+    PrivacyView* view = panel->Add<PrivacyView>();
+    view->closeBtn = ui::MakeButton(e, "PrivacyCloseBtn", panel, {0, -270}, {360, 100}, "关闭",
+                                    kQuietButtonColor);
+    panel->SetActive(false);
+    yinsiBtn.onClick.AddListener([ref = engine::Ref<PrivacyView>(view)] {
+        if (PrivacyView* privacy = ref.Get()) privacy->Open();
+    });
 }
 
 // The loading screen: a canvas over every other, the mask with the bar, and the readout.
@@ -172,6 +219,8 @@ void BuildHealthScene(engine::Engine& e) {
 }
 
 void BuildChooseScene(engine::Engine& e) {
+    std::vector<ModeDesc> modes;
+    if (!LoadModeDescs(e, modes)) return;
     engine::GameObject* canvas = ui::MakeCanvas(e, "MenuCanvas");
     engine::GameObject* backdrop = ui::MakeFill(e, "Backdrop", canvas);
     engine::UiImage* sky = backdrop->Add<engine::UiImage>();
@@ -179,12 +228,17 @@ void BuildChooseScene(engine::Engine& e) {
     sky->raycastTarget = false;
 
     // The panels come before the controller: MainView's start (which hides it) runs before
-    // NewMainMgr's, whose Main_Home then shows it.
+    // NewMainMgr's, whose Main_Home then shows it. The others hide as soon as they are created:
+    // a scene is drawn once before anything in it has started, and that first frame shows the
+    // main panel alone.
     engine::ObjectRef demoBtn;
     MainView* mainView = BuildMainView(e, canvas, demoBtn);
     engine::ObjectRef labBtn;
-    ModeView* modeView = BuildModeView(e, canvas, labBtn);
+    ModeView* modeView = BuildModeView(e, canvas, labBtn, std::move(modes));
     SettingView* settingView = BuildSettingView(e, canvas);
+    modeView->Object().Add<HiddenOnCreation>();
+    settingView->Object().Add<HiddenOnCreation>();
+    if (engine::Button* yinsi = settingView->yinsiBtn.Get()) BuildPrivacyView(e, canvas, *yinsi);
 
     GameUI* gameUi = e.CreateObject("GameUI")->Add<GameUI>();
     gameUi->views = {mainView, settingView, modeView};

@@ -11,7 +11,6 @@
 #include "engine/render/LightView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/OrbitCamera.h"
-#include "engine/render/TextView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
@@ -140,12 +139,6 @@ void BuildPlaceholderScene(engine::Engine& e, const char* sceneName) {
     model->Add<engine::MeshView>(
         std::make_shared<const engine::MeshData>(engine::MakeBoxMesh(cells, ids++)));
     model->Add<Turntable>();
-
-    engine::GameObject* sign = e.CreateObject("Sign");
-    sign->SetPosition({0, 10.5f, 0});
-    engine::TextView* signText = sign->Add<engine::TextView>();
-    signText->text = p.title;
-    signText->height = 1.2f;
 
     engine::GameObject* rig = e.CreateObject("Main Camera");
     rig->SetTag(engine::CameraView::kMainTag);

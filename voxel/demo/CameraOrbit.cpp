@@ -18,6 +18,16 @@ void CameraOrbit::SetAngles(float yaw, float pitch) {
     pitch_ = std::clamp(pitch, minVerticalAngle, maxVerticalAngle);
 }
 
+void CameraOrbit::Shake(float amplitude, float seconds) {
+    if (!(seconds > 0.0f) || !(amplitude > 0.0f)) return;
+    const float current =
+        shakeSeconds_ > 0.0f ? shakeAmplitude_ * shakeLeft_ / shakeSeconds_ : 0.0f;
+    if (amplitude < current) return;
+    shakeAmplitude_ = amplitude;
+    shakeSeconds_ = seconds;
+    shakeLeft_ = seconds;
+}
+
 glm::vec2 CameraOrbit::DragDelta() {
     engine::Engine& e = OwnerEngine();
     const engine::Input& input = engine::Input::Of(e);
@@ -99,6 +109,19 @@ void CameraOrbit::OnAfterFrame() {
     engine::GameObject& self = Object();
     self.SetPosition(centre + away * distance);
     self.FaceTowards(centre);
+
+    // The shake moves the camera after it has been aimed, so the view jolts instead of turning.
+    shakeOffset_ = glm::vec3(0.0f);
+    if (shakeLeft_ > 0.0f) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - e.Time().DeltaTime());
+        const float strength = shakeAmplitude_ * shakeLeft_ / shakeSeconds_;
+        // Incommensurate frequencies on the three axes: a jitter without a visible pattern, the
+        // same on every run.
+        const float t = shakeLeft_ * 60.0f;
+        shakeOffset_ = strength * glm::vec3(std::sin(t * 1.7f), std::sin(t * 2.3f + 1.0f),
+                                            std::sin(t * 1.3f + 2.0f));
+        self.SetPosition(self.Position() + shakeOffset_);
+    }
 }
 
 }  // namespace Frangor

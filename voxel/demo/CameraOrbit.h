@@ -2,7 +2,8 @@
 // Orbits the camera it sits on around a target: right mouse button drags or two-finger drags
 // turn it (rotationSpeed x 0.1 degrees per pixel), the wheel zooms, the vertical angle stays
 // between the limits. Drags that begin over the UI, and drags while a SphereHit is in item
-// mode, do nothing. The demo scene puts it on the camera object.
+// mode, do nothing. Shake jolts the camera about its place for a moment (the demo's bombs).
+// The demo scene puts it on the camera object.
 
 #include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
@@ -36,6 +37,12 @@ public:
     /// Sets the angles (pitch clamped to the limits); applied at the next after-frame.
     void SetAngles(float yaw, float pitch);
 
+    /// Shakes the camera by up to `amplitude` world units, fading out over `seconds` of game
+    /// time; a stronger shake replaces a weaker one in progress.
+    void Shake(float amplitude, float seconds);
+    /// The shake's offset this frame (zero when none).
+    glm::vec3 ShakeOffset() const { return shakeOffset_; }
+
     /// Reads the drag and the wheel, then places the camera. After-frame, so the camera follows
     /// where the target's own frame step has put it this frame, without a frame of lag.
     void OnAfterFrame() override;
@@ -47,6 +54,10 @@ private:
     float yaw_ = 0.0f;
     float pitch_ = 20.0f;
     bool warnedNoTarget_ = false;
+    float shakeAmplitude_ = 0.0f;
+    float shakeSeconds_ = 0.0f;
+    float shakeLeft_ = 0.0f;
+    glm::vec3 shakeOffset_{0.0f};
     // The gesture in progress: which pointers, where they were last frame, and whether it
     // began over the UI (then it is ignored until released).
     bool rightActive_ = false;

@@ -34,7 +34,11 @@ void ClickToDestroy::OnFrame() {
         physics.Queries().RayCast(ray.origin, ray.direction, kRayLength);
     if (!hit) return;
     if (DynamicVoxelObj* target = demo::VoxelObjAt(physics.ObjectOf(hit->hit))) {
-        target->AddDestruction_Sphere(hit->point, destructionRadius);
+        if (target->AddDestruction_Sphere(hit->point, destructionRadius) && !cutSound.empty() &&
+            e.Time().GameTime() - lastSound_ >= soundInterval) {
+            lastSound_ = e.Time().GameTime();
+            demo::PlaySound(cutSound);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // held, a ray from `cam` through it meets a collider and the DynamicVoxelObj on the hit object or
 // its parents is cut. The demo scene wires it to the camera; ClickToDestroyDemo sets the radius.
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/render/CameraView.h"
 
@@ -16,6 +18,10 @@ public:
     engine::Ref<engine::CameraView> cam;
     /// Radius of each cut, in cells.
     float destructionRadius = 2.0f;
+    /// Played (demo::PlaySound) with a cut, at most once per soundInterval game seconds while
+    /// the pointer is held; none when empty.
+    std::string cutSound;
+    float soundInterval = 0.25f;
 
     /// Loads scene index 0 (at the end of the frame).
     void SwitchToMovement();
@@ -29,6 +35,7 @@ public:
 
 private:
     bool pressOverUi_ = false;
+    double lastSound_ = -1e9;
 };
 
 }  // namespace Frangor

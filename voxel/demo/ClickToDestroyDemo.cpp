@@ -64,30 +64,21 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
         packagedFiles ? packagedFiles.get() : e.Service<engine::PackagedFiles>();
     VoxFileDataProvider* provider = targetProvider.Get();
     if (files == nullptr || provider == nullptr) {
-        Refuse("Cannot load a model: no packaged files or no target set");
+        Refuse("无法载入模型：没有素材文件或目标");
         return false;
     }
     if (!IsPlainRelative(path)) {
-        Refuse("Model path refused: \"" + path +
-               "\" (type a relative path inside the packaged files, without .vox)");
+        Refuse("模型路径无效：“" + path + "”（请输入素材目录里的相对路径，不带 .vox）");
         return false;
     }
     if (!files->Exists(path + ".vox")) {
-        Refuse("Model not found: " + path + ".vox");
+        Refuse("未找到模型：" + path + ".vox");
         return false;
     }
 
     if (engine::Text* message = messageText.Get()) message->text.clear();
     engine::GameObject& targetObject = provider->Object();
-    // Every other voxel object: cut-off parts, debris pieces (the pool drops destroyed ones).
-    for (VoxelObjBase* other : e.FindAll<VoxelObjBase>()) {
-        engine::GameObject& object = other->Object();
-        // Never the target itself, nor an object the target hangs under; a child of an object
-        // destroyed a moment ago is already gone.
-        if (&object == &targetObject || targetObject.IsChildOf(object) || !object.IsAlive())
-            continue;
-        e.Destroy(&object);
-    }
+    demo::ClearDebris(e, targetObject, true);
     provider->modelPath = path;
     targetObject.SetActive(true);
     provider->ResetVoxelObject();

@@ -36,9 +36,9 @@ public:
     bool ResetB();
     /// Takes `typedPath` when it is a relative path naming an existing `<typedPath>.vox` in the
     /// packaged files: the target provider gets it as modelPath, its object is activated,
-    /// every other voxel object of the scene is destroyed, and the target is reset
-    /// (ResetVoxelObject), also in the middle of a cut; true. Otherwise one message (a warning,
-    /// and on messageText) and false.
+    /// the scene is cleared as demo::ClearDebris does (other models too), and the target is reset
+    /// (ResetVoxelObject), also in the middle of a cut; true. Otherwise one message in Chinese,
+    /// as the panel speaks (a warning, and on messageText), and false.
     bool ResetB(std::string_view typedPath);
 
     void OnFrame() override;

@@ -26,6 +26,8 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "shell/SoundMgr.h"
+#include "shell/Sounds.h"
 #include "voxel/DestroyVoxelObj.h"
 #include "voxel/DynSettings.h"
 #include "voxel/DynamicVoxelObj.h"
@@ -36,9 +38,11 @@
 #include "voxel/VoxFileSource.h"
 #include "voxel/VoxelManager.h"
 #include "voxel/VoxelManagerComponent.h"
+#include "voxel/demo/CameraFit.h"
 #include "voxel/demo/CameraOrbit.h"
 #include "voxel/demo/ClickToDestroy.h"
 #include "voxel/demo/ClickToDestroyDemo.h"
+#include "voxel/demo/DemoSupport.h"
 #include "voxel/demo/Explosive.h"
 #include "voxel/demo/SphereHit.h"
 #include "voxel/demo/UIControl.h"
@@ -102,12 +106,48 @@ GameObject* MakeDustTemplate(engine::Engine& e) {
     return dust;
 }
 
+// A bomb's blast: a short white-hot flash of large particles, then a slow cloud of grey smoke.
+GameObject* MakeBlastTemplate(engine::Engine& e) {
+    GameObject* blast = e.CreateTemplate("Blast");
+    engine::BurstView* flash = blast->Add<engine::BurstView>();
+    flash->playOnStart = true;
+    flash->desc.count = 60;
+    flash->desc.speedMin = 6.0f;
+    flash->desc.speedMax = 14.0f;
+    flash->desc.lifetimeMin = 0.12f;
+    flash->desc.lifetimeMax = 0.3f;
+    flash->desc.sizeStart = 1.6f;
+    flash->desc.sizeEnd = 0.4f;
+    flash->desc.colorStart = {1.0f, 0.97f, 0.8f, 1.0f};
+    flash->desc.colorEnd = {1.0f, 0.55f, 0.1f, 0.0f};
+    flash->desc.gravity = {0.0f, 0.0f, 0.0f};
+    flash->desc.drag = 4.0f;
+    GameObject* smoke = e.CreateObject("Smoke", blast);
+    engine::BurstView* cloud = smoke->Add<engine::BurstView>();
+    cloud->playOnStart = true;
+    cloud->desc.count = 45;
+    cloud->desc.spreadDegrees = 70.0f;
+    cloud->desc.speedMin = 0.8f;
+    cloud->desc.speedMax = 3.0f;
+    cloud->desc.lifetimeMin = 1.4f;
+    cloud->desc.lifetimeMax = 2.6f;
+    cloud->desc.sizeStart = 0.9f;
+    cloud->desc.sizeEnd = 2.2f;
+    cloud->desc.colorStart = {0.42f, 0.40f, 0.38f, 0.85f};
+    cloud->desc.colorEnd = {0.6f, 0.6f, 0.6f, 0.0f};
+    cloud->desc.gravity = {0.0f, 0.6f, 0.0f};
+    cloud->desc.drag = 1.2f;
+    cloud->desc.seed = 7;
+    return blast;
+}
+
 struct Templates {
     GameObject* debris = nullptr;
     GameObject* cube = nullptr;
     GameObject* ball = nullptr;
     GameObject* bomb = nullptr;
     GameObject* stickyBomb = nullptr;
+    GameObject* blast = nullptr;
 };
 
 Templates MakeTemplates(engine::Engine& e, const std::shared_ptr<MeshSettingsObj>& meshSettings) {
@@ -120,10 +160,11 @@ Templates MakeTemplates(engine::Engine& e, const std::shared_ptr<MeshSettingsObj
     debris->Object().Add<DestroyVoxelObj>()->destroyTime = 3.0f;
     t.debris = &debris->Object();
 
-    // Single cubes (the cube setting), scaled to one cell by the object that spawns them.
+    // Single cubes (the cube setting), scaled to one cell and tinted with its colour by the
+    // object that spawns them: the mesh itself is white.
     t.cube = e.CreateTemplate("Cube");
     t.cube->Add<engine::MeshView>(
-        BoxMesh({{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.8f, 0.78f, 0.72f, 1}}}, kCubeMesh));
+        BoxMesh({{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 1}}}, kCubeMesh));
     t.cube->Add<engine::BoxCollider>()->SetSize({1.0f, 1.0f, 1.0f});
     t.cube->Add<engine::RigidBody>()->SetMass(0.1f);
 
@@ -141,6 +182,7 @@ Templates MakeTemplates(engine::Engine& e, const std::shared_ptr<MeshSettingsObj
     cutter->useRelativeVelocity = true;
     cutter->useObjScale = true;
 
+    t.blast = MakeBlastTemplate(e);
     // Bombs: thrown ones bounce about for two seconds, stuck ones sit on the wall for one.
     const std::vector<Box> bombShape = {
         {{-0.25f, -0.25f, -0.25f}, {0.25f, 0.25f, 0.25f}, {0.85f, 0.12f, 0.1f, 1}},
@@ -156,6 +198,7 @@ Templates MakeTemplates(engine::Engine& e, const std::shared_ptr<MeshSettingsObj
         explosive->explosionDelay = delay;
         explosive->explosionRadius = 4.0f;
         explosive->explosionForce = 12.0f;
+        explosive->blastEffect = t.blast;
         return bomb;
     };
     t.bomb = makeBomb("Bomb", 2.0f, true);
@@ -242,8 +285,10 @@ void BuildUi(engine::Engine& e, const Controls& c) {
     slider->SetValueWithoutNotify(4.0f);
     engine::Text* value = Label(e, "RadiusValue", panel, {175, 35}, {80, 60}, "", 34);
 
+    // The field shows the path of the model on the ground; typing another loads that one.
     engine::TextInput* path =
         ui::MakeTextInput(e, "ModelPath", panel, {-50, -60}, {320, 64}, "demo/house", kField);
+    path->SetValue(kDestructionDemoModel);
     engine::Button* load =
         ui::MakeButton(e, "LoadPathBtn", panel, {160, -60}, {100, 64}, "载入", kButton);
     engine::Text* message = Label(e, "PathMessage", panel, {0, -125}, {440, 60}, "", 26);
@@ -262,20 +307,26 @@ void BuildUi(engine::Engine& e, const Controls& c) {
     demo->messageText = message;
     demo->targetProvider = c.provider;
     load->onClick.AddListener([ref = engine::Ref<ClickToDestroyDemo>(demo)] {
+        demo::PlaySound(Tarnok::Sounds::Click);
         if (ClickToDestroyDemo* d = ref.Get()) d->ResetB();
     });
 
     UIControl* control = panel->Add<UIControl>();
     control->modelDropdown = models;
     control->settingsDropdown = settings;
+    control->pathInput = path;
     control->targetProvider = c.provider;
     control->dynSettings = c.dynSettings;
     control->settingNames = {"碎块", "整块", "方块", "消除"};
     control->folder = "demo";
     reset->onClick.AddListener([ref = engine::Ref<UIControl>(control)] {
+        demo::PlaySound(Tarnok::Sounds::Click);
         if (UIControl* u = ref.Get()) u->ResetB();
     });
-    back->onClick.AddListener([&e] { e.Scenes().Load("ChooseScene"); });
+    back->onClick.AddListener([&e] {
+        demo::PlaySound(Tarnok::Sounds::Click);
+        e.Scenes().Load("ChooseScene");
+    });
 
     // The tool bar: cutting, or one of the items.
     GameObject* bar = ui::MakeRect(e, "ToolBar", canvas, {0.5f, 0.0f}, {0, 80}, {1000, 120});
@@ -289,6 +340,7 @@ void BuildUi(engine::Engine& e, const Controls& c) {
                                               {220, 90}, tools[i], kButton);
         toolView->buttons.emplace_back(tool->Get<engine::UiImage>());
         tool->onClick.AddListener([ref = c.sphereHit, i] {
+            demo::PlaySound(Tarnok::Sounds::SwitchWeapon);
             if (SphereHit* hit = ref.Get()) hit->SelectItem(i - 1);  // -1: back to cutting
         });
     }
@@ -298,6 +350,17 @@ void BuildUi(engine::Engine& e, const Controls& c) {
     hintText->fontSize = 30;
     hintText->align = engine::TextAlign::Center;
     hintText->raycastTarget = false;
+}
+
+// Keeps every model in view: a tall one moves the focus up and the camera back.
+void AddCameraFit(GameObject* rig, DynamicVoxelObj* building, CameraOrbit* orbit,
+                  engine::CameraView* camera, GameObject* focus) {
+    CameraFit* fit = rig->Add<CameraFit>();
+    fit->model = engine::Ref<VoxelObjBase>(building);
+    fit->orbit = orbit;
+    fit->cam = camera;
+    fit->focus = focus;
+    fit->voxelSize = kVoxel;
 }
 
 }  // namespace
@@ -334,6 +397,8 @@ DynamicVoxelObj* DemoBuilding(const engine::Engine& e) {
 
 void BuildDestructionDemo(engine::Engine& e) {
     EnsureVoxelManager(e);
+    // Made now, so the players are ready for the first sound of the scene.
+    Tarnok::SoundMgr::Instance();
 
     GameObject* sun = e.CreateObject("Sun");
     sun->SetForward({-0.45f, -1.0f, 0.35f});
@@ -424,12 +489,15 @@ void BuildDestructionDemo(engine::Engine& e) {
     ClickToDestroy* clicks = rig->Add<ClickToDestroy>();
     clicks->cam = camera;
     clicks->destructionRadius = 4.0f;
+    clicks->cutSound = Tarnok::Sounds::WeaponHammer;
     SphereHit* hit = rig->Add<SphereHit>();
     hit->cam = camera;
     hit->itemParent = e.CreateObject("Items");
-    hit->items = {{templates.ball, false, true, 30.0f},
-                  {templates.bomb, false, true, 16.0f},
-                  {templates.stickyBomb, true, false, 0.0f}};
+    hit->items = {
+        {templates.ball, false, true, 30.0f, std::string(Tarnok::Sounds::ItemAttack)},
+        {templates.bomb, false, true, 16.0f, std::string(Tarnok::Sounds::ItemAttack)},
+        {templates.stickyBomb, true, false, 0.0f, std::string(Tarnok::Sounds::PlaceItem)}};
+    AddCameraFit(rig, obj, orbit, camera, focus);
 
     BuildUi(e, {hit, clicks, provider, dynSettings});
 }

@@ -2,10 +2,13 @@
 // The playable destruction demo scene: a model from the packaged "demo" folder standing on a
 // ground plate as a destructible voxel object. The camera orbits it (right-drag, two fingers, the
 // wheel zooms); a click or a held pointer cuts spheres out of it (radius from the slider); item
-// buttons switch to throwing balls, throwing bombs or sticking bombs on walls. Debris pieces come
-// from the object pool and go back to it; parts cut off from the ground fall as bodies of their
-// own. Drop-downs pick the model and the destruction setting, "重置" reloads the scene, "返回"
-// goes back to the menu, and a typed model path loads any model of the packaged files.
+// buttons switch to throwing balls, throwing bombs or sticking bombs on walls; bombs go off with a
+// flash, smoke, a camera shake and the explosion sound. Debris pieces come from the object pool
+// and go back to it; single cubes take their cell's colour; parts cut off from the ground fall as
+// bodies of their own. Drop-downs pick the model and the destruction setting (clearing away what
+// the last model left), "重置" reloads the scene, "返回" goes back to the menu, and the path field
+// shows the model's path and loads any model of the packaged files typed in it. The camera fits
+// each model as it loads. Sounds go through the shell's sound service and its switch.
 //
 // The scene sets up the run's voxel manager over the engine's packaged files when there is none.
 

@@ -6,7 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsService.h"
+#include "shell/SoundMgr.h"
+#include "shell/Sounds.h"
 #include "voxel/DynamicVoxelObj.h"
+#include "voxel/demo/CameraOrbit.h"
 #include "voxel/demo/DemoSupport.h"
 
 namespace Frangor {
@@ -37,7 +40,29 @@ void Explosive::Explode() {
             target->AddDestruction_Sphere(centre, explosionForce);
         }
     }
+    ShowBlast(centre);
     e.Destroy(&Object());
+}
+
+void Explosive::ShowBlast(glm::vec3 centre) {
+    engine::Engine& e = OwnerEngine();
+    if (const engine::GameObject* effect = blastEffect.Get()) {
+        if (engine::GameObject* blast = e.Instantiate(*effect, centre, glm::quat(1, 0, 0, 0))) {
+            blast->SetActive(true);
+            e.Destroy(blast, blastSeconds);
+        }
+    }
+    // Several charges going off together make one bang, not a pile-up of the same clip.
+    if (!Tarnok::SoundMgr::OncePlayed()) {
+        demo::PlaySound(Tarnok::Sounds::Explosion);
+        Tarnok::SoundMgr::SetOncePlayed(true);
+    }
+    for (CameraOrbit* orbit : e.FindAll<CameraOrbit>()) {
+        const float away = glm::length(orbit->Object().Position() - centre);
+        if (away > shakeRange) continue;
+        // Nearer blasts shake harder, down to a third at the edge of the range.
+        orbit->Shake(shakeAmplitude * (1.0f - 0.67f * away / shakeRange), shakeSeconds);
+    }
 }
 
 }  // namespace Frangor

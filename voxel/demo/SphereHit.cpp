@@ -68,6 +68,7 @@ void SphereHit::Use(const Item& chosen) {
         copy->SetPosition(hit->point);
         copy->SetForward(hit->normal);
         copy->SetActive(true);
+        if (!chosen.sound.empty()) demo::PlaySound(chosen.sound);
         return;
     }
 
@@ -75,6 +76,7 @@ void SphereHit::Use(const Item& chosen) {
         e.Instantiate(*source, Object().Position(), source->Rotation(), itemParent.Get());
     if (!chosen.randomTorque) copy->SetForward(ray.direction);
     copy->SetActive(true);
+    if (!chosen.sound.empty()) demo::PlaySound(chosen.sound);
     if (engine::RigidBody* body = copy->Get<engine::RigidBody>()) {
         body->AddForce(ray.direction * chosen.throwSpeed, engine::ForceMode::VelocityChange);
         if (chosen.randomTorque) {

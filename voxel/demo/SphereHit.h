@@ -4,6 +4,7 @@
 // this object along the ray. Escape, or an index out of range, leaves item mode. While any
 // SphereHit is in item mode the click cutter and the camera orbit stand still.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +28,8 @@ public:
         bool randomTorque = false;
         /// Velocity change along the ray given to a thrown copy.
         float throwSpeed = 20.0f;
+        /// Played (demo::PlaySound) at each use; none when empty.
+        std::string sound{};
     };
     static constexpr float kRayLength = 999.0f;
     static constexpr float kTorque = 5.0f;

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "shell/Sounds.h"
 #include "voxel/DynamicVoxelObj.h"
-#include "voxel/VoxCollider.h"
 #include "voxel/demo/DemoSupport.h"
-#include "voxel/demo/Explosive.h"
 
 namespace Frangor {
 
@@ -44,6 +42,7 @@ void UIControl::OnStart() {
         models->options = models_;
         models->SetValueWithoutNotify(0);
         models->onValueChanged.AddListener([self](int model) {
+            demo::PlaySound(Tarnok::Sounds::Click);
             if (UIControl* control = self.Get()) {
                 const engine::Dropdown* settings = control->settingsDropdown.Get();
                 control->Choose(model, settings != nullptr ? settings->Value() : 0);
@@ -54,6 +53,7 @@ void UIControl::OnStart() {
         settings->options = settingNames;
         settings->SetValueWithoutNotify(0);
         settings->onValueChanged.AddListener([self](int setting) {
+            demo::PlaySound(Tarnok::Sounds::Click);
             if (UIControl* control = self.Get()) {
                 const engine::Dropdown* models = control->modelDropdown.Get();
                 control->Choose(models != nullptr ? models->Value() : 0, setting);
@@ -73,26 +73,14 @@ void UIControl::Choose(int model, int setting) {
         return;
     }
 
-    engine::Engine& e = OwnerEngine();
     engine::GameObject& targetObject = provider->Object();
-    std::unordered_set<std::uint64_t> doomed;
-    auto clear = [&](engine::GameObject& object) {
-        // The target, and anything it hangs under, stay.
-        if (&object == &targetObject || targetObject.IsChildOf(object) || !object.IsAlive()) return;
-        if (doomed.insert(object.Handle().Key()).second) e.Destroy(&object);
-    };
-    for (VoxCollider* collider : e.FindAll<VoxCollider>())
-        clear(collider->Object());
-    for (Explosive* explosive : e.FindAll<Explosive>())
-        clear(explosive->Object());
-    for (DynamicVoxelObj* voxels : e.FindAll<DynamicVoxelObj>()) {
-        if (voxels->Object().Get<VoxFileDataProvider>() == nullptr) clear(voxels->Object());
-    }
+    demo::ClearDebris(OwnerEngine(), targetObject, false);
 
     if (engine::Dropdown* models = modelDropdown.Get()) models->SetValueWithoutNotify(model);
     if (engine::Dropdown* settings = settingsDropdown.Get())
         settings->SetValueWithoutNotify(setting);
     provider->modelPath = folder + "/" + models_[static_cast<std::size_t>(model)];
+    if (engine::TextInput* path = pathInput.Get()) path->SetValue(provider->modelPath);
     if (!dynSettings.empty()) {
         if (DynamicVoxelObj* voxels = targetObject.Get<DynamicVoxelObj>())
             voxels->dynamicSettings = dynSettings[static_cast<std::size_t>(setting)];

@@ -3,13 +3,19 @@
 // Items per second are components (or routines) per second; the per-item time is printed as a
 // counter. The baseline is a plain loop of virtual calls over the same objects, measured in the
 // same run, so the overhead ratio of the frame loop can be read side by side.
+//
+// TickersNotDue: 10,000 tickers asked each frame while none is due, against the same loop over
+// plain doubles compared with the clock (the least any "is it time yet" test can cost); the
+// ratio counter is the tickers' time over the baseline's, measured in one run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStepper.h"
+#include "engine/core/Ticker.h"
 
 namespace {
 
@@ -104,6 +110,48 @@ void CheckWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(CheckWaitingRoutines)->Unit(benchmark::kMicrosecond);
 
+}  // namespace
+
+namespace {
+void TickersNotDue(benchmark::State& state) {
+    engine::TestEngine t({.jobMode = engine::JobMode::Inline, .fixedStep = 1000.0f});
+    std::vector<engine::Ticker> tickers(kCount, engine::Ticker(1e6, engine::ClockKind::Real));
+    std::vector<double> deadlines(kCount, 1e6);
+    for (engine::Ticker& ticker : tickers)
+        ticker.Start(t.engine.Time());
+    t.frames.Step();
+    const engine::Clocks& clocks = t.engine.Time();
+    auto timed = [](auto&& body) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < 200; ++r)
+            body();
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                   .count() /
+               (200.0 * kCount);
+    };
+    const double baseline = timed([&] {
+        int due = 0;
+        for (const double deadline : deadlines)
+            due += clocks.Now(engine::ClockKind::Real) >= deadline ? 1 : 0;
+        benchmark::DoNotOptimize(due);
+    });
+    int due = 0;
+    for (auto _ : state) {
+        for (engine::Ticker& ticker : tickers)
+            due += ticker.Due(clocks);
+        benchmark::DoNotOptimize(due);
+    }
+    const double ticking = timed([&] {
+        for (engine::Ticker& ticker : tickers)
+            due += ticker.Due(clocks);
+        benchmark::DoNotOptimize(due);
+    });
+    if (due != 0) state.SkipWithError("a ticker fell due");
+    state.counters["ns_per_ticker"] = ticking;
+    state.counters["ns_per_compare"] = baseline;
+    state.counters["ratio"] = ticking / baseline;
+}
+BENCHMARK(TickersNotDue)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Frame cost of the renderer, offscreen on whatever GL the machine has (llvmpipe in CI):
 // a city-like frame of 200 voxel-object meshes (with and without the shadow pass, and the same
-// geometry merged into one mesh, to show the per-draw-call cost), and a menu-like 2D frame of
+// geometry merged into one mesh, to show the per-draw-call cost), 800 debris cubes of one mesh
+// drawn one call each and in one instanced call, and a menu-like 2D frame of
 // 50 quads and 20 texts. Each frame ends with glFinish so the GPU work is inside the time.
 // Counters: draw calls and triangles per frame. Ratios of the side-by-side runs print at the end.
 #include <benchmark/benchmark.h>
@@ -192,6 +193,54 @@ void BM_CityMergedIntoOneMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_CityMergedIntoOneMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A collapse in the single-cube setting: 800 cubes of one shared mesh tumbling over a ground
+// plate, each turned and tinted its own way; drawn with one call per cube (instanced:0) and with
+// one instanced call for them all (instanced:1).
+void BM_Debris800Cubes(benchmark::State& state) {
+    Renderer* r = Gl().renderer.get();
+    if (r == nullptr) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    static const MeshHandle cube = [r] {
+        MeshData mesh;
+        mesh.id = 2000;
+        const float h = kVoxel * 0.5f;
+        for (const glm::vec3& n : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0),
+                                   glm::vec3(0, -1, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)}) {
+            const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(h, 0, 0) : glm::vec3(0, h, 0);
+            AppendQuad(mesh, n * h, n, u, glm::cross(n, u), {1, 1, 1, 1});
+        }
+        mesh.bounds = {glm::vec3(0), glm::vec3(kVoxel)};
+        return r->CreateMesh(mesh);
+    }();
+    static const MeshHandle ground = r->CreateMesh(VoxelObject(4242, 2001));
+    RenderFrame frame;
+    frame.camera.LookAt({-6, 8, -10}, {0, 1, 0});
+    frame.meshes.push_back({ground, glm::scale(glm::mat4(1.0f), glm::vec3(6, 0.2f, 6))});
+    std::uint32_t seed = 17;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
+    };
+    for (int i = 0; i < 800; ++i) {
+        glm::mat4 world =
+            glm::translate(glm::mat4(1.0f), {next() * 8 - 4, next() * 4, next() * 8 - 4});
+        world = glm::rotate(world, next() * 6.28f, glm::normalize(glm::vec3(next(), 1, next())));
+        frame.meshes.push_back(
+            {cube, world, {0.4f + 0.6f * next(), 0.3f + 0.5f * next(), 0.3f, 1}});
+    }
+    r->SetInstancing(state.range(0) != 0);
+    Frame(state, frame, {1280, 720});
+    r->SetInstancing(true);
+}
+BENCHMARK(BM_Debris800Cubes)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("instanced")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_Menu50Quads20Texts(benchmark::State& state) {
     RenderFrame frame;
     frame.camera.LookAt({0, 2, -5}, {0, 2, 0});
@@ -246,6 +295,7 @@ int main(int argc, char** argv) {
     };
     ratio("BM_City200Meshes/shadows:1/real_time", "BM_City200Meshes/shadows:0/real_time");
     ratio("BM_City200Meshes/shadows:0/real_time", "BM_CityMergedIntoOneMesh/real_time");
+    ratio("BM_Debris800Cubes/instanced:0/real_time", "BM_Debris800Cubes/instanced:1/real_time");
     City() = CityScene{};  // handles only; GPU objects go with the renderer
     Gl().renderer.reset();
     Gl().window.reset();

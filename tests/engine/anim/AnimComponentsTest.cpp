@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -356,6 +357,33 @@ TEST_F(DoorScene, AClipPlayerPausesWithItsObjectAndCopiesPlayOnTheirOwn) {
     EXPECT_NEAR(Panel(door).x, 2.0f, 1e-3f);
     EXPECT_EQ(copy->Object().Get<EventCounter>()->values, (std::vector<int>{2}));
     EXPECT_EQ(door->Object().Get<EventCounter>()->values, (std::vector<int>{}));
+}
+
+TEST_F(AnimScene, AnAnimatorAtSpeedZeroHoldsItsTimePoseAndEvents) {
+    AnimatorComponent* animator = MakeFigure();
+    frames.RunFor(0.25);
+    animator->Control().SetSpeed(0.0f);
+    const float time = animator->Live().NormalizedTime();
+    const glm::vec3 head = Part(animator, "Head").LocalPosition();
+    frames.RunFor(2.0);
+    EXPECT_EQ(animator->Live().NormalizedTime(), time);
+    EXPECT_EQ(Part(animator, "Head").LocalPosition(), head);
+    EXPECT_EQ(Counter(animator).steps, 0);
+}
+
+TEST_F(AnimScene, AThrowingEventHandlerIsLoggedAndTheOtherHandlersStillRun) {
+    GameObject* object = engine.CreateObject("Unit");
+    EventCounter* counter = object->Add<EventCounter>();
+    AnimEventReceiver& receiver = *object->Get<AnimEventReceiver>();
+    receiver.Add("Step", *counter, [] { throw std::runtime_error("bad step"); });
+    receiver.Add("Step", *counter, [counter] { counter->hits += 10; });
+    LogCapture logs;
+    EXPECT_EQ(receiver.Dispatch("Step"), 3);
+    EXPECT_EQ(counter->steps, 1);
+    EXPECT_EQ(counter->hits, 10);
+    EXPECT_EQ(logs.Texts(LogLevel::Error),
+              (std::vector<std::string>{
+                  "animation event 'Step' of EventCounter on 'Unit' threw: bad step"}));
 }
 
 }  // namespace

@@ -124,5 +124,36 @@ TEST_F(Hierarchy, KeepingAChildAcrossScenesKeepsItsRoot) {
     EXPECT_TRUE(leaf->KeptAcrossScenes());
 }
 
+// A destroyed child still hangs under its parent until the end of the frame, so its own
+// destroyed hook reads its world placement.
+class WherePlaced final : public ComponentOf<WherePlaced> {
+public:
+    glm::vec3* seen = nullptr;
+    void OnDestroyed() override { *seen = Object().Position(); }
+};
+
+TEST_F(Hierarchy, ADestroyedChildStaysAttachedUntilItsDeferredDestruction) {
+    root->SetPosition({100.0f, 0.0f, 0.0f});
+    GameObject* child = engine.CreateObject("child", root);
+    child->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    glm::vec3 seen{0.0f};
+    child->Add<WherePlaced>()->seen = &seen;
+    const std::size_t before = root->ChildCount();
+    FrameStepper frames(engine);
+    engine.Destroy(child);
+    EXPECT_EQ(child->Parent(), root);
+    EXPECT_FALSE(child->IsAlive());
+    frames.Step();
+    EXPECT_FLOAT_EQ(seen.x, 101.0f);
+    EXPECT_EQ(root->ChildCount(), before - 1);
+    // A destroyed child and then its parent, in one frame: both go, nothing is freed twice.
+    GameObject* a = engine.CreateObject("a", root);
+    engine.CreateObject("b", a);
+    engine.Destroy(a->Child(0));
+    engine.Destroy(root);
+    frames.Step();
+    EXPECT_EQ(engine.FindObject("a"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -257,7 +257,70 @@ TEST_F(Routines, AnExceptionEndsTheRoutineWithAnError) {
     owner->StartRoutine(Throws());
     frames.Step();
     EXPECT_EQ(engine.Routines().Count(), 0u);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Routine stopped by an exception: boom"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "routine of Probe on 'owner' threw: boom"));
+}
+
+Routine Long(HookLog& log, const char* name, int frames) {
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame{};
+    log.push_back(name);
+}
+
+Routine AwaitHandle(HookLog& log, const RoutineHandle* handle, const char* name) {
+    co_await *handle;
+    log.push_back(name);
+}
+
+Routine ParentOf(HookLog& log, RoutineHandle* child) {
+    *child = Engine::Current()->StartRoutine(Long(log, "child", 2));
+    co_await *child;
+    log.push_back("parent");
+}
+
+TEST_F(Routines, EveryRoutineAwaitingOneHandleResumes) {
+    Take();
+    const RoutineHandle target = owner->StartRoutine(Long(log, "target", 2));
+    owner->StartRoutine(AwaitHandle(log, &target, "first"));
+    owner->StartRoutine(AwaitHandle(log, &target, "second"));
+    owner->StartRoutine(AwaitHandle(log, &target, "third"));
+    frames.Step(3);
+    HookLog seen;
+    for (const std::string& line : Take()) {
+        if (line.find('.') == std::string::npos) seen.push_back(line);
+    }
+    EXPECT_EQ(seen, (HookLog{"target", "first", "second", "third"}));
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(Routines, AwaitingAChildsHandleDoesNotTakeTheParentsResume) {
+    Take();
+    RoutineHandle child;
+    owner->StartRoutine(ParentOf(log, &child));
+    owner->StartRoutine(AwaitHandle(log, &child, "other"));
+    frames.Step(3);
+    HookLog seen;
+    for (const std::string& line : Take()) {
+        if (line.find('.') == std::string::npos) seen.push_back(line);
+    }
+    EXPECT_EQ(seen, (HookLog{"child", "parent", "other"}));
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(Routines, AStoppedWaiterLeavesTheOthersWaiting) {
+    Take();
+    const RoutineHandle target = owner->StartRoutine(Long(log, "target", 3));
+    const RoutineHandle first = owner->StartRoutine(AwaitHandle(log, &target, "first"));
+    owner->StartRoutine(AwaitHandle(log, &target, "second"));
+    frames.Step();
+    engine.Routines().Stop(first);
+    // Its slot is reused by a new routine that waits on something else.
+    owner->StartRoutine(Long(log, "filler", 5));
+    frames.Step(3);
+    HookLog seen;
+    for (const std::string& line : Take()) {
+        if (line.find('.') == std::string::npos) seen.push_back(line);
+    }
+    EXPECT_EQ(seen, (HookLog{"target", "second"}));
 }
 
 }  // namespace

@@ -151,5 +151,74 @@ TEST_F(Templates, ADestroyedComponentLeavesAGapSoComponentHandlesStillLineUp) {
     EXPECT_EQ(part->value, 2);
 }
 
+// Counts its created hooks and frames; a copy starts from zero.
+class Counter final : public ComponentOf<Counter> {
+public:
+    Counter() = default;
+    Counter(const Counter& other) : ComponentOf<Counter>(other) {}
+    int created = 0;
+    int frames = 0;
+    void OnCreated() override { ++created; }
+    void OnFrame() override { ++frames; }
+};
+
+TEST_F(Templates, ACopyKeepsItsInactivePartsInactiveUntilTheyAreActivated) {
+    // Sources of both kinds: a template and a live object, each with an inactive child whose
+    // own child (active itself) must stay out of the scene too.
+    GameObject* live = engine.CreateObject("Live");
+    GameObject* templ = engine.CreateTemplate("Templ");
+    for (GameObject* source : {live, templ}) {
+        GameObject* hidden = engine.CreateObject("Hidden", source);
+        hidden->Add<Counter>();
+        engine.CreateObject("Grand", hidden)->Add<Counter>();
+        engine.CreateObject("Shown", source)->Add<Counter>();
+        hidden->SetActive(false);
+    }
+    for (GameObject* source : {live, templ}) {
+        SCOPED_TRACE(source->Name());
+        GameObject* copy = engine.Instantiate(*source);
+        GameObject* hidden = copy->FindChild("Hidden");
+        GameObject* grand = copy->FindChild("Hidden/Grand");
+        GameObject* shown = copy->FindChild("Shown");
+        ASSERT_TRUE(hidden != nullptr && grand != nullptr && shown != nullptr);
+        EXPECT_FALSE(hidden->ActiveSelf());
+        EXPECT_FALSE(hidden->ActiveInHierarchy());
+        EXPECT_FALSE(grand->ActiveInHierarchy());
+        EXPECT_TRUE(shown->ActiveInHierarchy());
+        frames.Step(2);
+        EXPECT_EQ(hidden->Get<Counter>()->created + hidden->Get<Counter>()->frames, 0);
+        EXPECT_EQ(grand->Get<Counter>()->created + grand->Get<Counter>()->frames, 0);
+        EXPECT_EQ(shown->Get<Counter>()->created, 1);
+        hidden->SetActive(true);
+        hidden->SetActive(false);
+        hidden->SetActive(true);
+        EXPECT_EQ(hidden->Get<Counter>()->created, 1);
+        EXPECT_EQ(grand->Get<Counter>()->created, 1);
+        engine.Destroy(copy);
+    }
+    // Only the sources' hidden parts and the copies' (now destroyed) are named so.
+    EXPECT_EQ(engine.FindObject("Grand"), nullptr);
+}
+
+// Handles two levels down (a component on a grandchild pointing at a great-grandchild and at the
+// root) are remapped as well as direct children.
+TEST_F(Templates, HandlesDeepInTheTreeAreRemappedToTheCopy) {
+    GameObject* root = engine.CreateTemplate("Deep");
+    GameObject* a = engine.CreateObject("A", root);
+    GameObject* b = engine.CreateObject("B", a);
+    GameObject* c = engine.CreateObject("C", b);
+    Links* links = b->Add<Links>();
+    links->inside = c;
+    links->list = {root->Handle(), a->Handle()};
+    GameObject* copy = engine.Instantiate(*root);
+    GameObject* copyB = copy->FindChild("A/B");
+    ASSERT_NE(copyB, nullptr);
+    const Links* copied = copyB->Get<Links>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->inside.Get(), copy->FindChild("A/B/C"));
+    EXPECT_EQ(copied->list[0].Get(), copy);
+    EXPECT_EQ(copied->list[1].Get(), copy->FindChild("A"));
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -78,5 +78,41 @@ TEST_F(Timers, ACallMayScheduleAndCancelOthersWhileFiring) {
     EXPECT_EQ(order.size(), 101u);
 }
 
+// Makes a timer capturing `this` from its own hook, with no owner given.
+class SelfTimer final : public ComponentOf<SelfTimer> {
+public:
+    int* fired = nullptr;
+    int hits = 0;
+    void OnStart() override {
+        OwnerEngine().Timers().After(0.5, [this] {
+            ++hits;
+            ++*fired;
+        });
+    }
+};
+
+TEST_F(Timers, ACallMadeInAHookIsOwnedByThatComponentAndAnUnownedOneEndsAtASceneChange) {
+    int fired = 0;
+    GameObject* object = engine.CreateObject("Self");
+    object->Add<SelfTimer>()->fired = &fired;
+    frames.Step();
+    EXPECT_EQ(engine.Timers().PendingCount(), 1u);
+    engine.Destroy(object);
+    frames.Step(60);  // would call into the freed component
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(engine.Timers().PendingCount(), 0u);
+
+    // Outside every hook a call has no owner: a scene change ends it.
+    engine.Scenes().Register("A", [](Engine&) {});
+    engine.Scenes().Register("B", [](Engine&) {});
+    engine.Scenes().LoadNow("A");
+    engine.Timers().After(0.5, [&] { ++fired; });
+    engine.Timers().Every(
+        0.1, [&] { ++fired; }, ClockKind::Real);
+    engine.Scenes().Load("B");
+    frames.Step(60);
+    EXPECT_EQ(fired, 0);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -231,5 +231,33 @@ TEST(InputSlot, KeepsAGatherHookSetBeforeIt) {
     EXPECT_EQ(order, (std::vector<std::string>{"app", "ui"}));
 }
 
+TEST_F(InputTest, PressedAndReleasedThisFrameLastOneFrame) {
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    Send(press);
+    Send(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+    frames.Step();
+    EXPECT_TRUE(input.PrimaryPressed());
+    ASSERT_FALSE(input.Pointers().empty());
+    for (const PointerState& state : input.Pointers())
+        EXPECT_TRUE(state.pressedThisFrame) << state.pointerId;
+    frames.Step();  // no events: still held, no longer pressed this frame
+    EXPECT_FALSE(input.PrimaryPressed());
+    EXPECT_TRUE(input.PrimaryHeld());
+    for (const PointerState& state : input.Pointers()) {
+        EXPECT_FALSE(state.pressedThisFrame) << state.pointerId;
+        EXPECT_TRUE(state.held) << state.pointerId;
+    }
+    Send(KeyEvent(SDL_SCANCODE_SPACE, true));
+    frames.Step();
+    Send(KeyEvent(SDL_SCANCODE_SPACE, false));
+    frames.Step();
+    EXPECT_TRUE(input.KeyReleased(Key::Space));
+    frames.Step();
+    EXPECT_FALSE(input.KeyReleased(Key::Space));
+    EXPECT_FALSE(input.KeyPressed(Key::Space));
+}
+
 }  // namespace
 }  // namespace engine

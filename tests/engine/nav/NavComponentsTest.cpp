@@ -102,6 +102,21 @@ TEST_F(NavScene, AStoppingDistanceEndsTheWalkShortOfTheTarget) {
     EXPECT_LE(agent->RemainingDistance(), agent->StoppingDistance() + 0.1f);
 }
 
+// The objects follow in the same frame the world stepped, not one frame behind it.
+TEST_F(NavScene, AgentObjectsFollowRightAfterTheNavigationStep) {
+    NavAgent* agent = nullptr;
+    Build([&](Engine& e, NavService&) { agent = AddUnit(e, {-10.0f, 0.0f, 0.0f}); });
+    ASSERT_TRUE(agent->SetDestination({10.0f, 0.0f, 0.0f}));
+    int moving = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames.Step();
+        const glm::vec3 inWorld = Nav().World().Position(agent->Id());
+        EXPECT_LT(Flat(agent->Object().Position(), inWorld), 1e-4f) << "frame " << i;
+        if (glm::length(Nav().World().Velocity(agent->Id())) > 1.0f) ++moving;
+    }
+    EXPECT_GT(moving, 30);
+}
+
 // Resting either way keeps the object where it is; waking up starts from wherever the object
 // was put meanwhile, without the old destination.
 TEST_F(NavScene, AgentRestsWhileDisabledOrInactiveAndWakesWhereItsObjectIs) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/nav/NavWorld.h"
 #include "tests/engine/nav/NavTestScenes.h"
 
@@ -242,6 +245,162 @@ TEST_F(NavWorldTest, RebuildMakesEveryIdStale) {
     EXPECT_FALSE(world.IsAgentAlive(agent));
     EXPECT_FALSE(world.Mesh().IsObstacleAlive(box));
     EXPECT_EQ(world.Stats().agents, 0);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(NavWorldTest, NonFinitePositionsAndDestinationsAreRefusedWithAWarning) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    // A neighbour a metre away walks on whatever the refused calls tried.
+    const NavAgentId walker = world.CreateAgent({}, {0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(world.SetDestination(walker, {10.0f, 0.0f, 1.0f}));
+    const NavAgentId agent = world.CreateAgent({}, {0.0f, 0.0f, -1.0f});
+    for (const glm::vec3 bad :
+         {glm::vec3(nan, 0.0f, 0.0f), glm::vec3(0.0f, inf, 0.0f), glm::vec3(0.0f, 0.0f, -inf)}) {
+        LogCapture log;
+        EXPECT_TRUE(world.CreateAgent({}, bad).IsNull());
+        EXPECT_FALSE(world.Warp(agent, bad));
+        EXPECT_FALSE(world.SetDestination(agent, bad));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
+        EXPECT_NEAR(world.Position(agent).z, -1.0f, 0.01f);
+        EXPECT_EQ(world.AgentPathStatus(agent), NavPathStatus::Invalid);  // no destination taken
+    }
+    EXPECT_EQ(world.Stats().agents, 2);
+    StepSeconds(4.0f);
+    EXPECT_NEAR(world.Position(walker).x, 10.0f, 0.3f);
+    EXPECT_TRUE(std::isfinite(world.Position(agent).x));
+}
+
+TEST_F(NavWorldTest, StopHaltsAWalkingAgentAndWarpDropsItsDestination) {
+    struct Case {
+        const char* what;
+        bool warp;  // else Stop
+    };
+    for (const Case c : {Case{"stop", false}, Case{"warp", true}}) {
+        const NavAgentId agent = world.CreateAgent({}, {-10.0f, 0.0f, 0.0f});
+        ASSERT_TRUE(world.SetDestination(agent, {10.0f, 0.0f, 0.0f}));
+        StepSeconds(1.0f);
+        ASSERT_GT(world.Position(agent).x, -9.0f) << c.what;
+        const glm::vec3 at = c.warp ? glm::vec3(0.0f, 0.0f, 10.0f) : world.Position(agent);
+        ASSERT_TRUE(c.warp ? world.Warp(agent, at) : world.Stop(agent)) << c.what;
+        StepSeconds(2.0f);
+        // Stop slows to a halt within a short distance; a warped agent stays where it was put.
+        const glm::vec3 moved = world.Position(agent) - at;
+        EXPECT_LT(std::hypot(moved.x, moved.z), c.warp ? 0.01f : 1.5f) << c.what;
+        EXPECT_LT(glm::length(world.Velocity(agent)), 0.01f) << c.what;
+        EXPECT_EQ(world.RemainingDistance(agent), 0.0f) << c.what;
+        EXPECT_EQ(world.AgentPathStatus(agent), NavPathStatus::Invalid) << c.what;
+        world.DestroyAgent(agent);
+    }
+}
+
+// The ground is split: area 1 is a band across the middle; an agent whose mask leaves area 1
+// out must walk around it, one allowed on it walks straight.
+TEST(NavWorldAreas, TheCrowdHonoursAnAgentsAreaMask) {
+    NavBuildInput in;
+    navtest::AddQuad(in, -30.0f, -30.0f, -2.0f, 30.0f, 0.0f, 0);
+    navtest::AddQuad(in, -2.0f, -10.0f, 2.0f, 30.0f, 0.0f, 1);
+    navtest::AddQuad(in, -2.0f, -30.0f, 2.0f, -10.0f, 0.0f, 0);
+    navtest::AddQuad(in, 2.0f, -30.0f, 30.0f, 30.0f, 0.0f, 0);
+    NavWorld world;
+    ASSERT_TRUE(world.Build(in));
+    struct Case {
+        NavAreaMask mask;
+        bool detours;
+    };
+    for (const Case c : {Case{kNavAllAreas, false}, Case{kNavWalkableArea, true}}) {
+        NavAgentDesc desc;
+        desc.areaMask = c.mask;
+        desc.speed = 6.0f;
+        const NavAgentId agent = world.CreateAgent(desc, {-10.0f, 0.0f, 0.0f});
+        ASSERT_TRUE(world.SetDestination(agent, {10.0f, 0.0f, 0.0f}));
+        float lowestZ = 0.0f;
+        for (int i = 0; i < 300; ++i) {
+            world.Step(kDt);
+            lowestZ = std::min(lowestZ, world.Position(agent).z);
+            if (std::abs(world.Position(agent).x) < 1.5f) {
+                const std::optional<NavHit> under =
+                    world.SamplePosition(world.Position(agent), 0.3f, kNavAllAreas);
+                ASSERT_TRUE(under.has_value());
+                if (c.detours) {
+                    EXPECT_EQ(under->area, 0) << "stepped on area 1";
+                }
+            }
+        }
+        EXPECT_NEAR(world.Position(agent).x, 10.0f, 0.3f) << c.mask;
+        if (c.detours) {
+            EXPECT_LT(lowestZ, -9.5f) << "went round the band";
+        } else {
+            EXPECT_GT(lowestZ, -1.0f) << "walked straight";
+        }
+        world.DestroyAgent(agent);
+    }
+}
+
+// A box turned about the up axis carves its whole turned footprint, also after a resize that
+// says nothing of the turn, and a large one is split like an upright one.
+TEST(NavMeshObstacles, TurnedBoxesCarveTheirWholeTurnedFootprintThroughResizes) {
+    NavBuildInput in;
+    navtest::AddQuad(in, -60.0f, -60.0f, 60.0f, 60.0f);
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(in));
+    struct Case {
+        const char* what;
+        glm::vec3 size;
+        float yaw;
+    };
+    const Case cases[] = {{"large, slightly turned", {40.0f, 2.0f, 40.0f}, 0.1f},
+                          {"long and thin, well turned", {40.0f, 2.0f, 2.0f}, 0.6f}};
+    for (const Case& c : cases) {
+        const NavObstacleId id = mesh.AddObstacle({{0.0f, 1.0f, 0.0f}, c.size, c.yaw, true});
+        ASSERT_TRUE(id) << c.what;
+        // Points of the box in its own frame, turned to the world as the obstacle is.
+        const glm::vec3 ax(std::cos(c.yaw), 0.0f, -std::sin(c.yaw));
+        const glm::vec3 az(std::sin(c.yaw), 0.0f, std::cos(c.yaw));
+        const auto world = [&](float u, float v) { return ax * u + az * v; };
+        const auto carved = [&](glm::vec3 p) { return !mesh.SamplePosition(p, 0.1f).has_value(); };
+        for (const bool resized : {false, true}) {
+            if (resized) {
+                ASSERT_TRUE(mesh.SetObstacleBox(id, {0.0f, 1.0f, 0.0f}, c.size));
+            }
+            EXPECT_FLOAT_EQ(mesh.Obstacle(id)->yaw, c.yaw) << c.what;
+            int inside = 0, carvedInside = 0;
+            for (int i = -3; i <= 3; ++i) {
+                for (int j = -3; j <= 3; ++j) {
+                    ++inside;
+                    const glm::vec3 p = world(c.size.x * 0.45f * static_cast<float>(i) / 3.0f,
+                                              c.size.z * 0.45f * static_cast<float>(j) / 3.0f);
+                    if (carved(p)) ++carvedInside;
+                }
+            }
+            EXPECT_EQ(carvedInside, inside) << c.what << (resized ? " after resize" : "");
+            // Beyond the ends of its turned length, and beside it, the ground stays.
+            EXPECT_FALSE(carved(world(c.size.x * 0.5f + 2.5f, 0.0f))) << c.what;
+            EXPECT_FALSE(carved(world(0.0f, c.size.z * 0.5f + 2.5f))) << c.what;
+        }
+        mesh.RemoveObstacle(id);
+    }
+}
+
+TEST(NavMeshSampling, NothingIsFoundBeyondTheRadiusAlongADiagonal) {
+    NavBuildInput in;
+    navtest::AddQuad(in, 0.0f, 0.0f, 20.0f, 20.0f);
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(in));
+    // The nearest mesh point to (-3, 0, -3) is the corner at about (0.9, 0, 0.9), the ground's
+    // rim eroded by the agent radius: 3.9 m away along each axis, inside a 5 m search box, but
+    // 5.5 m away in a straight line, outside a 5 m radius.
+    const glm::vec3 at(-3.0f, 0.0f, -3.0f);
+    EXPECT_FALSE(mesh.SamplePosition(at, 5.0f).has_value());
+    const std::optional<NavHit> hit = mesh.SamplePosition(at, 6.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->position.x, hit->position.z, 0.35f);
+    EXPECT_GT(hit->distance, 5.0f);
 }
 
 }  // namespace

@@ -10,36 +10,8 @@ using testing::ContactRecorder;
 using testing::HookRecords;
 using testing::Of;
 using testing::PhysicsScene;
-
-/// A walker the way game rules write one: each physics step it falls under gravity (held at a
-/// small downward speed while grounded) and moves its controller by velocity × step.
-class Walker final : public ComponentOf<Walker> {
-public:
-    glm::vec3 heading{0.0f};
-    float speed = 3.0f;
-    float verticalSpeed = 0.0f;
-
-    void OnPhysicsStep() override {
-        auto* controller = Get<CharacterController>();
-        const float dt = OwnerEngine().Time().FixedStep();
-        verticalSpeed = controller->IsGrounded() ? -2.0f : verticalSpeed - 9.81f * dt;
-        controller->Move((heading * speed + glm::vec3(0.0f, verticalSpeed, 0.0f)) * dt);
-    }
-};
-
-struct WalkScene : PhysicsScene {
-    WalkScene() {
-        Ground();
-        player = t.engine.CreateObject("Player");
-        player->SetPosition({0.0f, 0.5f, 0.0f});
-        controller = player->Add<CharacterController>();
-        controller->radius = 0.4f;
-        walker = player->Add<Walker>();
-    }
-    GameObject* player;
-    CharacterController* controller;
-    Walker* walker;
-};
+using testing::Walker;
+using testing::WalkScene;
 
 TEST(CharacterController, WalksOverAStepAndIsGroundedWithItsObjectOnTheCapsule) {
     WalkScene s;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -160,6 +161,106 @@ TEST_F(CharacterMotion, WalkingThroughATriggerReportsEnterStayExitForTheCapsule)
     EXPECT_EQ(phases, (std::vector<ContactPhase>{ContactPhase::Enter, ContactPhase::Stay,
                                                  ContactPhase::Exit}));
     EXPECT_GT(Position().x, 4.0f);  // triggers never block
+}
+
+TEST_F(CharacterMotion, StepOffsetIsExactLedgesJustAboveItAreNeverClimbed) {
+    struct Case {
+        float stepOffset;
+        float ledge;
+        bool climbs;
+    };
+    const Case cases[] = {{0.30f, 0.28f, true}, {0.30f, 0.31f, false}, {0.30f, 0.34f, false},
+                          {0.50f, 0.48f, true}, {0.50f, 0.51f, false}, {0.50f, 0.55f, false}};
+    for (const Case c : cases) {
+        worldOwner = std::make_unique<PhysicsWorld>();
+        StaticBox(world(), {-50.0f, -1.0f, -50.0f}, {50.0f, 0.0f, 50.0f});
+        StaticBox(world(), {2.0f, 0.0f, -5.0f}, {8.0f, c.ledge, 5.0f});
+        ControllerDesc d;
+        d.position = {0.0f, 1.2f, 0.0f};
+        d.radius = 0.4f;
+        d.height = 2.0f;
+        d.stepOffset = c.stepOffset;
+        controller = world().CreateController(d);
+        Walk({1.0f, 0.0f, 0.0f}, 120);  // 6 m: long enough for any creeping up the edge
+        const float feet = Position().y - 1.0f;
+        if (c.climbs) {
+            EXPECT_NEAR(feet, c.ledge, 0.04f) << c.stepOffset << " / " << c.ledge;
+        } else {
+            EXPECT_LT(feet, 0.05f) << c.stepOffset << " / " << c.ledge;
+            EXPECT_LT(Position().x, 2.0f) << c.stepOffset << " / " << c.ledge;
+        }
+    }
+}
+
+// A rule that zeroes its fall speed while grounded and adds gravity each frame asks for a fall
+// far smaller than the skin; grounded must hold anyway, whatever the frame rate.
+TEST_F(CharacterMotion, GroundedHoldsEveryFrameStandingOrWalkingOnFlatGround) {
+    enum class Motion { Stand, Walk, WalkLevel, StandStill };
+    struct Case {
+        float fps;
+        Motion motion;
+    };
+    std::vector<Case> cases;
+    for (float fps : {30.0f, 60.0f, 144.0f})
+        for (Motion m : {Motion::Stand, Motion::Walk, Motion::WalkLevel, Motion::StandStill})
+            cases.push_back({fps, m});
+    for (const Case c : cases) {
+        Reset();
+        const float dt = 1.0f / c.fps;
+        float fall = 0.0f;
+        int grounded = 0, frames = 0;
+        const int total = static_cast<int>(c.fps * 3.0f);
+        for (int i = 0; i < total; ++i) {
+            const bool settled = i >= static_cast<int>(c.fps);  // the first second: land
+            if (world().IsGrounded(controller)) fall = 0.0f;
+            fall -= 10.0f * dt;
+            glm::vec3 move(0.0f, fall * dt, 0.0f);
+            if (settled && c.motion != Motion::Stand && c.motion != Motion::StandStill)
+                move.x = 2.0f * dt;
+            if (settled && (c.motion == Motion::WalkLevel || c.motion == Motion::StandStill))
+                move.y = 0.0f;
+            world().Move(controller, move);
+            world().Step(dt);
+            if (!settled) continue;
+            ++frames;
+            if (world().IsGrounded(controller)) ++grounded;
+        }
+        EXPECT_EQ(grounded, frames) << c.fps << " fps, motion " << static_cast<int>(c.motion);
+        EXPECT_NEAR(Position().y, 1.0f, 0.03f);
+    }
+}
+
+TEST_F(CharacterMotion, SweepsHonourTheCapsulesCurrentLayer) {
+    const ColliderId wall = StaticBox(world(), {2.0f, 0.0f, -5.0f}, {3.0f, 3.0f, 5.0f});
+    world().SetLayer(wall, 3);
+    world().SetLayerCollision(5, 3, false);
+    const ColliderId capsule = world().ControllerCollider(controller);
+    struct Case {
+        int layer;
+        bool passes;
+    };
+    // In order: blocked, through once moved to a layer that ignores the wall, blocked again.
+    for (const Case c : {Case{0, false}, Case{5, true}, Case{0, false}}) {
+        world().SetControllerPosition(controller, {0.0f, 1.1f, 0.0f});
+        world().SetLayer(capsule, c.layer);
+        EXPECT_EQ(world().Layer(capsule), c.layer);
+        Walk({1.0f, 0.0f, 0.0f}, 80);  // 4 m
+        if (c.passes) {
+            EXPECT_GT(Position().x, 3.5f) << c.layer;
+        } else {
+            EXPECT_NEAR(Position().x, 2.0f - 0.4f, 0.05f) << c.layer;
+        }
+    }
+}
+
+TEST_F(CharacterMotion, PlacingTheCapsuleClearsItsVelocityAndGrounded) {
+    Walk({1.0f, 0.0f, 0.0f}, 20);
+    ASSERT_TRUE(world().IsGrounded(controller));
+    ASSERT_GT(glm::length(world().ControllerVelocity(controller)), 1.0f);
+    world().SetControllerPosition(controller, {5.0f, 1.0f, 5.0f});
+    EXPECT_FALSE(world().IsGrounded(controller));
+    EXPECT_EQ(world().ControllerVelocity(controller), glm::vec3(0.0f));
+    EXPECT_EQ(Position(), glm::vec3(5.0f, 1.0f, 5.0f));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Small physics scenes for the component tests: a test engine with its physics service, a
-// ground, boxes, and a component that writes down every contact and trigger hook it receives.
+// ground, boxes, a walking character, and a component that writes down every contact and
+// trigger hook it receives.
 
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Contact.h"
 #include "engine/core/FrameStepper.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/physics/RigidBody.h"
@@ -23,6 +25,7 @@ struct HookRecord {
     glm::vec3 normal{0.0f};
     std::size_t points = 0;
     std::uint64_t frame = 0;
+    glm::vec3 relativeVelocity{0.0f};
 };
 using HookRecords = std::vector<HookRecord>;
 
@@ -44,7 +47,8 @@ private:
     void Write(ContactKind kind, const Contact& c) {
         if (log != nullptr) {
             log->push_back({Object().Name(), kind, c.other, c.otherCollider, c.otherBody, c.normal,
-                            c.points.size(), OwnerEngine().Time().FrameCount()});
+                            c.points.size(), OwnerEngine().Time().FrameCount(),
+                            c.relativeVelocity});
         }
         if (onHook) onHook(*this, kind, c);
     }
@@ -82,6 +86,36 @@ struct PhysicsScene {
 
     TestEngine t;
     PhysicsService& physics;
+};
+
+/// A walker the way game rules write one: each physics step it falls under gravity (held at a
+/// small downward speed while grounded) and moves its controller by velocity × step.
+class Walker final : public ComponentOf<Walker> {
+public:
+    glm::vec3 heading{0.0f};
+    float speed = 3.0f;
+    float verticalSpeed = 0.0f;
+
+    void OnPhysicsStep() override {
+        auto* controller = Get<CharacterController>();
+        const float dt = OwnerEngine().Time().FixedStep();
+        verticalSpeed = controller->IsGrounded() ? -2.0f : verticalSpeed - 9.81f * dt;
+        controller->Move((heading * speed + glm::vec3(0.0f, verticalSpeed, 0.0f)) * dt);
+    }
+};
+
+struct WalkScene : PhysicsScene {
+    WalkScene() {
+        Ground();
+        player = t.engine.CreateObject("Player");
+        player->SetPosition({0.0f, 0.5f, 0.0f});
+        controller = player->Add<CharacterController>();
+        controller->radius = 0.4f;
+        walker = player->Add<Walker>();
+    }
+    GameObject* player;
+    CharacterController* controller;
+    Walker* walker;
 };
 
 }  // namespace engine::testing

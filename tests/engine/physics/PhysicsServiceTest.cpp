@@ -45,6 +45,31 @@ TEST(PhysicsService, FallingBoxLandsOnTheGroundAndItsObjectFollowsEveryStep) {
     EXPECT_NEAR(glm::length(body->Velocity()), 0.0f, 0.05f);
 }
 
+// The crate's collider sits on a child object, turned and off the body's centre: its body-local
+// pose is worked out from two world poses each step, and rounding must not rebuild the body.
+TEST(PhysicsService, ACrateWithItsColliderOnAChildSettlesAndFallsAsleep) {
+    PhysicsScene s;
+    s.Ground();
+    GameObject* crate = s.t.engine.CreateObject("Crate");
+    crate->SetPosition({3.7f, 2.0f, -1.3f});
+    crate->SetRotation(glm::angleAxis(0.3f, glm::vec3(0.0f, 1.0f, 0.0f)));
+    crate->Add<RigidBody>();
+    GameObject* shell = s.t.engine.CreateObject("Shell", crate);
+    shell->SetLocalPosition({0.1f, 0.25f, -0.2f});
+    shell->SetLocalRotation(glm::angleAxis(0.2f, glm::vec3(0.0f, 1.0f, 0.0f)));
+    shell->Add<BoxCollider>()->SetSize({1.0f, 0.5f, 1.0f});
+    s.RunFor(0.5);
+    const std::uint64_t rebuilds = s.physics.World().Stats().bodyRebuilds;
+    s.RunFor(4.0);
+    EXPECT_EQ(s.physics.World().Stats().bodyRebuilds, rebuilds);
+    EXPECT_TRUE(crate->Get<RigidBody>()->IsSleeping());
+    EXPECT_NEAR(shell->Position().y, 0.25f, 0.03f);
+    // A real move of the child still reaches the world.
+    shell->SetLocalPosition({0.1f, 0.25f, 0.6f});
+    s.RunFor(0.1);
+    EXPECT_GT(s.physics.World().Stats().bodyRebuilds, rebuilds);
+}
+
 TEST(PhysicsService, ObjectsMovedByTheGameMoveTheirWorldEntries) {
     PhysicsScene s;
     GameObject* ground = s.Ground();
@@ -305,6 +330,24 @@ TEST(PhysicsService, ContactHooksReachBothObjectsWithTheOtherObjectAndNormal) {
     for (const auto& r : log)
         EXPECT_LE(r.frame, exitFrame);
     EXPECT_TRUE(Of(log, "Box", ContactKind::TriggerEnter).empty());
+}
+
+// 2.5 m of free fall ends at sqrt(2 g h) = 7.0 m/s; the hooks get it from each side's view.
+TEST(PhysicsService, ContactHooksGetTheRelativeVelocityOfTheImpact) {
+    PhysicsScene s;
+    HookRecords log;
+    s.Ground()->Add<ContactRecorder>(&log);
+    GameObject* box = s.Box("Box", {0.0f, 3.0f, 0.0f});  // its bottom 2.5 m above the ground
+    box->Add<ContactRecorder>(&log);
+    s.RunFor(1.5);
+    const auto boxSees = Of(log, "Box", ContactKind::ContactEnter);
+    const auto groundSees = Of(log, "Ground", ContactKind::ContactEnter);
+    ASSERT_EQ(boxSees.size(), 1u);
+    ASSERT_EQ(groundSees.size(), 1u);
+    // The ground moves up at the box; the box moves down at the ground.
+    EXPECT_NEAR(boxSees[0].relativeVelocity.y, 7.0f, 0.3f);
+    EXPECT_NEAR(groundSees[0].relativeVelocity.y, -7.0f, 0.3f);
+    EXPECT_NEAR(boxSees[0].relativeVelocity.x, 0.0f, 0.05f);
 }
 
 TEST(PhysicsService, TriggerEnterAndExitReachTheZoneAndTheBodyPassingThrough) {

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -450,199 +452,79 @@ TEST(PhysicsWorldColliders, EventsOfOneStepAreSortedByTheCreationOfTheirCollider
 
 // --- queries ----------------------------------------------------------------------------------
 
-TEST(PhysicsWorldQueries, RayCastReportsTheFirstHitWithinLengthMaskAndTriggerFilter) {
-    PhysicsWorld world;
-    const ColliderId ground = Ground(world, 1);
-    ColliderDesc wall;
-    wall.size = {1.0f, 10.0f, 10.0f};
-    wall.position = {5.0f, 5.0f, 0.0f};
-    wall.layer = 2;
-    const ColliderId wallId = world.CreateCollider(wall);
-    world.SetUserData(wallId, 42);
-    ColliderDesc zone = wall;
-    zone.position = {2.0f, 5.0f, 0.0f};
-    zone.trigger = true;
-    zone.layer = 2;
-    const ColliderId zoneId = world.CreateCollider(zone);
-    // A body with two colliders: the ray must name the one it met.
-    BodyDesc bd;
-    bd.kinematic = true;
-    bd.position = {-6.0f, 1.0f, 0.0f};
-    const BodyId body = world.CreateBody(bd);
-    ColliderDesc part;
-    part.body = body;
-    part.size = glm::vec3(1.0f);
-    part.layer = 3;
-    const ColliderId near = world.CreateCollider(part);
-    part.position = {-2.0f, 0.0f, 0.0f};
-    part.layer = 4;
-    const ColliderId far = world.CreateCollider(part);
-
+// Trigger events need a body or a controller on the other side: a static trigger and a static
+// solid never meet, and neither does a trigger carried by a body and a static solid.
+TEST(PhysicsWorldColliders, TriggersReportOnlyAgainstBodiesAndControllers) {
     struct Case {
-        const char* name;
-        glm::vec3 origin, direction;
-        float length;
-        LayerMask mask;
-        QueryTriggers triggers;
-        ColliderId expected;  // null: no hit
-        float distance;
+        const char* what;
+        bool triggerOnBody;  // else the trigger is static
+        bool otherIsBody;    // else the other side is a static solid
+        bool reported;
     };
-    const glm::vec3 east{1.0f, 0.0f, 0.0f}, west{-1.0f, 0.0f, 0.0f};
-    const Case cases[] = {
-        {"wall", {0.0f, 1.0f, 0.0f}, east, 100.0f, kAllLayers, QueryTriggers::Ignore, wallId, 4.5f},
-        {"unnormalised direction",
-         {0.0f, 1.0f, 0.0f},
-         east * 3.0f,
-         100.0f,
-         kAllLayers,
-         QueryTriggers::Ignore,
-         wallId,
-         4.5f},
-        {"too short", {0.0f, 1.0f, 0.0f}, east, 4.0f, kAllLayers, QueryTriggers::Ignore, {}, 0.0f},
-        {"trigger",
-         {0.0f, 1.0f, 0.0f},
-         east,
-         100.0f,
-         kAllLayers,
-         QueryTriggers::Collide,
-         zoneId,
-         1.5f},
-        {"masked wall",
-         {0.0f, 1.0f, 0.0f},
-         east,
-         100.0f,
-         LayerBit(1),
-         QueryTriggers::Ignore,
-         {},
-         0.0f},
-        {"ground",
-         {0.0f, 3.0f, 0.0f},
-         {0.0f, -1.0f, 0.0f},
-         100.0f,
-         kAllLayers,
-         QueryTriggers::Ignore,
-         ground,
-         3.0f},
-        {"near part",
-         {0.0f, 1.0f, 0.0f},
-         west,
-         100.0f,
-         kAllLayers,
-         QueryTriggers::Ignore,
-         near,
-         5.5f},
-        {"far part behind a masked one",
-         {0.0f, 1.0f, 0.0f},
-         west,
-         100.0f,
-         LayerBit(4),
-         QueryTriggers::Ignore,
-         far,
-         7.5f},
-        {"from inside the trigger",
-         {2.0f, 1.0f, 0.0f},
-         east,
-         100.0f,
-         kAllLayers,
-         QueryTriggers::Collide,
-         wallId,
-         2.5f},
-        {"zero direction",
-         {0.0f, 1.0f, 0.0f},
-         glm::vec3(0.0f),
-         100.0f,
-         kAllLayers,
-         QueryTriggers::Ignore,
-         {},
-         0.0f},
-    };
+    const Case cases[] = {{"static trigger, static solid", false, false, false},
+                          {"static trigger, body", false, true, true},
+                          {"trigger on a body, static solid", true, false, false},
+                          {"trigger on a body, body", true, true, true}};
     for (const Case& c : cases) {
-        const std::optional<RayHit> hit =
-            world.RayCast(c.origin, c.direction, c.length, c.mask, c.triggers);
-        if (c.expected.IsNull()) {
-            EXPECT_FALSE(hit.has_value()) << c.name;
-            continue;
-        }
-        ASSERT_TRUE(hit.has_value()) << c.name;
-        EXPECT_EQ(hit->hit.collider, c.expected) << c.name;
-        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.name;
-        EXPECT_NEAR(glm::length(hit->point - (c.origin + glm::normalize(c.direction) * c.distance)),
-                    0.0f, 1e-3f)
-            << c.name;
-        EXPECT_NEAR(glm::dot(hit->normal, glm::normalize(c.direction)), -1.0f, 1e-3f) << c.name;
+        PhysicsWorld world({0.0f, 0.0f, 0.0f});
+        auto make = [&](bool onBody, bool trigger) {
+            ColliderDesc d;
+            d.size = glm::vec3(2.0f);
+            d.trigger = trigger;
+            if (onBody) {
+                BodyDesc bd;
+                bd.kinematic = !trigger;  // the solid body rests; the carried trigger is dynamic
+                d.body = world.CreateBody(bd);
+            }
+            return world.CreateCollider(d);
+        };
+        make(c.triggerOnBody, true);
+        make(c.otherIsBody, false);
+        world.Step(kDt);
+        world.Step(kDt);
+        EXPECT_EQ(world.Events().empty(), !c.reported) << c.what;
+        for (const ContactEvent& e : world.Events())
+            EXPECT_TRUE(e.trigger) << c.what;
     }
-    const std::optional<RayHit> wallHit = world.RayCast({0.0f, 1.0f, 0.0f}, east, 100.0f);
-    ASSERT_TRUE(wallHit);
-    EXPECT_EQ(wallHit->hit.userData, 42u);
-    EXPECT_TRUE(wallHit->hit.body.IsNull());
-    const std::optional<RayHit> partHit = world.RayCast({0.0f, 1.0f, 0.0f}, west, 100.0f);
-    ASSERT_TRUE(partHit);
-    EXPECT_EQ(partHit->hit.body, body);
-
-    // Disabled and destroyed colliders are not hit.
-    world.SetEnabled(wallId, false);
-    EXPECT_FALSE(world.RayCast({0.0f, 1.0f, 0.0f}, east, 100.0f));
-    world.SetEnabled(wallId, true);
-    world.DestroyCollider(wallId);
-    EXPECT_FALSE(world.RayCast({0.0f, 1.0f, 0.0f}, east, 100.0f));
 }
 
-TEST(PhysicsWorldQueries, OverlapSphereListsCollidersInCreationOrderOnceEach) {
-    PhysicsWorld world({0.0f, 0.0f, 0.0f});
-    // Slots are reused out of order, so slot order and creation order differ.
-    std::vector<ColliderId> made;
-    auto sphereAt = [&](glm::vec3 p, bool trigger, int layer) {
-        ColliderDesc d;
-        d.shape = ColliderShape::Sphere;
-        d.radius = 0.5f;
-        d.position = p;
-        d.trigger = trigger;
-        d.layer = layer;
-        made.push_back(world.CreateCollider(d));
-        return made.back();
+// Bullet filters per body: a body's solid colliders all collide as the layer of its first one,
+// while queries still see each collider's own layer.
+TEST(PhysicsWorldColliders, ABodyWithSeveralCollidersCollidesAsItsFirstSolidOnesLayer) {
+    struct Case {
+        int firstLayer;
+        int secondLayer;
+        bool restsOnGround;
     };
-    const ColliderId x0 = sphereAt({0.0f, 0.0f, 0.0f}, false, 0);
-    const ColliderId x1 = sphereAt({1.0f, 0.0f, 0.0f}, false, 0);
-    const ColliderId x2 = sphereAt({2.0f, 0.0f, 0.0f}, false, 0);
-    world.DestroyCollider(x0);
-    world.DestroyCollider(x2);
-    const ColliderId c = sphereAt({0.0f, 1.0f, 0.0f}, false, 0);  // slot of x2
-    const ColliderId d = sphereAt({0.0f, -1.0f, 0.0f}, true, 0);  // slot of x0
-    const ColliderId e = sphereAt({-1.0f, 0.0f, 0.0f}, false, 5);
-    const ColliderId far = sphereAt({30.0f, 0.0f, 0.0f}, false, 0);
-    (void)far;
-    // A body with two colliders inside the sphere and one outside it.
-    BodyDesc bd;
-    bd.useGravity = false;
-    bd.position = {0.0f, 0.0f, 1.0f};
-    const BodyId body = world.CreateBody(bd);
-    ColliderDesc part;
-    part.body = body;
-    part.size = glm::vec3(0.5f);
-    const ColliderId p0 = world.CreateCollider(part);
-    part.position = {0.0f, 0.0f, 20.0f};
-    world.CreateCollider(part);
-    part.position = {0.0f, 0.5f, 0.0f};
-    const ColliderId p2 = world.CreateCollider(part);
-
-    auto ids = [](const std::vector<ColliderHit>& hits) {
-        std::vector<ColliderId> out;
-        for (const ColliderHit& h : hits)
-            out.push_back(h.collider);
-        return out;
-    };
-    EXPECT_EQ(ids(world.OverlapSphere(glm::vec3(0.0f), 2.0f)),
-              (std::vector<ColliderId>{x1, c, e, p0, p2}));
-    EXPECT_EQ(ids(world.OverlapSphere(glm::vec3(0.0f), 2.0f, kAllLayers, QueryTriggers::Collide)),
-              (std::vector<ColliderId>{x1, c, d, e, p0, p2}));
-    EXPECT_EQ(ids(world.OverlapSphere(glm::vec3(0.0f), 2.0f, LayerBit(5))),
-              (std::vector<ColliderId>{e}));
-    // Just touching counts; a hair beyond does not.
-    EXPECT_EQ(ids(world.OverlapSphere({3.0f, 0.0f, 0.0f}, 1.51f)), (std::vector<ColliderId>{x1}));
-    EXPECT_TRUE(world.OverlapSphere({3.0f, 0.0f, 0.0f}, 1.45f).empty());
-    const std::vector<ColliderHit> withBody = world.OverlapSphere({0.0f, 0.0f, 1.0f}, 0.2f);
-    ASSERT_EQ(withBody.size(), 1u);
-    EXPECT_EQ(withBody[0].body, body);
+    for (const Case c : {Case{0, 5, false}, Case{5, 0, true}}) {
+        PhysicsWorld world;
+        Ground(world, 3);
+        world.SetLayerCollision(0, 3, false);
+        BodyDesc bd;
+        bd.position = {0.0f, 1.0f, 0.0f};
+        const BodyId body = world.CreateBody(bd);
+        ColliderDesc part;
+        part.body = body;
+        part.size = glm::vec3(0.5f);
+        part.layer = c.firstLayer;
+        part.position = {-0.5f, 0.0f, 0.0f};
+        world.CreateCollider(part);
+        part.layer = c.secondLayer;
+        part.position = {0.5f, 0.0f, 0.0f};
+        const ColliderId second = world.CreateCollider(part);
+        for (int i = 0; i < 100; ++i)
+            world.Step(kDt);
+        if (c.restsOnGround) {
+            EXPECT_NEAR(world.BodyPosition(body).y, 0.25f, 0.03f) << c.firstLayer;
+        } else {
+            EXPECT_LT(world.BodyPosition(body).y, -2.0f) << c.firstLayer;
+        }
+        const std::optional<RayHit> hit =
+            world.RayCast(world.BodyPosition(body) + glm::vec3(0.5f, 3.0f, 0.0f),
+                          {0.0f, -1.0f, 0.0f}, 5.0f, LayerBit(c.secondLayer));
+        ASSERT_TRUE(hit.has_value()) << c.firstLayer;
+        EXPECT_EQ(hit->hit.collider, second) << c.firstLayer;
+    }
 }
 
 }  // namespace

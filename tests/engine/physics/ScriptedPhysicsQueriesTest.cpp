@@ -41,5 +41,25 @@ TEST(ScriptedPhysicsQueries, AnswersInTheOrderQueuedRecordsEveryCallAndRunsDryTo
     EXPECT_EQ(fake.PendingOverlapAnswers(), 0u);
 }
 
+TEST(ScriptedPhysicsQueries, SphereCastsAndBufferedOverlapsTakeTheirScriptedAnswers) {
+    ScriptedPhysicsQueries fake;
+    RayHit wall;
+    wall.distance = 2.5f;
+    fake.QueueSphereCastHit(wall);
+    fake.QueueOverlap({ColliderHit{{}, {}, 3}, ColliderHit{{}, {}, 8}, ColliderHit{{}, {}, 4}});
+    PhysicsQueries& physics = fake;
+    const std::optional<RayHit> cast = physics.SphereCast({0, 1, 0}, 0.3f, {0, 0, -1}, 6.0f);
+    ASSERT_TRUE(cast);
+    EXPECT_EQ(cast->distance, 2.5f);
+    EXPECT_FALSE(physics.SphereCast({0, 1, 0}, 0.3f, {0, 0, -1}, 6.0f));
+    ASSERT_EQ(fake.SphereCastCalls().size(), 2u);
+    EXPECT_EQ(fake.SphereCastCalls()[0].radius, 0.3f);
+    // Two slots for three colliders: the first two written, three counted.
+    ColliderHit buffer[2];
+    EXPECT_EQ(physics.OverlapSphereInto({0, 0, 0}, 5.0f, buffer), 3u);
+    EXPECT_EQ(buffer[0].userData, 3u);
+    EXPECT_EQ(buffer[1].userData, 8u);
+}
+
 }  // namespace
 }  // namespace engine

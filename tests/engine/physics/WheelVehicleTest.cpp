@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -14,11 +15,13 @@ constexpr float kRadius = 0.35f;
 /// A 1000 kg car on four wheels over a large flat ground; wheels 0, 1 front (left, right), 2, 3
 /// rear.
 struct Car {
-    Car() {
+    /// `before` adds to the world before the car is made.
+    explicit Car(const std::function<void(PhysicsWorld&)>& before = {}) {
         ColliderDesc ground;
         ground.size = {400.0f, 2.0f, 400.0f};
         ground.position = {0.0f, -1.0f, 0.0f};
         world.CreateCollider(ground);
+        if (before) before(world);
         BodyDesc bd;
         bd.mass = 1000.0f;
         bd.position = {0.0f, 0.85f, 0.0f};
@@ -56,6 +59,27 @@ struct Car {
     BodyId body;
     VehicleId vehicle;
 };
+
+// The wheels' rays find what the car's layer collides with: a plate on layer 4 carries the car
+// 0.2 m higher, unless the car's layer ignores layer 4.
+TEST(WheelVehicle, WheelRaysHonourTheCarsLayerMask) {
+    for (const bool ignored : {false, true}) {
+        Car car([ignored](PhysicsWorld& world) {
+            ColliderDesc plate;
+            plate.size = {20.0f, 0.2f, 20.0f};
+            plate.position = {0.0f, 0.1f, 0.0f};
+            plate.layer = 4;
+            world.CreateCollider(plate);
+            world.SetLayerCollision(0, 4, !ignored);
+        });
+        for (int w = 0; w < 4; ++w) {
+            EXPECT_TRUE(car.world.IsWheelGrounded(car.vehicle, w)) << ignored;
+            EXPECT_NEAR(car.world.WorldPose(car.vehicle, w).position.y,
+                        kRadius + (ignored ? 0.0f : 0.2f), 0.03f)
+                << ignored;
+        }
+    }
+}
 
 TEST(WheelVehicle, RestsLevelOnItsFourWheelsWithEachWheelOnTheGround) {
     Car car;

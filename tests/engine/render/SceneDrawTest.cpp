@@ -127,16 +127,28 @@ TEST_F(SceneDraw, UploadsFollowTheMeshIdAndAreReleasedWithTheComponent) {
     EXPECT_EQ(Gpu().Resources().meshUploads, uploads + 1);
     EXPECT_EQ(Gpu().Resources().meshes, 1u);
 
-    // A copy makes its own upload, so destroying the original leaves the copy on screen.
+    // A copy shares the upload (both draw in one call); destroying the original leaves the
+    // copy on screen, and a copy moved to a block of its own gets its own upload.
     MeshView* copy = t.engine.Instantiate(*view);
     t.frames.Step();
+    EXPECT_EQ(Gpu().Resources().meshes, 1u);
+    EXPECT_EQ(copy->Uploaded(), view->Uploaded());
+    EXPECT_EQ(Gpu().LastFrameStats().meshesDrawn, 2);
+    EXPECT_EQ(Gpu().LastFrameStats().instancedDrawCalls, 1);
+    MeshView* other = t.engine.Instantiate(*view);
+    ASSERT_NE(other, nullptr);
+    t.frames.Step();
+    const std::shared_ptr<const MeshData> own = Cube({0, 0, 1, 1}, 9);
+    other->SetMesh(own);
+    t.frames.Step();
     EXPECT_EQ(Gpu().Resources().meshes, 2u);
-    EXPECT_NE(copy->Uploaded(), view->Uploaded());
-    const MeshHandle original = view->Uploaded();
+    EXPECT_NE(other->Uploaded(), view->Uploaded());
+    t.engine.Destroy(&other->Object());
+    const MeshHandle shared = view->Uploaded();
     t.engine.Destroy(box);
     t.frames.Step();
-    EXPECT_FALSE(Gpu().IsAlive(original));
-    EXPECT_TRUE(Gpu().IsAlive(copy->Uploaded()));
+    EXPECT_TRUE(Gpu().IsAlive(shared));
+    EXPECT_EQ(copy->Uploaded(), shared);
     EXPECT_EQ(Gpu().Resources().meshes, 1u);
     EXPECT_EQ(Gpu().LastFrameStats().meshesDrawn, 1);
 

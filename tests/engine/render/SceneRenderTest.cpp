@@ -228,6 +228,7 @@ TEST_F(RenderTest, ThirtyTwoBitIndicesDrawTheSameAsSixteenBit) {
 }
 
 TEST_F(RenderTest, CountsDrawCallsAndTrianglesAndCullsWhatIsOutOfView) {
+    renderer_->SetInstancing(false);  // one call per item; the shared mesh's one call is below
     const MeshHandle cube = renderer_->CreateMesh(Cube({1, 1, 1, 1}, 1));
     RenderFrame frame = test::PlainFrame();
     frame.camera.LookAt({0, 0, -10}, {0, 0, 0});
@@ -258,6 +259,67 @@ TEST_F(RenderTest, CountsDrawCallsAndTrianglesAndCullsWhatIsOutOfView) {
     EXPECT_EQ(s.triangles, 1 + 6 * 12 + s.shadowDrawCalls * 12);
     EXPECT_EQ(s.shadowTriangles, s.shadowDrawCalls * 12);
 }
+
+// Debris: many items of one mesh, turned and tinted each its own way, among other meshes. Drawn
+// with one call per mesh they must look exactly as drawn one by one, in both APIs.
+class SharedMesh : public RenderTest, public ::testing::WithParamInterface<GlApi> {
+protected:
+    void SetUp() override { Open(GetParam()); }
+};
+
+TEST_P(SharedMesh, ItemsOfOneMeshDrawInOneCallAndLookAsDrawnOneByOne) {
+    const MeshHandle cube = renderer_->CreateMesh(Cube({1, 1, 1, 1}, 1));
+    const MeshHandle ground =
+        renderer_->CreateMesh(Cube({0.4f, 0.6f, 0.3f, 1}, 2, {-8, -1, -8}, {8, 0, 8}));
+    const MeshHandle lone = renderer_->CreateMesh(Cube({0.9f, 0.2f, 0.2f, 1}, 3));
+    RenderFrame frame = test::PlainFrame();
+    frame.environment.drawSky = true;
+    frame.camera.LookAt({-5, 6, -9}, {0, 0.5f, 0});
+    frame.meshes.push_back({ground});
+    frame.meshes.push_back({lone, glm::translate(glm::mat4(1.0f), glm::vec3(0, 3, 0))});
+    constexpr int kPieces = 48;
+    for (int i = 0; i < kPieces; ++i) {
+        const float x = static_cast<float>(i % 8) - 3.5f, z = static_cast<float>(i / 8) - 2.5f;
+        glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.5f + 0.1f * (i % 3), z));
+        world =
+            glm::rotate(world, 0.3f * static_cast<float>(i), glm::normalize(glm::vec3(1, 2, 3)));
+        world = glm::scale(world, glm::vec3(0.4f + 0.01f * static_cast<float>(i % 5)));
+        const Color tint{0.3f + 0.014f * i, 0.9f - 0.012f * i, 0.5f, 1};
+        frame.meshes.push_back({cube, world, tint});
+    }
+    const std::string api = GetParam() == GlApi::Core33 ? "core" : "es";
+
+    renderer_->SetInstancing(false);
+    const Image oneByOne = Draw(frame, "shared_mesh_one_by_one_" + api);
+    const FrameStats before = renderer_->LastFrameStats();
+    renderer_->SetInstancing(true);
+    const Image together = Draw(frame, "shared_mesh_instanced_" + api);
+    const FrameStats after = renderer_->LastFrameStats();
+
+    EXPECT_EQ(before.meshesDrawn, kPieces + 2);
+    EXPECT_EQ(after.meshesDrawn, kPieces + 2);
+    EXPECT_EQ(after.triangles, before.triangles);
+    // Ground, the lone box and the pieces' one call; the sky; the shadow pass likewise.
+    EXPECT_EQ(before.drawCalls - before.shadowDrawCalls, kPieces + 2 + 1);
+    EXPECT_EQ(after.drawCalls - after.shadowDrawCalls, 3 + 1);
+    EXPECT_EQ(after.instancedDrawCalls, 1);
+    EXPECT_EQ(after.shadowDrawCalls, 3);
+    std::printf("draw calls: %d one by one, %d instanced\n", before.drawCalls, after.drawCalls);
+
+    ASSERT_EQ(oneByOne.rgba.size(), together.rgba.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < oneByOne.rgba.size(); ++i)
+        differing +=
+            std::abs(static_cast<int>(oneByOne.rgba[i]) - static_cast<int>(together.rgba[i])) > 2;
+    EXPECT_LE(differing, static_cast<int>(oneByOne.rgba.size() / 2000))
+        << "of " << oneByOne.rgba.size();
+    // The pieces really are there, in their tints: the middle of the first differs from the ground.
+    const glm::vec2 first = frame.camera.WorldToScreen({-3.5f, 0.5f, -2.5f}, Viewport());
+    EXPECT_GT(Distance(Mean(together, first, 1), Mean(together, 10, kHeight - 10)), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, SharedMesh, ::testing::Values(GlApi::Core33, GlApi::Gles30),
+                         test::ApiName);
 
 }  // namespace
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
+#include "engine/base/Log.h"
 #include "engine/core/FrameStepper.h"
 #include "engine/tween/Tweens.h"
 
@@ -177,6 +180,67 @@ TEST_F(Tweening, ACompletionMayStartTheNextTween) {
     });
     frames.Step(6);
     EXPECT_EQ(ends, (std::vector<float>{90.0f, 0.0f}));
+}
+
+// Fades its own value from its start hook, capturing `this`, with no target given.
+class SelfFade final : public ComponentOf<SelfFade> {
+public:
+    float value = 0.0f;
+    int* updates = nullptr;
+    void OnStart() override {
+        Tweens::Of(OwnerEngine())
+            .Float([this] { return value; }, [this](float v) { value = v; }, 1.0f, 1.0)
+            .OnUpdate([this] { ++*updates; });
+    }
+};
+
+TEST_F(Tweening, AnUnboundTweenBelongsToTheComponentThatMadeItAndEndsAtASceneChange) {
+    int updates = 0;
+    GameObject* fader = engine.CreateObject("fader");
+    fader->Add<SelfFade>()->updates = &updates;
+    frames.Step(2);
+    EXPECT_EQ(updates, 1);
+    engine.Destroy(fader);
+    frames.Step(3);  // would write into the freed component
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+
+    // Made outside every hook: no owner, ended by the next scene change.
+    object->KeepAcrossScenes();
+    engine.Scenes().Register("A", [](Engine&) {});
+    engine.Scenes().LoadNow("A");
+    float loose = 0.0f;
+    tweens.Float([&] { return loose; }, [&](float v) { loose = v; }, 1.0f, 1.0);
+    tweens.Alpha([] { return Color{}; }, [&](Color c) { loose = c.a; }, 0.0f, 1.0);
+    const Tween bound = tweens.Scale(*object, glm::vec3(2.0f), 1.0);
+    engine.Scenes().Load("A");
+    frames.Step();  // the tweens take one step, then the scene changes
+    const float atChange = loose;
+    frames.Step(3);
+    EXPECT_EQ(loose, atChange);
+    EXPECT_EQ(tweens.ActiveCount(), 1u);
+    EXPECT_TRUE(bound.IsActive()) << "a tween bound to a kept object lives on";
+}
+
+TEST_F(Tweening, TheEaseShapesTheValueAndAThrowingCallbackEndsOnlyItsTween) {
+    LogCapture capture;
+    float eased = 0.0f;
+    float other = 0.0f;
+    tweens.Float([&] { return eased; }, [&](float v) { eased = v; }, 1.0f, 0.4)
+        .SetEase(Ease::OutQuad);
+    tweens.Float([] { return 0.0f; }, [](float) {}, 1.0f, 0.4).OnUpdate([] {
+        throw std::runtime_error("update boom");
+    });
+    tweens.Float([&] { return other; }, [&](float v) { other = v; }, 1.0f, 0.4)
+        .SetEase(Ease::Linear);
+    frames.Step(2);
+    EXPECT_NEAR(eased, 0.75f, 1e-5f);
+    EXPECT_NEAR(other, 0.5f, 1e-5f);
+    EXPECT_EQ(tweens.ActiveCount(), 2u);
+    bool logged = false;
+    for (const std::string& line : capture.Texts(LogLevel::Error))
+        logged |= line.find("update boom") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 }  // namespace

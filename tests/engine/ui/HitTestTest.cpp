@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
@@ -27,8 +28,9 @@ protected:
         label->Add<Text>()->text = "hi";              // texts let rays through by default
         front = scene.Box("front", {900, 500}, {200, 200});
     }
+    // Through the driver, which lets the hit test see fields changed since the last one.
     std::string At(glm::vec2 canvasPoint) {
-        return NameOf(scene.ui.HitTest(scene.Screen(canvasPoint)));
+        return NameOf(scene.driver.HitAt(scene.Screen(canvasPoint)));
     }
 
     UiScene scene{{1280, 720}};
@@ -124,6 +126,37 @@ TEST_F(HitOrder, PointerOverUiFollowsTheLastKnownPosition) {
     scene.driver.Drag(scene.Screen({900, 500}), kMousePointerId);  // mouse hover
     EXPECT_TRUE(scene.ui.IsPointerOverUi());
     EXPECT_FALSE(scene.ui.IsPointerOverUi(3)) << "a pointer never seen is over nothing";
+}
+
+// The hit list is made once per frame and reused by every hit test of that frame; a change of
+// the tree, a handler that ran, a new frame or InvalidateHits makes it again.
+TEST_F(HitOrder, OneHitListServesAFrameUntilTheTreeOrAHandlerChangesIt) {
+    const std::uint64_t start = scene.ui.HitListBuilds();
+    for (int i = 0; i < 50; ++i)
+        scene.ui.HitTest(scene.Screen({150, 500}));
+    EXPECT_EQ(scene.ui.HitListBuilds(), start + 1);
+
+    right->SetActive(false);  // the tree changed: seen at once
+    EXPECT_EQ(NameOf(scene.ui.HitTest(scene.Screen({400, 500}))), "left");
+    right->SetActive(true);
+    EXPECT_EQ(NameOf(scene.ui.HitTest(scene.Screen({400, 500}))), "right");
+
+    // A rectangle moved by plain code mid-frame shows from the next frame (or on request).
+    Part<UiRect>(front).position = {150, 500};
+    EXPECT_EQ(NameOf(scene.ui.HitTest(scene.Screen({150, 500}))), "left");
+    scene.frames.Step();
+    EXPECT_EQ(NameOf(scene.ui.HitTest(scene.Screen({150, 500}))), "front");
+    Part<UiRect>(front).position = {900, 500};
+    scene.ui.InvalidateHits();
+    EXPECT_EQ(NameOf(scene.ui.HitTest(scene.Screen({150, 500}))), "left");
+
+    // A handler may move anything: the next sample sees its work.
+    front->Add<Button>()->onClick.AddListener([this] { Part<UiRect>(left).position = {900, 100}; });
+    const std::uint64_t before = scene.ui.HitListBuilds();
+    scene.ui.Dispatch({0, PointerPhase::Down, scene.Screen({900, 500})});
+    scene.ui.Dispatch({0, PointerPhase::Up, scene.Screen({900, 500})});
+    EXPECT_EQ(NameOf(scene.ui.HitTest(scene.Screen({900, 100}))), "left");
+    EXPECT_GT(scene.ui.HitListBuilds(), before);
 }
 
 }  // namespace

@@ -108,5 +108,18 @@ TEST_F(JoystickTest, DriverHoldsTheStickWhereItReadsTheWantedAxes) {
     EXPECT_FALSE(stick->IsHeld());
 }
 
+TEST_F(JoystickTest, DriverHoldFailsWhileAnotherFingerOwnsTheStick) {
+    scene.driver.PointerDown(At({0, 0}), 3);
+    ASSERT_TRUE(stick->IsHeld());
+    EXPECT_FALSE(scene.driver.HoldJoystick("joy", {1, 0}, 0));
+    EXPECT_NE(scene.driver.LastProblem().find("held by pointer 3"), std::string::npos)
+        << scene.driver.LastProblem();
+    EXPECT_EQ(stick->Axes(), glm::vec2(0.0f));
+    EXPECT_FALSE(scene.ui.IsPressed(0)) << "the refused finger is lifted again";
+    scene.driver.PointerUp(3);
+    EXPECT_TRUE(scene.driver.HoldJoystick("joy", {1, 0}, 0)) << scene.driver.LastProblem();
+    EXPECT_NEAR(stick->Horizontal(), 1.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -22,6 +22,7 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
         float match;
         float scale;
         glm::vec2 canvasSize;
+        bool expand = false;
     };
     const Case cases[] = {
         {{1920, 1080}, 0.5f, 1.0f, {1920, 1080}},
@@ -34,12 +35,18 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
         {{1080, 2400}, 0.0f, 0.5625f, {1920, 4266.667f}},
         // Twice as wide and half as high: the halfway blend is exactly 1.
         {{3840, 540}, 0.5f, 1.0f, {3840, 540}},
+        // Expanding: the smaller ratio, whatever the match; the reference always fits.
+        {{1280, 720}, 0.5f, 2.0f / 3.0f, {1920, 1080}, true},
+        {{2400, 1080}, 0.0f, 1.0f, {2400, 1080}, true},
+        {{1080, 2400}, 1.0f, 0.5625f, {1920, 4266.667f}, true},
+        {{3840, 540}, 0.5f, 0.5f, {7680, 1080}, true},
     };
     for (const Case& c : cases) {
         UiScene scene(c.screen);
         scene.canvasComponent->matchWidthOrHeight = c.match;
+        scene.canvasComponent->expand = c.expand;
         const std::string what = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) +
-                                 " match " + std::to_string(c.match);
+                                 " match " + std::to_string(c.match) + (c.expand ? " expand" : "");
         EXPECT_NEAR(scene.canvasComponent->ScaleFactor(), c.scale, kEps) << what;
         EXPECT_NEAR(scene.canvasComponent->Size().x, c.canvasSize.x, 0.01f) << what;
         EXPECT_NEAR(scene.canvasComponent->Size().y, c.canvasSize.y, 0.01f) << what;

@@ -2,6 +2,7 @@
 // once, bubbling to parents, presses taken over by a scroll list, and raw input through frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,38 @@ TEST_F(PointerEvents, TheRightMouseButtonNeverReachesWidgets) {
     scene.driver.InjectSdl(right);
     scene.frames.Step();
     EXPECT_EQ(clicks, 1);
+}
+
+// The drag threshold: a drag of the down target's own object starts at the first pixel; a drag
+// that takes the press from another target (a list under a button) waits for dragThreshold
+// pixels, 10 by default, as PointerEvents.h says.
+TEST_F(PointerEvents, TheDragThresholdAppliesOnlyWhenADragTakesThePressFromAnotherTarget) {
+    EXPECT_EQ(scene.ui.dragThreshold, 10.0f);
+    scene.driver.PointerDown(P(300, 300), 0);
+    scene.driver.Drag(P(300, 300) + glm::vec2(1, 0), 0);
+    scene.driver.PointerUp(0);
+    Log own = Take();
+    EXPECT_NE(std::find(own.begin(), own.end(), "a:begin0"), own.end()) << "own target: at once";
+
+    GameObject* list = scene.Box("list", {600, 600}, {400, 100}, nullptr, false);
+    ScrollList* scroll = list->Add<ScrollList>();
+    GameObject* content = scene.Box("content", {0, 0}, {1200, 100}, list, false);
+    Part<UiRect>(content).SetAnchor({0, 0.5f});
+    Part<UiRect>(content).pivot = {0, 0.5f};
+    scroll->content = content->Get<UiRect>();
+    GameObject* item = scene.Box("item", {100, 50}, {150, 80}, content);
+    Part<UiRect>(item).SetAnchor({0, 0});
+    item->Add<PressRecorder>()->log = &log;
+    for (const float travel : {9.0f, 11.0f}) {
+        SCOPED_TRACE(travel);
+        scene.driver.PointerDown(P(500, 600), 0);
+        ASSERT_EQ(scene.ui.PressTarget(0), item);
+        scene.driver.Drag(P(500, 600) - glm::vec2(travel, 0), 0);
+        const bool taken = scene.ui.PressTarget(0) == nullptr;
+        scene.driver.PointerUp(0);
+        Take();
+        EXPECT_EQ(taken, travel > scene.ui.dragThreshold);
+    }
 }
 
 }  // namespace

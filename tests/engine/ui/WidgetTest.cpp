@@ -2,10 +2,12 @@
 // range, scroll positions, fills, the drop-down list, text input, and copies of widget templates.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "UiScene.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Panel.h"
@@ -87,6 +89,11 @@ TEST_F(ToggleGroupTest, SetFromCodeAndWithoutNotifyAndHiddenMembers) {
     toggles[0]->SetIsOnWithoutNotify(true);
     EXPECT_EQ(events, (std::vector<std::string>{"modeToggle_3 on"}));
     EXPECT_TRUE(toggles[0]->checkmark->ActiveSelf()) << "the mark follows even without events";
+    EXPECT_FALSE(toggles[2]->IsOn()) << "the group's rule holds without events too";
+    EXPECT_FALSE(toggles[2]->checkmark->ActiveSelf());
+    EXPECT_EQ(group->FirstOn(), toggles[0]);
+    toggles[2]->SetIsOnWithoutNotify(true);
+    EXPECT_FALSE(toggles[0]->IsOn());
 
     // A hidden member is not part of the group while hidden.
     toggles[2]->Object().SetActive(false);
@@ -294,6 +301,46 @@ TEST(WidgetCopyTest, CopiesOfATemplateWireTheirListenersToTheirOwnParts) {
     EXPECT_EQ(Part<Text>(second->FindChild("count")).text, "1");
     EXPECT_EQ(Part<Text>(first->FindChild("count")).text, "0");
     EXPECT_EQ(Part<Text>(count).text, "0") << "the template is untouched";
+}
+
+TEST(DropdownTest, ACopyOfAnOpenDropdownIsClosedAndLeavesTheOriginalsList) {
+    UiScene scene;
+    GameObject* object = scene.Box("colours", {400, 800}, {300, 60});
+    Dropdown* dropdown = object->Add<Dropdown>();
+    dropdown->options = {"红", "绿"};
+    dropdown->Open();
+    ASSERT_TRUE(dropdown->IsOpen());
+    Dropdown* copy = scene.engine.Instantiate(*dropdown, scene.canvas);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsOpen());
+    copy->Close();
+    scene.frames.Step();
+    EXPECT_TRUE(dropdown->IsOpen());
+    EXPECT_NE(scene.engine.FindObject("Item 1: 绿"), nullptr) << "the original's list is intact";
+    copy->Open();
+    EXPECT_TRUE(copy->IsOpen());
+    dropdown->Close();
+    scene.frames.Step();
+    EXPECT_TRUE(copy->IsOpen());
+}
+
+TEST(ButtonTest, AThrowingListenerIsLoggedWithItsButtonAndTheNextListenerRuns) {
+    UiScene scene;
+    GameObject* object = scene.Box("startBtn", {400, 400}, {200, 80});
+    Button* button = object->Add<Button>();
+    int after = 0;
+    button->onClick.AddListener([] { throw std::runtime_error("no save slot"); });
+    button->onClick.AddListener([&after] { ++after; });
+    LogCapture capture;
+    EXPECT_TRUE(scene.driver.Click("startBtn"));
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(
+        capture.Texts(LogLevel::Error),
+        (std::vector<std::string>{"UI listener of Button on 'startBtn' threw: no save slot"}));
+    scene.frames.Step(2);
+    EXPECT_FALSE(scene.engine.InFrame());
+    EXPECT_TRUE(scene.driver.Click("startBtn"));
+    EXPECT_EQ(after, 2);
 }
 
 }  // namespace

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
+#include "shell/GameMsg.h"
 #include "shell/ModeView.h"
+#include "shell/Msg.h"
 #include "shell/NewLoadScene.h"
 #include "shell/NewMainMgr.h"
 #include "shell/SettingView.h"
+#include "shell/scenes/DemoScenes.h"
 #include "shell/scenes/ShellScenes.h"
 
 namespace Tarnok::testing {
@@ -172,6 +176,50 @@ TEST_F(Menu, TheSwitchesFlipAndSayWhatTheyAre) {
 
     ASSERT_TRUE(ui.Click("YinsiBtn"));
     EXPECT_FALSE(Shown("SettingView"));
+}
+
+TEST_F(Menu, ThePrivacyButtonShowsTheNoticeAndItsCloseButtonOrEscLeadsBack) {
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "close button");
+        ASSERT_TRUE(ui.Click("MainSettingBtn")) << ui.LastProblem();
+        ASSERT_TRUE(ui.Click("YinsiBtn")) << ui.LastProblem();
+        EXPECT_FALSE(Shown("SettingView"));
+        ASSERT_TRUE(Shown("PrivacyView")) << "the privacy button leads to its notice";
+        EXPECT_NE(TextOf("PrivacyText").find("个人信息"), std::string::npos);
+        const std::size_t clicks = Clicks();
+        if (byEsc) {
+            engine::UiSystem::Of(engine).GetInput().PushKey(engine::Key::Escape, true);
+            frames.Step();
+        } else {
+            ASSERT_TRUE(ui.Click("PrivacyCloseBtn")) << ui.LastProblem();
+        }
+        EXPECT_EQ(Clicks(), clicks + 1);
+        EXPECT_FALSE(Shown("PrivacyView"));
+        EXPECT_TRUE(Shown("SettingView")) << "back on the settings panel";
+        ASSERT_TRUE(ui.Click("SettingCloseBtn")) << ui.LastProblem();
+        EXPECT_TRUE(Shown("MainView"));
+    }
+}
+
+TEST_F(Menu, TheDebugScenesLeadBackToTheMenu) {
+    RegisterDemoScenes(engine);
+    for (const char* scene : {"DemoCity", "Demo"}) {
+        SCOPED_TRACE(scene);
+        engine.Scenes().LoadNow(scene);
+        frames.Step();
+        ASSERT_TRUE(ui.Click("BackBtn")) << ui.LastProblem();
+        frames.Step();
+        EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
+    }
+}
+
+TEST_F(Menu, PanelsNeverOpenedLeaveNoListenerBehindWithTheMenu) {
+    engine.Scenes().LoadNow("City");
+    frames.Step();
+    // The mode and settings panels were never shown; a reset must not reach them (freed).
+    GameMsg::Send(Msg::GAME_RESET);
+    GameMsg::Send(Msg::GAME_RESET);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "City");
 }
 
 // Closing the settings panel depends on the scene the panel lives in: the menu's own panel set

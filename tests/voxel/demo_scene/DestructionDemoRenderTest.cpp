@@ -1,17 +1,23 @@
 // The destruction demo drawn offscreen the way the app draws it (scene and UI), before and after
 // a series of cuts made by mouse presses and a thrown ball: the building must look different
 // where it was cut, and both pictures are written as destruction-demo-before.png and
-// destruction-demo-after.png under $BRICKFALL_RENDER_OUT (default <tmp>/brickfall-render).
+// destruction-demo-after.png under $BRICKFALL_RENDER_OUT (default <tmp>/brickfall-render). And
+// the demo's screen at three shapes (16:9, a wide phone, the phone upright): its panel, tool bar
+// and hint line stay on the screen and no two controls overlap (layout-demo-<shape>.png).
 
 #include <cstdlib>
 #include <memory>
 
 #include "DemoSceneFixture.h"
 #include "engine/render/Image.h"
+#include "engine/render/MeshView.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiTestDriver.h"
 #include "tests/support/GlDriverPin.h"
 #include "tests/support/OffscreenScreen.h"
+#include "tests/support/ScreenLayout.h"
+#include "voxel/demo/UIControl.h"
 
 namespace Frangor::testing {
 namespace {
@@ -83,6 +89,67 @@ TEST_F(DestructionDemoRender, CutsShowOnTheBuilding) {
     EXPECT_GT(changed, pixels / 20) << changed << " of " << pixels;
     EXPECT_EQ(Waits(), 0u);
 }
+
+// Single cubes after a few cuts share one mesh: they cost one draw call per pass, not one each.
+TEST_F(DestructionDemoRender, SingleCubesDrawInOneCall) {
+    screen = std::make_unique<brickfall_test_support::OffscreenScreen>(engine, kWidth, kHeight);
+    render = screen->render;
+    ASSERT_NE(render, nullptr) << screen->problem;
+    Open();
+    UIControl* pickers = engine.FindFirst<UIControl>();
+    ASSERT_NE(pickers, nullptr);
+    pickers->Choose(0, 2);  // the apartment in single cubes
+    frames.Step();
+    ASSERT_TRUE(Settle(200));
+    for (float y : {3.0f, 5.0f, 7.0f}) {
+        Press(ScreenOf({0.0f, y, 0.0f}), 3);
+        ASSERT_TRUE(Settle());
+    }
+    std::size_t cubes = 0;
+    for (const engine::MeshView* view : engine.FindAll<engine::MeshView>())
+        cubes += view->Object().Name() == "Cube(Clone)";
+    ASSERT_GT(cubes, 20u);
+
+    engine::Renderer& gpu = *render->GetRenderer();
+    gpu.SetInstancing(false);
+    frames.Step();
+    const engine::FrameStats oneByOne = gpu.LastFrameStats();
+    gpu.SetInstancing(true);
+    Shot("destruction-demo-cubes.png");
+    const engine::FrameStats instanced = gpu.LastFrameStats();
+    std::printf("%zu cubes: %d draw calls one by one, %d instanced\n", cubes, oneByOne.drawCalls,
+                instanced.drawCalls);
+    EXPECT_GE(instanced.instancedDrawCalls, 1);
+    EXPECT_LT(instanced.drawCalls, oneByOne.drawCalls - static_cast<int>(cubes));
+}
+
+class DemoLayout : public DestructionDemoRender,
+                   public ::testing::WithParamInterface<brickfall_test_support::ScreenShape> {};
+
+TEST_P(DemoLayout, ThePanelToolBarAndHintFitTheScreen) {
+    const brickfall_test_support::ScreenShape shape = GetParam();
+    screen = std::make_unique<brickfall_test_support::OffscreenScreen>(engine, shape.width,
+                                                                       shape.height);
+    render = screen->render;
+    ASSERT_NE(render, nullptr) << screen->problem;
+    engine::Input::Of(engine).SetScreenSize(
+        {static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    Open();
+    frames.Step(2);
+    Shot((std::string("layout-demo-") + shape.name + ".png").c_str());
+    const glm::vec2 size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+    for (const std::string& problem : brickfall_test_support::LayoutProblems(engine, size))
+        ADD_FAILURE() << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shape, DemoLayout,
+                         ::testing::ValuesIn(brickfall_test_support::kScreenShapes),
+                         [](const auto& p) {
+                             std::string name = p.param.name;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace Frangor::testing
