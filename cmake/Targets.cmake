@@ -44,7 +44,7 @@ function(brickfall_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         BRICKFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        BRICKFALL_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
+        BRICKFALL_REAL_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data/real")
     brickfall_warnings(${name})
     gtest_discover_tests(${name}
         PROPERTIES LABELS ${ARG_LABEL}
@@ -59,6 +59,6 @@ function(brickfall_bench name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     target_compile_definitions(${name} PRIVATE
         BRICKFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-        BRICKFALL_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
+        BRICKFALL_REAL_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data/real")
     brickfall_warnings(${name})
 endfunction()

@@ -4,6 +4,11 @@
 // functions) under a name, and `Send` runs every handler of that name and payload type at once,
 // on the sender's stack, in registration order. Main thread only.
 //
+// With a `Msg` name the payload type comes from the name: a listener of another type does not
+// compile, and a sent value is converted to the payload first (a null pointer, a `Car*` for a
+// `Vehicle*` name, 3L for an int name). With a key built at run time (a plain string) the payload
+// kind is the argument's static type, and a listener list of another kind is passed over silently.
+//
 //   GameMsg::Register(Msg::GAME_RESET, this, &GameUI::Clear);          // no payload
 //   GameMsg::Register(Msg::UPDATE_AMMOINFO, this, &PlayerView::Update_AmmoInfo);  // int payload
 //   GameMsg::Send(Msg::UPDATE_AMMOINFO, 30);
@@ -22,13 +27,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shell/Msg.h"
 #include "shell/Singleton.h"
 
 namespace Tarnok {
 
 namespace detail {
 struct NoPayload {};
+template <typename K>
+struct IsMsgNameImpl : std::false_type {};
+template <typename T>
+struct IsMsgNameImpl<MsgName<T>> : std::true_type {};
 }  // namespace detail
+
+template <typename K>
+inline constexpr bool IsMsgName = detail::IsMsgNameImpl<K>::value;
 
 /// One handler: a target and an operation on it. Two handlers are equal when both parts are, so
 /// one built anew from the same object and member function matches an earlier registration.
@@ -125,35 +138,88 @@ private:
 };
 
 class GameMsg : public Singleton<GameMsg> {
+    template <typename K>
+    static constexpr bool kRuntimeKey =
+        std::is_convertible_v<const K&, std::string_view> && !IsMsgName<std::remove_cvref_t<K>>;
+
+    /// A listener taking `P...` fits payload `T`: nothing for `void`, else `T`, `const T&` or
+    /// `T&&`.
+    template <typename T, typename... P>
+    static constexpr bool kFits = std::is_void_v<T>
+                                      ? sizeof...(P) == 0
+                                      : sizeof...(P) == 1 &&
+                                            (std::is_same_v<T, std::remove_cvref_t<P>> && ...);
+
 public:
     GameMsg() { InitData(); }
 
-    template <typename T = void>
-    static void Register(std::string_view key, const MsgAction<T>& action) {
-        Instance().RegisterImpl<T>(key, action);
+    // Names of the `Msg` table: the payload is the name's, checked when the call compiles (a
+    // listener of another parameter type matches no overload).
+
+    template <typename T, typename C, typename... P>
+    requires kFits<T, P...>
+    static void Register(MsgName<T> key, C* target, void (C::*operation)(P...)) {
+        Instance().RegisterImpl<T>(key.name, MsgAction<T>(target, operation));
     }
-    template <typename C, typename... P>
-    static void Register(std::string_view key, C* target, void (C::*operation)(P...)) {
+    template <typename T>
+    static void Register(MsgName<T> key, const MsgAction<T>& action) {
+        Instance().RegisterImpl<T>(key.name, action);
+    }
+    template <typename T, typename C, typename... P>
+    requires kFits<T, P...>
+    static void Remove(MsgName<T> key, C* target, void (C::*operation)(P...)) {
+        Instance().RemoveImpl<T>(key.name, MsgAction<T>(target, operation));
+    }
+    template <typename T>
+    static void Remove(MsgName<T> key, const MsgAction<T>& action) {
+        Instance().RemoveImpl<T>(key.name, action);
+    }
+    static void Send(MsgName<void> key) {
+        Instance().SendImpl<void>(key.name, detail::NoPayload{});
+    }
+    /// `data` converts to the payload first: a null pointer, a derived pointer, 3L for an int.
+    template <typename T>
+    requires(!std::is_void_v<T>) static void Send(MsgName<T> key,
+                                                  const std::type_identity_t<T>& data) {
+        Instance().SendImpl<T>(key.name, data);
+    }
+
+    // Keys built at run time: the payload kind is the argument's type, and a listener list of
+    // another kind under the key is passed over silently.
+
+    template <typename T = void, typename K>
+    requires kRuntimeKey<K>
+    static void Register(const K& key, const MsgAction<T>& action) {
+        Instance().RegisterImpl<T>(std::string_view(key), action);
+    }
+    template <typename K, typename C, typename... P>
+    requires kRuntimeKey<K>
+    static void Register(const K& key, C* target, void (C::*operation)(P...)) {
         Register<PayloadOf<P...>>(key, MsgAction<PayloadOf<P...>>(target, operation));
     }
-
-    template <typename T = void>
-    static void Remove(std::string_view key, const MsgAction<T>& action) {
-        Instance().RemoveImpl<T>(key, action);
+    template <typename T = void, typename K>
+    requires kRuntimeKey<K>
+    static void Remove(const K& key, const MsgAction<T>& action) {
+        Instance().RemoveImpl<T>(std::string_view(key), action);
     }
-    template <typename C, typename... P>
-    static void Remove(std::string_view key, C* target, void (C::*operation)(P...)) {
+    template <typename K, typename C, typename... P>
+    requires kRuntimeKey<K>
+    static void Remove(const K& key, C* target, void (C::*operation)(P...)) {
         Remove<PayloadOf<P...>>(key, MsgAction<PayloadOf<P...>>(target, operation));
     }
-
-    static void Send(std::string_view key) { Instance().SendImpl<void>(key, detail::NoPayload{}); }
-    template <typename T>
-    static void Send(std::string_view key, const T& data) {
-        Instance().SendImpl<T>(key, data);
+    template <typename K>
+    requires kRuntimeKey<K>
+    static void Send(const K& key) {
+        Instance().SendImpl<void>(std::string_view(key), detail::NoPayload{});
     }
-    /// Texts travel as std::string.
-    static void Send(std::string_view key, const char* text) {
-        Instance().SendImpl<std::string>(key, std::string(text));
+    /// Texts (string literals, `const char*`) travel as std::string.
+    template <typename K, typename U>
+    requires kRuntimeKey<K>
+    static void Send(const K& key, const U& data) {
+        if constexpr (std::is_convertible_v<const U&, const char*>)
+            Instance().SendImpl<std::string>(std::string_view(key), std::string(data));
+        else
+            Instance().SendImpl<U>(std::string_view(key), data);
     }
 
     /// Drops every entry, including those of listeners that never removed themselves.

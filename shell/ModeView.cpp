@@ -1,5 +1,8 @@
 #include "shell/ModeView.h"
 
+#include <string>
+
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -58,7 +61,14 @@ void ModeView::OnToggle(int mode, bool on) {
 
 void ModeView::ModeSelected(int index) {
     NewDataMgr::GameModeSelected = index;
-    const ModeDesc& desc = modeDesc.at(static_cast<std::size_t>(index - 1));
+    // Runs from a toggle's callback: a list shorter than the toggles leaves the title and picture
+    // as they were rather than ending the program.
+    if (index < 1 || static_cast<std::size_t>(index) > modeDesc.size()) {
+        engine::Log::Error("ModeView: no description for mode " + std::to_string(index) + " (" +
+                           std::to_string(modeDesc.size()) + " listed)");
+        return;
+    }
+    const ModeDesc& desc = modeDesc[static_cast<std::size_t>(index - 1)];
     if (engine::Text* title = modeTitles.Get()) title->text = desc.name;
     if (engine::UiImage* image = modeImage.Get()) image->picture = desc.icon;
 }

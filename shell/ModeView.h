@@ -38,7 +38,8 @@ public:
     void Show(std::function<void()> callback = {}) override;
     void Hide(std::function<void()> callback = {}) override;
 
-    /// GameModeSelected = index; the title and picture of modeDesc[index - 1].
+    /// GameModeSelected = index; the title and picture of modeDesc[index - 1]. An index the list
+    /// does not hold logs an error and leaves the title and picture as they are.
     void ModeSelected(int index);
     /// Start with the selected mode.
     void OnClick_StartBtn();

@@ -58,7 +58,7 @@ SandboxSelectedData NewDataMgr::GetSelectedData() {
     if (!parsed) {
         // The stored text stays as it is: it is the only copy of the player's unlocks, and a
         // read must not destroy it. The next SetSelectedData replaces it.
-        engine::Log::Warning("SelectedData: the stored text does not parse (" + parsed.error +
+        engine::Log::Warning("SelectedData: the stored text is not JSON (" + parsed.error +
                              "); using an empty unlock list");
         return {};
     }

@@ -39,8 +39,9 @@ public:
     bool BurstGuided();
     void SetBurstGuided(bool pending);
 
-    /// The stored unlock list; the empty record when none is stored. A stored text that does not
-    /// parse gives the empty record and a warning; the text itself is kept until the next
+    /// The stored unlock list; the empty record when none is stored. Read tolerantly: a missing or
+    /// mistyped field takes its default (an entry without "unlocked" is locked). Only text that is
+    /// not JSON gives the empty record and a warning; the text itself is kept until the next
     /// SetSelectedData.
     SandboxSelectedData GetSelectedData();
     void SetSelectedData(const SandboxSelectedData& data);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -60,6 +61,12 @@ void NewLoadScene::OnFrame() {
 void NewLoadScene::Load(const std::string& scene, double duration) {
     // Nothing here collects garbage or keeps unreferenced assets: scene objects are freed with
     // their scene, and shared resources are released by their last holder.
+    if (OwnerEngine().Scenes().IndexOf(scene) < 0) {
+        // Nothing to wait for: holding the mask and reporting GAME_LOADED would tell the match
+        // flow a scene is running that never will.
+        engine::Log::Error("NewLoadScene: scene '" + scene + "' is not registered; nothing loaded");
+        return;
+    }
     if (engine::GameObject* mask = loadMask.Get()) mask->SetActive(true);
     StartRoutine(LoadCoroutine(scene, duration));
 }
@@ -84,7 +91,12 @@ engine::Routine NewLoadScene::LoadCoroutine(std::string scene, double duration) 
             .SetTarget(fill->ObjectHandle());
     }
     async = OwnerEngine().Scenes().LoadInBackground(scene);
-    if (async) async->SetAllowActivation(false);
+    if (!async) {
+        // The scene list has logged why; stop here rather than report a load that did not happen.
+        if (engine::GameObject* mask = loadMask.Get()) mask->SetActive(false);
+        co_return;
+    }
+    async->SetAllowActivation(false);
     co_await engine::WaitSeconds{duration};
 
     while (async && async->Progress() < 0.9f)

@@ -4,7 +4,8 @@
 // switches into the match scenes: Load shows the full-screen mask and runs the loading routine,
 // which fills the bar with an ease-out-sine curve, loads the scene in the background with its
 // activation held until the load reports 0.9, lets it activate, keeps the mask up 8 s more while
-// the new scene runs underneath, then hides it and sends GAME_LOADED.
+// the new scene runs underneath, then hides it and sends GAME_LOADED. A scene that is not
+// registered logs an error and nothing else happens: no mask, no load, no GAME_LOADED.
 //
 // On creation it also applies the display rule: screens taller than 720 lines are set to 720
 // lines (width ceil(720 / height x width), full screen) with a frame-rate target of -1 on the

@@ -14,6 +14,6 @@ struct SandboxSelected {
 
     bool operator==(const SandboxSelected&) const = default;
 };
-ENGINE_JSON_RECORD(SandboxSelected, name, unlocked)
+ENGINE_JSON_RECORD_WITH_DEFAULTS(SandboxSelected, name, unlocked)
 
 }  // namespace Tarnok

@@ -14,6 +14,6 @@ struct SandboxSelectedData {
 
     bool operator==(const SandboxSelectedData&) const = default;
 };
-ENGINE_JSON_RECORD(SandboxSelectedData, data)
+ENGINE_JSON_RECORD_WITH_DEFAULTS(SandboxSelectedData, data)
 
 }  // namespace Tarnok

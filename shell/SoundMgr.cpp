@@ -19,6 +19,10 @@ engine::AudioPlayerComponent* MakePlayer(engine::GameObject& parent, std::string
     player->Player().SetLoop(loop);
     player->Player().SetVolume(1.0f);
     player->Player().SetPlayOnCreation(false);
+    // Made inside a scene build, the object's enabled hooks run only once the builder returns;
+    // a sound the builder asks for right after must not be lost, so the player is live from now
+    // (the hook, when it comes, finds it enabled already).
+    if (object->ActiveInHierarchy()) player->Player().SetEnabled(true);
     return player;
 }
 

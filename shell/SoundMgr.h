@@ -25,7 +25,8 @@ public:
     static constexpr double kOnceSeconds = 0.5;
 
     /// The service of the running engine; made and initialised on first use (again, if the
-    /// last one was destroyed).
+    /// last one was destroyed). Its players sound at once, also when it is made by a scene
+    /// builder whose objects' hooks have not run yet.
     static SoundMgr& Instance();
 
     /// Loads the clips of `Sounds` from the engine's Resources (clips that are missing are left

@@ -1,5 +1,6 @@
 #include "voxel/VoxReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -340,6 +341,7 @@ VoxResult<VoxFile> VoxReader::Read(std::span<const std::uint8_t> bytes) {
     }
 
     std::optional<std::int32_t> packCount;
+    std::int64_t declaredCells = 0;
     const Chunk* pendingSize = nullptr;
     glm::vec3 pendingExtent{0.0f};
     for (const Chunk& chunk : chunks) {
@@ -368,6 +370,13 @@ VoxResult<VoxFile> VoxReader::Read(std::span<const std::uint8_t> bytes) {
                                         " x " + std::to_string(y) + " x " + std::to_string(z) +
                                         " is outside 0.." + std::to_string(kVoxMaxModelSize));
                 }
+            }
+            declaredCells += std::int64_t{x} * y * z;
+            if (declaredCells > kVoxMaxCells) {
+                return Result::OverBudget(
+                    chunk.Where() + ": the models declare more than " +
+                    std::to_string(kVoxMaxCells) +
+                    " cells in all (four models of 256 x 256 x 256), the most one file may hold");
             }
             pendingSize = &chunk;
             pendingExtent =
@@ -412,9 +421,32 @@ VoxResult<VoxFile> VoxReader::ReadFile(const std::filesystem::path& path) {
     if (ec) return Result::Fail("cannot read " + path.string() + ": " + ec.message());
     std::ifstream stream(path, std::ios::binary);
     if (!stream) return Result::Fail("cannot open " + path.string());
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+
+    // The header first: "VOX ", the version and the MAIN chunk's header say how much to read.
+    constexpr std::size_t kHeader = 20;
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(std::min<std::uintmax_t>(size, kHeader)));
     stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::uintmax_t>(stream.gcount()) != size) {
+    if (static_cast<std::size_t>(stream.gcount()) != bytes.size()) {
+        return Result::Fail("cannot read " + path.string() + ": it ended early");
+    }
+    if (bytes.size() < kHeader || !IdIs(bytes.data(), "VOX ") || !IdIs(bytes.data() + 8, "MAIN")) {
+        return Read(bytes);  // says what is wrong with the header
+    }
+    const std::uintmax_t mainContent = LoadU32(bytes.data() + 12);
+    const std::uintmax_t mainChildren = LoadU32(bytes.data() + 16);
+    const std::uintmax_t after = size - kHeader;
+    if (mainContent > after || mainChildren > after - mainContent) {
+        return Result::Fail("chunk 'MAIN' at byte 8 declares " + std::to_string(mainContent) +
+                            " content and " + std::to_string(mainChildren) +
+                            " children bytes but only " + std::to_string(after) + " follow");
+    }
+    // Bytes after the MAIN chunk belong to no chunk and are never looked at.
+    const std::size_t claimed = static_cast<std::size_t>(kHeader + mainContent + mainChildren);
+    bytes.resize(claimed);
+    stream.read(reinterpret_cast<char*>(bytes.data() + kHeader),
+                static_cast<std::streamsize>(claimed - kHeader));
+    if (static_cast<std::size_t>(stream.gcount()) != claimed - kHeader) {
         return Result::Fail("cannot read " + path.string() + ": it ended early");
     }
     return Read(bytes);

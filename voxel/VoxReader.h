@@ -105,6 +105,11 @@ struct VoxFile {
 /// bigger model could ever be filled.
 inline constexpr int kVoxMaxModelSize = 256;
 
+/// Most cells all models of one file may declare together (four models of 256 x 256 x 256): the
+/// import makes a grid of every declared cell, so a small file of many large empty models would
+/// otherwise cost gigabytes and minutes. A file over it is refused (VoxResult::overBudget()).
+inline constexpr std::int64_t kVoxMaxCells = std::int64_t{4} * 256 * 256 * 256;
+
 /// The format's default palette as little-endian words (entry c is colour index c).
 extern const std::array<std::uint32_t, 256> kVoxDefaultPalette;
 /// An entry of the default palette: bytes r, g, b, a in the word's memory order.
@@ -113,7 +118,10 @@ VoxColor VoxDefaultColor(std::uint8_t index);
 class VoxReader {
 public:
     static VoxResult<VoxFile> Read(std::span<const std::uint8_t> bytes);
-    /// Reads a plain file; a missing or unreadable file is an error like any other.
+    /// Reads a plain file; a missing or unreadable file is an error like any other. The 20-byte
+    /// header is read and checked first, then only the bytes the MAIN chunk claims, and only if
+    /// the file holds them: a huge file that is not a model, or one whose header claims more
+    /// than it holds, is refused without reading it whole.
     static VoxResult<VoxFile> ReadFile(const std::filesystem::path& path);
 };
 

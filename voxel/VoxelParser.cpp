@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "voxel/MeshBudget.h"
 #include "voxel/VoxelManager.h"
 
 namespace Frangor {
@@ -10,7 +11,12 @@ namespace {
 
 std::optional<VoxFile> Parsed(VoxResult<VoxFile> read, std::string_view source) {
     if (read) return std::move(read).value();
-    engine::Log::Error("Invalid vox file " + std::string(source) + ": " + read.error());
+    if (read.overBudget()) {
+        // A well-formed file too costly to load: the game goes on without the model.
+        engine::Log::Warning("Vox file " + std::string(source) + " is not loaded: " + read.error());
+    } else {
+        engine::Log::Error("Invalid vox file " + std::string(source) + ": " + read.error());
+    }
     return std::nullopt;
 }
 
@@ -33,6 +39,12 @@ std::optional<VoxelData> VoxelParser::Import(const std::optional<VoxFile>& file)
     if (model == nullptr) return std::nullopt;
     VoxResult<VoxelData> data = VoxelData::FromVoxModel(*model);
     if (!data) return std::nullopt;  // the import has logged why
+    if (const std::string problem = MeshBudgetProblem(data.value()); !problem.empty()) {
+        engine::Log::Warning("Vox model " + std::to_string(index) + " of " +
+                             (path.empty() ? "Voxels/" + name : path) +
+                             " is not loaded: " + problem);
+        return std::nullopt;
+    }
     return std::move(data).value();
 }
 

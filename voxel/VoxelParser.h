@@ -30,7 +30,8 @@ public:
         : name(resourceName), index(modelIndex), editorMode(editor) {}
 
     /// Reads the file (plain file system when editorMode, else the app package) and imports
-    /// model `index`; nothing when any step fails.
+    /// model `index`; nothing when any step fails. A file or model over a budget (kVoxMaxCells,
+    /// kMaxMeshVertices) logs a warning saying which and gives nothing.
     std::optional<VoxelData> ParseToVoxelData();
     /// Reads the resource and imports model `index`; nothing when any step fails.
     std::optional<VoxelData> ResourceToVoxelData();

@@ -1,8 +1,11 @@
 #pragma once
 // Reader of the packaged folder `content/`: tests, reads and lists files by a path relative to
 // it. The voxel model loader and Resources read through it. It never reaches outside the folder:
-// a path with "..", an absolute path, a backslash, a NUL, or one that a symbolic link would lead
-// out of the folder is refused with Log::Error and nothing is touched.
+// a path with "..", an absolute path, a backslash, a NUL, a name longer than the file system
+// allows, or one that goes through a symbolic link (the package holds none) is refused with
+// Log::Error. Files are opened once, one path element at a time from the folder's own open
+// descriptor with links refused at each step, and read from that descriptor, so a link swapped
+// into the path while it is read cannot lead out.
 //
 // After Initialise the reader holds no mutable state, so its const members may be called from
 // job threads. A missing file is not an error: Exists says false, ReadBytes gives nothing, and
@@ -10,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,11 +50,22 @@ public:
     std::vector<std::string> List(std::string_view folder) const;
 
     /// The file system path `relativePath` stands for, or nothing (after Log::Error) when the
-    /// path is refused. The target need not exist.
+    /// path is refused. The target need not exist. Only the name is checked: whoever opens it
+    /// by name later can be raced, so file contents go through ReadBytes.
     std::optional<std::filesystem::path> Resolve(std::string_view relativePath) const;
 
+    /// The longest name of one path element, in bytes.
+    static constexpr std::size_t kMaxNameBytes = 255;
+
 private:
+    class Descriptor;
+    enum class Want { File, Folder, Anything };
+    /// Opens `relativePath` beneath the folder; -1 when it is missing (or of the wrong kind) or
+    /// refused (logged, and `*refused` set). The caller closes the descriptor.
+    int OpenBeneath(std::string_view relativePath, Want want, bool* refused = nullptr) const;
+
     std::filesystem::path root_;
+    std::shared_ptr<const Descriptor> rootFd_;
 };
 
 }  // namespace engine

@@ -9,7 +9,10 @@
 //   if (!parsed) engine::Log::Warning(parsed.error);
 //
 // Fields may be numbers, bools, strings, std::vector and std::map of them, and other
-// records. Parsing needs every field present; nothing here throws to the caller.
+// records. A record declared with ENGINE_JSON_RECORD needs every field present and of its type;
+// one declared with ENGINE_JSON_RECORD_WITH_DEFAULTS keeps the field's default when the key is
+// missing or holds another type (stored data written by an older or newer build still reads), so
+// only text that is not JSON fails. Nothing here throws to the caller.
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -26,7 +29,35 @@
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))                \
     }
 
+/// Like ENGINE_JSON_RECORD, but reading keeps a field's default where its key is missing or its
+/// value is of another type, and a value that is not an object gives the default record.
+#define ENGINE_JSON_RECORD_WITH_DEFAULTS(Type, ...)                                               \
+    inline void to_json(nlohmann::ordered_json& nlohmann_json_j, const Type& nlohmann_json_t) {   \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                  \
+    }                                                                                             \
+    inline void from_json(const nlohmann::ordered_json& nlohmann_json_j, Type& nlohmann_json_t) { \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_FROM_OR_KEEP, __VA_ARGS__))          \
+    }
+#define ENGINE_JSON_FROM_OR_KEEP(field) \
+    ::engine::detail::ReadOrKeep(nlohmann_json_j, #field, nlohmann_json_t.field);
+
 namespace engine {
+
+namespace detail {
+/// Sets `field` from `json[key]` when the key is there and converts; otherwise leaves it.
+template <class F>
+void ReadOrKeep(const nlohmann::ordered_json& json, const char* key, F& field) {
+    if (!json.is_object()) return;
+    const auto found = json.find(key);
+    if (found == json.end()) return;
+    try {
+        F value = found->template get<F>();
+        field = std::move(value);
+    } catch (const nlohmann::json::exception&) {
+        // Another type under the key: the default stands.
+    }
+}
+}  // namespace detail
 
 /// A parsed value, or the reason there is none.
 template <class T>

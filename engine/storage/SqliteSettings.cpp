@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/base/Log.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 // No declared type on `value`: SQLite then keeps each value's own storage class (INTEGER, REAL,
 // TEXT), which is how a key remembers the type it was written with.
+constexpr int kOpenAttempts = 3;
+constexpr std::chrono::milliseconds kRetryPause{50};
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
@@ -77,7 +81,8 @@ std::filesystem::path SqliteSettings::DefaultPath() {
     return base / "brickfall" / "settings.db";
 }
 
-SqliteSettings::SqliteSettings(std::filesystem::path path) : path_(std::move(path)) {
+SqliteSettings::SqliteSettings(std::filesystem::path path, std::chrono::milliseconds busyTimeout)
+    : path_(std::move(path)), busyTimeout_(busyTimeout) {
     OpenOrRecover();
 }
 
@@ -91,21 +96,25 @@ void SqliteSettings::Close() {
     db_ = nullptr;
 }
 
-bool SqliteSettings::Open(const std::string& target, std::string& reason) {
+SqliteSettings::OpenResult SqliteSettings::Open(const std::string& target, std::string& reason) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(target.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
         Close();
-        return false;
+        return OpenResult::Unavailable;
     }
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the program may hold the file for a moment; wait rather than fail.
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
 
+    // Only what says the file itself is bad counts as damage; everything else (locks, I/O, a
+    // full disk, permissions) may pass, and the file must then be left alone.
     auto fail = [&] {
+        const int code = sqlite3_errcode(db_) & 0xff;  // the primary code of an extended one
         reason = sqlite3_errmsg(db_);
         Close();
-        return false;
+        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenResult::Damaged
+                                                               : OpenResult::Unavailable;
     };
     std::string answer;
     // SQLite reads the file lazily: this is the first statement that touches it, so garbage in
@@ -123,7 +132,7 @@ bool SqliteSettings::Open(const std::string& target, std::string& reason) {
     if (answer != "ok") {
         reason = "damaged database (" + answer + ")";
         Close();
-        return false;
+        return OpenResult::Damaged;
     }
     if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return fail();
 
@@ -132,16 +141,19 @@ bool SqliteSettings::Open(const std::string& target, std::string& reason) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr) ==
                SQLITE_OK;
     };
-    // An existing table of another shape (a foreign database under our name) fails here.
     if (!prepare("SELECT value FROM settings WHERE key = ?1", statements_->select) ||
         !prepare("INSERT INTO settings(key, value) VALUES(?1, ?2) "
                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                  statements_->upsert) ||
         !prepare("DELETE FROM settings WHERE key = ?1", statements_->erase) ||
         !prepare("DELETE FROM settings", statements_->eraseAll)) {
-        return fail();
+        // An existing table of another shape (a foreign database under our name) fails here
+        // with a plain error: it will never become our store, so it counts as damage.
+        const bool foreign = (sqlite3_errcode(db_) & 0xff) == SQLITE_ERROR;
+        const OpenResult result = fail();
+        return foreign ? OpenResult::Damaged : result;
     }
-    return true;
+    return OpenResult::Ok;
 }
 
 void SqliteSettings::OpenOrRecover() {
@@ -149,8 +161,22 @@ void SqliteSettings::OpenOrRecover() {
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
 
     std::string reason;
-    if (Open(path_.string(), reason)) {
+    OpenResult result = Open(path_.string(), reason);
+    // A lock the busy timeout did not outwait, a passing I/O error: a few more tries, each with
+    // its own busy wait, before giving up on the file for this run.
+    for (int attempt = 1; result == OpenResult::Unavailable && attempt < kOpenAttempts; ++attempt) {
+        std::this_thread::sleep_for(kRetryPause);
+        result = Open(path_.string(), reason);
+    }
+    if (result == OpenResult::Ok) {
         persistent_ = true;
+        return;
+    }
+    if (result == OpenResult::Unavailable) {
+        Log::Error("Settings: cannot use " + Quoted(path_) + " now: " + reason +
+                   "; the file is left as it is, and settings are kept in memory for this run "
+                   "and will not be saved");
+        OpenInMemory();
         return;
     }
 
@@ -176,7 +202,7 @@ void SqliteSettings::OpenOrRecover() {
     }
 
     std::string retryReason;
-    if (setAside_ && Open(path_.string(), retryReason)) {
+    if (setAside_ && Open(path_.string(), retryReason) == OpenResult::Ok) {
         persistent_ = true;
         Log::Error("Settings: cannot use " + Quoted(path_) + ": " + reason + "; " + outcome +
                    " and started a fresh store");
@@ -184,8 +210,12 @@ void SqliteSettings::OpenOrRecover() {
     }
     Log::Error("Settings: cannot use " + Quoted(path_) + ": " + reason + "; " + outcome +
                "; settings are kept in memory for this run and will not be saved");
+    OpenInMemory();
+}
+
+void SqliteSettings::OpenInMemory() {
     std::string memoryReason;
-    if (!Open(":memory:", memoryReason)) {
+    if (Open(":memory:", memoryReason) != OpenResult::Ok) {
         Log::Error("Settings: cannot open an in-memory store either: " + memoryReason);
     }
 }

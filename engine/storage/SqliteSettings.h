@@ -3,11 +3,15 @@
 // prepared statement with bound parameters, and the file runs in WAL mode, so a crash or a killed
 // process leaves each key with its old or its new value, never a half-written one.
 //
-// Opening never fails: a file that is not a readable settings store is reported with Log::Error
-// (path and reason), moved aside to "<name>.corrupt" (or ".corrupt.2", ... - nothing is deleted)
-// and a fresh store is started in its place. If even that cannot be done, the store lives in
-// memory for this run and says so in the log. Main thread only.
+// Opening never fails. A file that is damaged (not a database, failing its integrity check, or a
+// database of another shape) is reported with Log::Error (path and reason), moved aside to
+// "<name>.corrupt" (or ".corrupt.2", ... - nothing is deleted) and a fresh store is started in
+// its place. A file that is only unavailable for now (locked by another program, an I/O error, a
+// full disk) is waited for (the busy timeout) and tried again; if it stays unavailable it is left
+// where it is, untouched, and the store lives in memory for this run, said in one error. Main
+// thread only.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,7 +30,11 @@ public:
     /// ~/.local/share. Platforms without those (phones) pass their own path to the constructor.
     static std::filesystem::path DefaultPath();
 
-    explicit SqliteSettings(std::filesystem::path path = DefaultPath());
+    /// How long an open waits for another program's lock, per attempt.
+    static constexpr std::chrono::milliseconds kBusyTimeout{2000};
+
+    explicit SqliteSettings(std::filesystem::path path = DefaultPath(),
+                            std::chrono::milliseconds busyTimeout = kBusyTimeout);
     ~SqliteSettings() override;
     SqliteSettings(const SqliteSettings&) = delete;
     SqliteSettings& operator=(const SqliteSettings&) = delete;
@@ -51,15 +59,18 @@ public:
 
 private:
     struct Statements;
-    bool Open(const std::string& target, std::string& reason);
+    enum class OpenResult { Ok, Damaged, Unavailable };
+    OpenResult Open(const std::string& target, std::string& reason);
     void Close();
     void OpenOrRecover();
+    void OpenInMemory();
     bool Write(std::string_view key, sqlite3_stmt* statement, std::string_view what);
     /// Steps the look-up for `key`; true when a row is ready on statements_->select.
     bool Lookup(std::string_view key) const;
     void ReportFailure(std::string_view action, std::string_view key) const;
 
     std::filesystem::path path_;
+    std::chrono::milliseconds busyTimeout_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
     bool persistent_ = false;

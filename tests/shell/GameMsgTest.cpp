@@ -9,6 +9,14 @@
 #include "shell/Msg.h"
 
 namespace Tarnok {
+
+// The payload classes as a game defines them: a car is one kind of vehicle.
+class Vehicle {
+public:
+    virtual ~Vehicle() = default;
+};
+class Car : public Vehicle {};
+
 namespace {
 
 using engine::LogLevel;
@@ -23,7 +31,6 @@ struct Listener {
     void OnPlace(glm::vec3 p) { calls.push_back("place " + std::to_string(int(p.x))); }
 };
 
-struct Vehicle {};
 struct VehicleListener {
     std::vector<const Vehicle*> seen;
     void OnVehicle(Vehicle* vehicle) { seen.push_back(vehicle); }
@@ -36,19 +43,26 @@ protected:
     engine::LogCapture log;
 };
 
-TEST_F(GameMsgTest, SendRunsEveryHandlerOfTheNameInRegistrationOrder) {
-    Listener a, b;
-    GameMsg::Register(Msg::GAME_RESET, &a, &Listener::OnReset);
-    GameMsg::Register(Msg::GAME_RESET, &b, &Listener::OnReset);
-    GameMsg::Register(Msg::GAME_RESET, &a, &Listener::OnReset);  // twice: runs twice
-    GameMsg::Send(Msg::GAME_RESET);
-    EXPECT_EQ(a.calls, (std::vector<std::string>{"reset", "reset"}));
-    EXPECT_EQ(b.calls, (std::vector<std::string>{"reset"}));
+// Listeners that write their name into one shared list, so the order across them shows.
+struct Named {
+    std::vector<std::string>* order = nullptr;
+    std::string name;
+    void OnReset() { order->push_back(name); }
+};
 
-    GameMsg::Remove(Msg::GAME_RESET, &a, &Listener::OnReset);  // one removal leaves one
-    a.calls.clear();
+TEST_F(GameMsgTest, SendRunsEveryHandlerOfTheNameInRegistrationOrder) {
+    std::vector<std::string> order;
+    Named a{&order, "A"}, b{&order, "B"};
+    GameMsg::Register(Msg::GAME_RESET, &a, &Named::OnReset);
+    GameMsg::Register(Msg::GAME_RESET, &b, &Named::OnReset);
+    GameMsg::Register(Msg::GAME_RESET, &a, &Named::OnReset);  // twice: runs twice
     GameMsg::Send(Msg::GAME_RESET);
-    EXPECT_EQ(a.calls, (std::vector<std::string>{"reset"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "A"}));
+
+    GameMsg::Remove(Msg::GAME_RESET, &a, &Named::OnReset);  // the last occurrence goes
+    order.clear();
+    GameMsg::Send(Msg::GAME_RESET);
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
@@ -66,25 +80,67 @@ TEST_F(GameMsgTest, PayloadsOfEachKindReachTheirHandlers) {
               (std::vector<std::string>{"ammo 29", "paused", "message 金币不足", "place 7"}));
 }
 
-TEST_F(GameMsgTest, AnEmptyReferencePayloadReachesItsHandlersAsEmpty) {
-    VehicleListener l;
-    Vehicle car;
-    GameMsg::Register(Msg::UPDATE_GETVEHICLE, &l, &VehicleListener::OnVehicle);
-    GameMsg::Send(Msg::UPDATE_GETVEHICLE, &car);
-    GameMsg::Send(Msg::UPDATE_GETVEHICLE, static_cast<Vehicle*>(nullptr));
-    EXPECT_EQ(l.seen, (std::vector<const Vehicle*>{&car, nullptr}));
+TEST_F(GameMsgTest, ValuesConvertToTheNamesPayloadBeforeTheySend) {
+    VehicleListener vehicles;
+    Listener l;
+    Car car;
+    Vehicle* asVehicle = &car;
+    GameMsg::Register(Msg::UPDATE_GETVEHICLE, &vehicles, &VehicleListener::OnVehicle);
+    GameMsg::Register(Msg::UPDATE_AMMOINFO, &l, &Listener::OnAmmo);
+    GameMsg::Send(Msg::UPDATE_GETVEHICLE, &car);     // a derived pointer reaches its base
+    GameMsg::Send(Msg::UPDATE_GETVEHICLE, nullptr);  // none
+    GameMsg::Send(Msg::UPDATE_AMMOINFO, 3L);
+    GameMsg::Send(Msg::UPDATE_AMMOINFO, 4.0f);
+    EXPECT_EQ(vehicles.seen, (std::vector<const Vehicle*>{asVehicle, nullptr}));
+    EXPECT_EQ(l.calls, (std::vector<std::string>{"ammo 3", "ammo 4"}));
 }
 
-TEST_F(GameMsgTest, APayloadKindThatDoesNotMatchPassesSilently) {
+// What compiles with a name of the table: only a listener of the name's payload, only values that
+// convert to it.
+template <typename L>
+concept RegistersAsPaused = requires(L* l) {
+    GameMsg::Register(Msg::GAME_PAUSED, l, &L::OnPaused);
+};
+template <typename L>
+concept RegistersAsLoaded = requires(L* l) {
+    GameMsg::Register(Msg::GAME_LOADED, l, &L::OnPaused);
+};
+template <typename L>
+concept RemovesAsPaused = requires(L* l) {
+    GameMsg::Remove(Msg::GAME_PAUSED, l, &L::OnReset);
+};
+template <typename Name, typename V>
+concept Sends = requires(Name name, V v) {
+    GameMsg::Send(name, v);
+};
+template <typename Name>
+concept SendsBare = requires(Name name) {
+    GameMsg::Send(name);
+};
+
+static_assert(RegistersAsPaused<Listener>);
+static_assert(!RegistersAsLoaded<Listener>);  // a bool listener under a name without payload
+static_assert(!RemovesAsPaused<Listener>);
+static_assert(Sends<decltype(Msg::UPDATE_GETVEHICLE), Car*>);
+static_assert(Sends<decltype(Msg::UPDATE_GETVEHICLE), std::nullptr_t>);
+static_assert(!Sends<decltype(Msg::UPDATE_GETVEHICLE), int*>);
+static_assert(!Sends<decltype(Msg::GAME_LOADED), bool>);
+static_assert(!Sends<decltype(Msg::SANDBOX_PLACEITEM), std::string>);
+static_assert(SendsBare<decltype(Msg::GAME_LOADED)>);
+static_assert(!SendsBare<decltype(Msg::GAME_PAUSED)>);
+
+TEST_F(GameMsgTest, ARunTimeKeyWhosePayloadKindDoesNotMatchPassesSilently) {
     Listener l;
-    GameMsg::Register(Msg::GAME_LOADED, &l, &Listener::OnReset);
-    GameMsg::Register(Msg::GAME_LOADED, &l, &Listener::OnPaused);  // other kind: ignored
-    GameMsg::Send(Msg::GAME_LOADED, true);                         // reaches nobody
+    const std::string loaded(Msg::GAME_LOADED.name), paused(Msg::GAME_PAUSED.name);
+    GameMsg::Register(loaded, &l, &Listener::OnReset);
+    GameMsg::Register(loaded, &l, &Listener::OnPaused);  // other kind: ignored
+    GameMsg::Send(loaded, true);                         // reaches nobody
     GameMsg::Register(Msg::GAME_PAUSED, &l, &Listener::OnPaused);
-    GameMsg::Send(Msg::GAME_PAUSED);                            // a bool name sent bare
-    GameMsg::Remove(Msg::GAME_PAUSED, &l, &Listener::OnReset);  // other kind: no change
-    GameMsg::Send(Msg::GAME_PAUSED, false);
-    EXPECT_EQ(l.calls, (std::vector<std::string>{"resumed"}));
+    GameMsg::Send(paused);                            // a bool name sent bare
+    GameMsg::Remove(paused, &l, &Listener::OnReset);  // other kind: no change
+    GameMsg::Send(paused, false);
+    GameMsg::Send(Msg::GAME_LOADED);
+    EXPECT_EQ(l.calls, (std::vector<std::string>{"resumed", "reset"}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
@@ -163,11 +219,17 @@ TEST_F(GameMsgTest, AHandlerMayClearTheBusDuringASend) {
     EXPECT_TRUE(GameMsg::Instance().MsgDict.empty());
 }
 
-TEST(MsgTable, HasTwentyFourDistinctNames) {
-    std::vector<std::string_view> names(std::begin(Msg::kAll), std::end(Msg::kAll));
-    EXPECT_EQ(names.size(), 24u);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+TEST(MsgTable, SendsTheTwentyFourNamesAsWritten) {
+    const std::vector<std::string_view> names(std::begin(Msg::kAll), std::end(Msg::kAll));
+    EXPECT_EQ(names, (std::vector<std::string_view>{
+                         "Game_Reset",         "Game_Paused",          "Game_Message",
+                         "Game_Loaded",        "Game_Holder",          "Update_GameInfo",
+                         "Update_HealthInfo",  "Update_WeaponInfo",    "Update_AmmoInfo",
+                         "Update_DestroyInfo", "Update_SandboxSelect", "Update_GravityMove",
+                         "Update_GetVehicle",  "Update_TNTExplosion",  "Sandbox_PlaceItem",
+                         "Sandbox_FightState", "Sandbox_ClearItem",    "Sandbox_TNTExplosion",
+                         "Burst_BossCreate",   "Burst_BossDestroy",    "Portal_Start",
+                         "Portal_End",         "Guide_NextStep",       "Guide_Completed"}));
 }
 
 }  // namespace

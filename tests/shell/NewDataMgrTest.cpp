@@ -104,9 +104,39 @@ TEST_F(NewDataMgrTest, UnlockListsAreStoredAsCompactJson) {
     }
 }
 
-TEST_F(NewDataMgrTest, AStoredUnlockListThatDoesNotParseReadsEmptyWithAWarningAndIsKept) {
-    const char* broken[] = {"not json", R"({"data":[{"name":"x"}]})", R"({"data":5})", "",
-                            R"({"data":[)"};
+TEST_F(NewDataMgrTest, AStoredUnlockListWithFieldsMissingOrMistypedReadsWithTheirDefaults) {
+    const struct {
+        const char* text;
+        SandboxSelectedData wanted;
+    } cases[] = {
+        {R"({"data":[{"name":"x"},{"name":"y","unlocked":true}]})", {{{"x", false}, {"y", true}}}},
+        {R"({"data":[{"unlocked":true,"name":"y","colour":3}]})", {{{"y", true}}}},
+        {R"({"data":[{"name":"x","unlocked":"yes"},{"name":7,"unlocked":true}]})",
+         {{{"x", false}, {"", true}}}},
+        {R"({"data":5})", {}},
+        {R"({})", {}},
+        {R"([])", {}},
+    };
+    NewDataMgr& data = NewDataMgr::Instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        settings->SetString("SelectedData", c.text);
+        log.Clear();
+        EXPECT_EQ(data.GetSelectedData(), c.wanted);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    }
+
+    // The next unlock keeps what was stored beside it.
+    settings->SetString("SelectedData", R"({"data":[{"name":"x","unlocked":true},{"name":"y"}]})");
+    SandboxSelectedData read = data.GetSelectedData();
+    read.data[1].unlocked = true;
+    data.SetSelectedData(read);
+    EXPECT_EQ(settings->GetString("SelectedData"),
+              R"({"data":[{"name":"x","unlocked":true},{"name":"y","unlocked":true}]})");
+}
+
+TEST_F(NewDataMgrTest, AStoredUnlockListThatIsNotJsonReadsEmptyWithAWarningAndIsKept) {
+    const char* broken[] = {"not json", "", R"({"data":[)"};
     NewDataMgr& data = NewDataMgr::Instance();
     for (const char* text : broken) {
         SCOPED_TRACE(text);

@@ -110,6 +110,19 @@ TEST_F(SoundMgrTest, EffectsObeyTheSoundSwitchAndNameMissingClips) {
     }
 }
 
+TEST_F(SoundMgrTest, AnEffectAskedForByTheBuilderThatMadeTheServicePlays) {
+    // A scene builder is the first to use the service: its players' hooks are still pending.
+    engine.Scenes().Register("Loud", [](engine::Engine&) {
+        SoundMgr::Instance().PlayOneShot(Sounds::Click);
+        SoundMgr::Instance().PlayBgm();
+    });
+    ChangeScene("Loud");
+    EXPECT_EQ(audio->Count(AudioEventKind::OneShot), 1u);
+    EXPECT_EQ(audio->Count(AudioEventKind::Play), 1u);
+    ASSERT_NE(SoundMgr::Instance().AudioBgm(), nullptr);
+    EXPECT_TRUE(SoundMgr::Instance().AudioBgm()->Player().IsPlaying());
+}
+
 TEST_F(SoundMgrTest, EffectsOverlapAndCanPlayOnAGivenPlayer) {
     SoundMgr& sound = SoundMgr::Instance();
     sound.PlayOneShot(Sounds::WeaponAk);

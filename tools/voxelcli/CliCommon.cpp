@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "voxel/MeshBudget.h"
+
 namespace Frangor::VoxelCli {
 
 std::optional<std::string> ParsedArgs::Option(std::string_view name) const {
@@ -97,6 +99,12 @@ std::string Number(float value) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+}
+
+void CheckMeshBudget(const VoxelData& grid) {
+    if (const std::string problem = MeshBudgetProblem(grid); !problem.empty()) {
+        throw CliError("cannot mesh: " + problem);
+    }
 }
 
 std::string Number(std::int64_t value) {

@@ -46,6 +46,8 @@ std::size_t ModelIndex(const ParsedArgs& args, const VoxFile& file);
 
 /// The grid of one model; throws CliError when the import fails.
 VoxelData ImportModel(const VoxFile& file, std::size_t index);
+/// Throws CliError when meshing `grid` could exceed the vertex budget (voxel/MeshBudget.h).
+void CheckMeshBudget(const VoxelData& grid);
 
 /// Shortest text that reads back as exactly `value` (1, 0.5, -1.5).
 std::string Number(float value);

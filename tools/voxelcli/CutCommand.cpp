@@ -49,13 +49,22 @@ DestructionData ShapeFrom(const ParsedArgs& args) {
             "give exactly one of --sphere X,Y,Z,R, --cube X,Y,Z,R or "
             "--line X1,Y1,Z1,X2,Y2,Z2,R");
     }
+    auto radius = [](const char* option, float value) {
+        if (value < 0.0f) {
+            throw CliError(std::string("--") + option + ": the radius " + Number(value) +
+                           " is negative");
+        }
+        return value;
+    };
     if (line) {
         const std::vector<float> v = NumberList("line", *line, 7);
+        radius("line", v[6]);
         return DestructionData(DestructionType::Line, {v[0], v[1], v[2]}, {v[3], v[4], v[5]}, v[6]);
     }
     const bool isSphere = sphere.has_value();
     const std::vector<float> v =
         NumberList(isSphere ? "sphere" : "cube", isSphere ? *sphere : *cube, 4);
+    radius(isSphere ? "sphere" : "cube", v[3]);
     const glm::vec3 centre{v[0], v[1], v[2]};
     return DestructionData(isSphere ? DestructionType::Sphere : DestructionType::Cube, centre,
                            centre, v[3]);
@@ -92,6 +101,7 @@ int RunCut(std::span<const std::string_view> args) {
 
     engine::JobSystem jobs(engine::JobMode::Inline);
     const VoxelCutCounts counts = CutVoxelData(jobs, grid, cut, origin);
+    CheckMeshBudget(grid);  // after the cut: removing cells can expose more faces
 
     auto mesher = Meshing::MakeMesher(MeshCalculationType::Simple, jobs, 1.0f, grid);
     engine::MeshData mesh;

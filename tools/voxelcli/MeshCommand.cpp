@@ -21,6 +21,7 @@ int RunMesh(std::span<const std::string_view> args) {
     }
     const VoxFile file = ReadVoxFile(parsed.file);
     const VoxelData grid = ImportModel(file, ModelIndex(parsed, file));
+    CheckMeshBudget(grid);
 
     // The three-job mesher runs on workers, as in the game; the single job runs right here.
     engine::JobSystem jobs(

@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "voxel/DynamicVoxelObj.h"
+#include "voxel/MeshBudget.h"
+#include "voxel/VoxReader.h"
 #include "voxel/demo/DemoSupport.h"
 
 namespace Frangor {
@@ -34,6 +36,21 @@ bool IsPlainRelative(std::string_view path) {
         if (part == "..") return false;
     }
     return true;
+}
+
+/// Why model `index` of `file` cannot be shown, or empty when it can. Read here before anything
+/// is removed, so that a file that is there but malformed changes nothing.
+std::string ModelProblem(const engine::PackagedFiles& files, const std::string& file, int index) {
+    const std::optional<engine::ByteBuffer> bytes = files.ReadBytes(file);
+    if (!bytes) return "it cannot be read";
+    const VoxResult<VoxFile> read = VoxReader::Read(*bytes);
+    if (!read) return read.error();
+    if (index < 0 || static_cast<std::size_t>(index) >= read.value().Models.size())
+        return "it holds no model " + std::to_string(index);
+    const VoxResult<VoxelData> grid =
+        VoxelData::FromVoxModel(read.value().Models[static_cast<std::size_t>(index)]);
+    if (!grid) return grid.error();
+    return MeshBudgetProblem(grid.value());
 }
 
 }  // namespace
@@ -71,8 +88,21 @@ bool ClickToDestroyDemo::ResetB(std::string_view typedPath) {
         Refuse("模型路径无效：“" + path + "”（请输入素材目录里的相对路径，不带 .vox）");
         return false;
     }
+    // The file system refuses longer names; saying so here keeps it to one message.
+    for (const std::filesystem::path& part : std::filesystem::path(path + ".vox")) {
+        if (part.native().size() > engine::PackagedFiles::kMaxNameBytes) {
+            Refuse("Model path refused: a name in it is longer than " +
+                   std::to_string(engine::PackagedFiles::kMaxNameBytes) + " bytes");
+            return false;
+        }
+    }
     if (!files->Exists(path + ".vox")) {
         Refuse("未找到模型：" + path + ".vox");
+        return false;
+    }
+    if (const std::string problem = ModelProblem(*files, path + ".vox", provider->modelIndex);
+        !problem.empty()) {
+        Refuse("Model cannot be used: " + path + ".vox: " + problem);
         return false;
     }
 

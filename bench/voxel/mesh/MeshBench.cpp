@@ -61,7 +61,7 @@ std::vector<NamedGrid>& Grids() {
 }
 
 void AddFileGrid(const char* file) {
-    const std::string path = std::string(BRICKFALL_SHARED_DATA_DIR) + "/vox/" + file;
+    const std::string path = std::string(BRICKFALL_REAL_DATA_DIR) + "/vox/" + file;
     const auto read = VoxReader::ReadFile(path);
     if (!read.ok() || read.value().Models.empty()) {
         std::fprintf(stderr, "skipping %s: %s\n", file,

@@ -22,7 +22,7 @@ namespace {
 using Frangor::VoxReader;
 
 std::vector<std::uint8_t> Load(const char* name) {
-    const auto path = std::filesystem::path(BRICKFALL_SHARED_DATA_DIR) / "vox" / name;
+    const auto path = std::filesystem::path(BRICKFALL_REAL_DATA_DIR) / "vox" / name;
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -54,7 +54,7 @@ void ReadAndImport(benchmark::State& state, const char* name) {
 // What every later load of a cached model costs: a cache hit of the manager, beside the literal
 // two copies (the cache's GetCopy and the grid made from it).
 void CacheHit(benchmark::State& state, const char* name) {
-    Frangor::FolderVoxFileSource folder(std::filesystem::path(BRICKFALL_SHARED_DATA_DIR) / "vox");
+    Frangor::FolderVoxFileSource folder(std::filesystem::path(BRICKFALL_REAL_DATA_DIR) / "vox");
     Frangor::VoxelManager manager;
     manager.OnCreated();
     manager.packagedFiles = &folder;

@@ -11,6 +11,15 @@
 // Each frame is held to 1/60 s of real time (the main-thread time is taken before the wait), so
 // the run lasts about as long as the game time it covers.
 //
+//   build/release/bench/voxel/stress/voxel_stress_bench --unpaced --seconds 600   # a soak
+//
+// Unpaced, the run is a soak: frames back to back for --seconds of wall time, every frame
+// cutting every building that is idle (a building worn down below a tenth of its cells is
+// rebuilt instead, and isolation fragments go after --debris-life like debris), with a line of
+// resident memory every --report-every seconds and its growth from the first line to the last.
+// The main thread waits for jobs there by design (frames outrun the workers); the waits are
+// counted, not failed.
+//
 // Cut positions and radii come from a seeded generator (--seed). A cut is aimed at a random
 // building; when that one still has work in flight the next idle building takes it, so that each
 // cut's mesh can be told apart from the rebuild before it. Debris pieces go back to the pool
@@ -62,6 +71,7 @@ struct Options {
     /// Collider bake per cube of this many cells; 0: the drawn mesh as one shape.
     int regionSize = 32;
     int colliderCuts = 20;
+    double reportEvery = 5.0;
 };
 
 struct Building {
@@ -109,6 +119,19 @@ double Mean(const std::vector<double>& values) {
     for (double v : values)
         sum += v;
     return sum / static_cast<double>(values.size());
+}
+
+/// Resident memory of this process in MiB (VmRSS), or -1 where /proc does not tell.
+double ResidentMiB() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1.0;
+    char line[256];
+    double kib = -1.0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1) break;
+    }
+    std::fclose(status);
+    return kib < 0.0 ? -1.0 : kib / 1024.0;
 }
 
 double Ms(Clock::duration d) {
@@ -253,6 +276,7 @@ int Run(const Options& opt) {
     std::vector<Building> city(static_cast<std::size_t>(opt.buildings));
     std::vector<double> cutToMesh;
     std::vector<Debris> debris;
+    std::vector<Debris> isolationPieces;
     std::uint64_t debrisHandedOut = 0;
     std::uint64_t buildingMeshes = 0;
     std::uint64_t isolationFragments = 0;
@@ -293,7 +317,11 @@ int Run(const Options& opt) {
                 ++debrisHandedOut;
             });
         b.obj->onIsolationFragmentCreated.Add(
-            [&isolationFragments](engine::GameObject*) { ++isolationFragments; });
+            [&isolationFragments, &isolationPieces, &frame, &opt](engine::GameObject* piece) {
+                ++isolationFragments;
+                // The soak removes them after a while, so that only leaks pile up.
+                if (!opt.paced) isolationPieces.push_back({engine::ObjectRef(piece), frame});
+            });
         b.obj->AssignVoxelData(VoxelData(building), false);
     }
 
@@ -303,7 +331,11 @@ int Run(const Options& opt) {
     // Set-up: first meshes and collider bakes, not measured.
     const auto setupStart = Clock::now();
     Pacer pacer(opt.paced);
-    while (!allIdle() && frame < 60 * 600) {
+    // Unpaced frames take microseconds, so there the limit is wall time.
+    auto settingUp = [&] {
+        return opt.paced ? frame < 60 * 600 : Clock::now() - setupStart < std::chrono::seconds(60);
+    };
+    while (!allIdle() && settingUp()) {
         ++frame;
         t.frames.Step();
         pacer.EndFrame();
@@ -320,6 +352,117 @@ int Run(const Options& opt) {
 
     const auto frames = static_cast<std::uint64_t>(opt.seconds * 60.0 + 0.5);
     const auto debrisLifeFrames = static_cast<std::uint64_t>(opt.debrisLife * 60.0 + 0.5);
+    // A ray from one of the four sides, between the second cell row and the roof, into the
+    // building: the cut is centred on the first solid cell it meets (windows and earlier cuts let
+    // it go deeper). The grid is read while no job of this object runs.
+    enum class CutOutcome { Accepted, Refused, Missed };
+    auto aimAndCut = [&](Building& b, float radius) {
+        glm::ivec3 cell(0);
+        bool hit = false;
+        for (int ray = 0; ray < 8 && !hit && b.obj->voxelData; ++ray) {
+            const int face = pickFace(rng);
+            const float along = unit(rng);
+            const float height = unit(rng);
+            const int across = (face & 1) == 0 ? sideA : sideB;
+            const int other = across == sideA ? sideB : sideA;
+            const bool fromFar = (face & 2) != 0;
+            cell[other] = static_cast<int>(along * static_cast<float>(size[other] - 1) + 0.5f);
+            cell[up] = 2 + static_cast<int>(height * static_cast<float>(size[up] - 3) + 0.5f);
+            for (int step = 0; step < size[across] && !hit; ++step) {
+                cell[across] = fromFar ? size[across] - 1 - step : step;
+                hit = b.obj->voxelData
+                          ->voxels[static_cast<std::size_t>(
+                              VoxelData::To1D(cell.x, cell.y, cell.z, size))]
+                          .active;
+            }
+        }
+        if (!hit) return CutOutcome::Missed;
+        if (!b.obj->AddDestruction_Sphere(b.root->Position() + glm::vec3(cell), radius))
+            return CutOutcome::Refused;
+        b.pendingCut = frame;
+        b.cutApplied = false;
+        return CutOutcome::Accepted;
+    };
+    auto recycleDebris = [&](std::uint64_t& recycledCount) {
+        std::erase_if(debris, [&](const Debris& d) {
+            engine::GameObject* piece = d.piece.Get();
+            if (piece == nullptr) return true;
+            if (frame - d.spawnFrame < debrisLifeFrames) return false;
+            if (piece->ActiveSelf()) {
+                Tarnok::PoolMgr::Instance().Push(*piece);
+                ++recycledCount;
+            }
+            return true;
+        });
+    };
+    if (!opt.paced) {
+        // The soak: every idle building takes a cut (or is rebuilt) every frame.
+        std::printf(
+            "\nvoxel soak: %d buildings, %.0f s of wall time, frames back to back, %d "
+            "workers, seed %u\n",
+            opt.buildings, opt.seconds, opt.workers, opt.seed);
+        std::printf("%8s %9s %10s %8s %8s %10s %9s\n", "wall s", "frames", "cuts", "rebuilt",
+                    "waits", "live objs", "RSS MiB");
+        const auto soakStart = Clock::now();
+        const auto soakEnd = soakStart + std::chrono::duration<double>(opt.seconds);
+        auto nextReport = soakStart + std::chrono::duration<double>(opt.reportEvery);
+        std::uint64_t cuts = 0, rebuilt = 0, recycledPieces = 0, cutFailures = 0;
+        std::vector<double> rss;
+        auto report = [&] {
+            rss.push_back(ResidentMiB());
+            std::printf("%8.1f %9llu %10llu %8llu %8llu %10zu %9.1f\n",
+                        std::chrono::duration<double>(Clock::now() - soakStart).count(),
+                        static_cast<unsigned long long>(frame),
+                        static_cast<unsigned long long>(cuts),
+                        static_cast<unsigned long long>(rebuilt),
+                        static_cast<unsigned long long>(e.Jobs().Stats().waitsOnUnfinished),
+                        e.ObjectCount(), rss.back());
+            std::fflush(stdout);
+        };
+        report();
+        const float radiusSpan = opt.maxRadius - opt.minRadius;
+        while (Clock::now() < soakEnd) {
+            for (Building& b : city) {
+                if (!b.Idle()) continue;
+                if (b.obj->ActiveVoxelCount() * 10 < solidCells) {
+                    b.obj->AssignVoxelData(VoxelData(building), false);
+                    ++rebuilt;
+                } else if (aimAndCut(b, opt.minRadius + radiusSpan * unit(rng)) ==
+                           CutOutcome::Accepted) {
+                    ++cuts;
+                } else {
+                    ++cutFailures;
+                }
+            }
+            recycleDebris(recycledPieces);
+            std::erase_if(isolationPieces, [&](const Debris& d) {
+                engine::GameObject* piece = d.piece.Get();
+                if (piece == nullptr) return true;
+                if (frame - d.spawnFrame < debrisLifeFrames) return false;
+                e.Destroy(piece);
+                return true;
+            });
+            ++frame;
+            t.frames.Step();
+            if (Clock::now() >= nextReport) {
+                report();
+                nextReport += std::chrono::duration<double>(opt.reportEvery);
+            }
+        }
+        report();
+        const double first = rss.size() > 1 ? rss[1] : rss.front();  // after the first period
+        std::printf(
+            "resident memory: %.1f MiB at the start, %.1f after the first %.0f s, %.1f at "
+            "the end (peak %.1f): %.2f x over the run after warm-up\n",
+            rss.front(), first, opt.reportEvery, rss.back(),
+            *std::max_element(rss.begin(), rss.end()), first > 0.0 ? rss.back() / first : 0.0);
+        std::printf("%llu cuts, %llu rebuilds, %llu cuts refused or missed, %llu debris recycled\n",
+                    static_cast<unsigned long long>(cuts), static_cast<unsigned long long>(rebuilt),
+                    static_cast<unsigned long long>(cutFailures),
+                    static_cast<unsigned long long>(recycledPieces));
+        return 0;
+    }
+
     std::vector<double> mainMs;
     std::vector<double> jobMs;
     mainMs.reserve(frames);
@@ -366,51 +509,20 @@ int Run(const Options& opt) {
             }
             if (target != aimed) ++redirected;
             Building& b = city[static_cast<std::size_t>(target)];
-            // A ray from one of the four sides, between the second cell row and the roof, into
-            // the building: the cut is centred on the first solid cell it meets (windows and
-            // earlier cuts let it go deeper). The grid is read while no job of this object runs.
-            glm::ivec3 cell(0);
-            bool hit = false;
-            for (int ray = 0; ray < 8 && !hit && b.obj->voxelData; ++ray) {
-                const int face = pickFace(rng);
-                const float along = unit(rng);
-                const float height = unit(rng);
-                const int across = (face & 1) == 0 ? sideA : sideB;
-                const int other = across == sideA ? sideB : sideA;
-                const bool fromFar = (face & 2) != 0;
-                cell[other] = static_cast<int>(along * static_cast<float>(size[other] - 1) + 0.5f);
-                cell[up] = 2 + static_cast<int>(height * static_cast<float>(size[up] - 3) + 0.5f);
-                for (int step = 0; step < size[across] && !hit; ++step) {
-                    cell[across] = fromFar ? size[across] - 1 - step : step;
-                    hit = b.obj->voxelData
-                              ->voxels[static_cast<std::size_t>(
-                                  VoxelData::To1D(cell.x, cell.y, cell.z, size))]
-                              .active;
-                }
-            }
-            if (!hit) {
-                ++missed;
-                continue;
-            }
-            if (b.obj->AddDestruction_Sphere(b.root->Position() + glm::vec3(cell), radius)) {
-                ++accepted;
-                b.pendingCut = frame;
-                b.cutApplied = false;
-            } else {
-                ++refused;
+            switch (aimAndCut(b, radius)) {
+                case CutOutcome::Accepted:
+                    ++accepted;
+                    break;
+                case CutOutcome::Refused:
+                    ++refused;
+                    break;
+                case CutOutcome::Missed:
+                    ++missed;
+                    break;
             }
         }
         // Debris lifetime: old pieces go back to the pool.
-        std::erase_if(debris, [&](const Debris& d) {
-            engine::GameObject* piece = d.piece.Get();
-            if (piece == nullptr) return true;
-            if (frame - d.spawnFrame < debrisLifeFrames) return false;
-            if (piece->ActiveSelf()) {
-                Tarnok::PoolMgr::Instance().Push(*piece);
-                ++recycled;
-            }
-            return true;
-        });
+        recycleDebris(recycled);
         ++frame;
         t.frames.Step();
         mainMs.push_back(Ms(Clock::now() - start));
@@ -548,7 +660,12 @@ int main(int argc, char** argv) {
     app.add_option("--collider-cuts", opt.colliderCuts,
                    "cuts of the side-by-side collider report (0: none)")
         ->check(CLI::Range(0, 10000));
-    app.add_flag("!--unpaced", opt.paced, "run frames back to back instead of one per 1/60 s");
+    app.add_flag(
+        "!--unpaced", opt.paced,
+        "a soak: frames back to back for --seconds of wall time, cutting whatever is idle, "
+        "with resident memory every --report-every seconds");
+    app.add_option("--report-every", opt.reportEvery, "soak: seconds between memory lines")
+        ->check(CLI::Range(0.1, 3600.0));
     CLI11_PARSE(app, argc, argv);
     if (opt.maxRadius < opt.minRadius) opt.maxRadius = opt.minRadius;
     return Run(opt);

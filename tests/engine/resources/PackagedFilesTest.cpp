@@ -1,11 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
-#include "tests/support/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -21,7 +25,8 @@ std::string AsText(const ByteBuffer& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// content/ with a few files, a link that stays inside and links that lead outside.
+// content/ with a few files, a link that stays inside and links that lead outside: the package
+// holds no links at all, so every one of them is refused.
 class PackagedFolder : public ::testing::Test {
 protected:
     PackagedFolder() {
@@ -54,11 +59,10 @@ TEST_F(PackagedFolder, TestsReadsAndListsFilesInside) {
     EXPECT_FALSE(files_.Exists("Sounds"));  // a folder is not a file
     EXPECT_FALSE(files_.Exists("Sounds/missing.wav"));
     EXPECT_EQ(AsText(*files_.ReadBytes("Sounds/2点击音效.wav")), "RIFF-click");
-    EXPECT_EQ(AsText(*files_.ReadBytes("Sounds/alias.wav")), "plain");
     EXPECT_FALSE(files_.ReadBytes("Sounds/missing.wav"));
 
     const std::vector<std::string> expected = {"1背景音乐.wav", "2点击音效.wav", "Zed.wav",
-                                               "alias.wav", "alpha.wav"};
+                                               "alpha.wav"};
     EXPECT_EQ(files_.List("Sounds"), expected);
     EXPECT_EQ(files_.List("Sounds/"), expected);
     EXPECT_EQ(files_.List(""), std::vector<std::string>{"notes"});
@@ -79,6 +83,7 @@ TEST_F(PackagedFolder, PathsThatWouldLeaveTheFolderAreRefusedWithAnError) {
         std::string("Sounds/1背景音乐.wav\0.txt", sizeof("Sounds/1背景音乐.wav\0.txt") - 1),
         "escape/secret.txt",
         "Sounds/leak.wav",
+        "Sounds/alias.wav",  // a link that stays inside is refused too
     };
     for (const std::string& path : refused) {
         SCOPED_TRACE(path);
@@ -91,11 +96,64 @@ TEST_F(PackagedFolder, PathsThatWouldLeaveTheFolderAreRefusedWithAnError) {
     }
 }
 
-TEST_F(PackagedFolder, ListingSkipsLinksThatLeadOutside) {
+TEST_F(PackagedFolder, ListingSkipsLinks) {
     LogCapture log;
     const auto names = files_.List("Sounds");
     EXPECT_EQ(std::count(names.begin(), names.end(), "leak.wav"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "alias.wav"), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PackagedFolder, NamesTooLongForTheFileSystemAreRefusedAsTooLong) {
+    const std::string longName(256, 'a');
+    for (const std::string& path : {longName, "Sounds/" + longName + ".wav"}) {
+        LogCapture log;
+        EXPECT_FALSE(files_.ReadBytes(path));
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Error)[0].find("too long"), std::string::npos)
+            << log.Texts(LogLevel::Error)[0];
+    }
+    LogCapture log;
+    EXPECT_FALSE(files_.ReadBytes(std::string(255, 'a')));  // the longest name: just missing
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// While another thread keeps swapping a folder and a file of the package with links to the same
+// names outside (an atomic exchange, so each name always exists), no read may return the
+// outside bytes: the path is opened once, beneath the folder, with no link followed.
+TEST_F(PackagedFolder, ALinkSwappedInDuringReadsNeverLeadsOut) {
+    WriteFile(Content() / "box" / "file", "inside");
+    WriteFile(Content() / "leaf", "inside");
+    WriteFile(dir_ / "outside" / "file", "secret");
+    std::filesystem::create_directory_symlink(dir_ / "outside", Content() / "box.swap");
+    std::filesystem::create_symlink(dir_ / "outside" / "file", Content() / "leaf.swap");
+
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const std::string box = (Content() / "box").string(), boxSwap = box + ".swap";
+        const std::string leaf = (Content() / "leaf").string(), leafSwap = leaf + ".swap";
+        while (!stop.load()) {
+            renameat2(AT_FDCWD, box.c_str(), AT_FDCWD, boxSwap.c_str(), RENAME_EXCHANGE);
+            renameat2(AT_FDCWD, leaf.c_str(), AT_FDCWD, leafSwap.c_str(), RENAME_EXCHANGE);
+        }
+    });
+    int leaks = 0, inside = 0;
+    {
+        LogCapture quiet;  // the refusals are expected
+        for (int i = 0; i < 20000; ++i) {
+            for (const char* path : {"box/file", "leaf"}) {
+                const auto bytes = files_.ReadBytes(path);
+                if (!bytes) continue;
+                const std::string text = AsText(*bytes);
+                leaks += text == "secret";
+                inside += text == "inside";
+            }
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(leaks, 0);
+    EXPECT_GT(inside, 0) << "the race never let a read through: the test proves nothing";
 }
 
 TEST_F(PackagedFolder, ResourcesResolveByPathWithoutExtension) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,10 +9,10 @@
 #include <memory>
 #include <thread>
 
-#include "tests/support/TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/storage/MemorySettings.h"
 #include "engine/storage/SqliteSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -140,8 +141,8 @@ TEST_F(SqliteSettingsFile, KeysAreBoundNotSpliced) {
     EXPECT_EQ(settings.GetInt("keep"), 1);
 }
 
-// A garbage file, a damaged database and a foreign database that has a "settings" table of
-// another shape: each is reported, kept aside untouched, and replaced by a working store.
+// A garbage file and a damaged database: each is reported, kept aside untouched, and replaced by
+// a working store.
 TEST_F(SqliteSettingsFile, AnUnusableFileIsReportedKeptAsideAndReplaced) {
     struct Case {
         const char* what;
@@ -187,6 +188,49 @@ TEST_F(SqliteSettingsFile, AnUnusableFileIsReportedKeptAsideAndReplaced) {
         settings.SetInt("Sound", 0);
         EXPECT_EQ(settings.GetInt("Sound", 1), 0);
     }
+}
+
+// A good store that another program holds locked: it is waited for, then used from memory for
+// this run, and the file stays where it is with the player's values in it.
+TEST_F(SqliteSettingsFile, ALockedFileIsLeftInPlaceAndTheRunGoesOnInMemory) {
+    std::filesystem::create_directories(DbPath().parent_path());
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &holder), SQLITE_OK);
+    // A rollback journal, so that an exclusive transaction keeps every other connection out.
+    ASSERT_EQ(sqlite3_exec(holder,
+                           "PRAGMA journal_mode=DELETE; CREATE TABLE settings(key TEXT PRIMARY "
+                           "KEY NOT NULL, value) WITHOUT ROWID; INSERT INTO settings "
+                           "VALUES('Music', 0); BEGIN EXCLUSIVE; UPDATE settings SET value = 0",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string bytes = ReadFile(DbPath());
+    {
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        SqliteSettings settings(DbPath(), std::chrono::milliseconds(100));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
+            << "the lock was waited for";
+        EXPECT_FALSE(settings.IsPersistent());
+        EXPECT_FALSE(settings.SetAsidePath().has_value());
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        const std::string error = log.Texts(LogLevel::Error).front();
+        EXPECT_NE(error.find(DbPath().string()), std::string::npos) << error;
+        EXPECT_NE(error.find("memory"), std::string::npos) << error;
+        EXPECT_EQ(error.find(".corrupt"), std::string::npos) << error;
+        settings.SetInt("Sound", 0);
+        EXPECT_EQ(settings.GetInt("Sound", 1), 0);
+    }
+    EXPECT_EQ(ReadFile(DbPath()), bytes);
+    EXPECT_FALSE(std::filesystem::exists(DbPath().string() + ".corrupt"));
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+
+    // Once the lock is gone the stored values are all there.
+    LogCapture log;
+    SqliteSettings later(DbPath());
+    EXPECT_TRUE(later.IsPersistent());
+    EXPECT_EQ(later.GetInt("Music", 1), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(SqliteSettingsFile, EarlierSetAsideFilesAreNeverOverwritten) {

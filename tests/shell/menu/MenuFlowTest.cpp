@@ -141,6 +141,116 @@ TEST_F(Menu, BurstLoadsThroughTheLoadingScreenAndTheMenuRemembersTheMode) {
     EXPECT_EQ(TextOf("modeTitles"), "爆破模式");
 }
 
+// Counts GAME_LOADED.
+struct LoadedCounter {
+    int loaded = 0;
+    void OnLoaded() { ++loaded; }
+};
+
+TEST_F(Menu, ALoadOfASceneThatIsNotRegisteredLogsAndStopsWithoutSignallingLoaded) {
+    LoadedCounter counter;
+    GameMsg::Register(Msg::GAME_LOADED, &counter, &LoadedCounter::OnLoaded);
+    NewLoadScene* loading = NewLoadScene::Instance();
+    ASSERT_NE(loading, nullptr);
+    const std::vector<std::string> requests = engine.Scenes().Requests();
+    log.Clear();
+    loading->Load("Nowhere", 1.0);
+    frames.RunFor(12.0);
+    EXPECT_EQ(counter.loaded, 0);
+    EXPECT_FALSE(Shown("loadMask"));
+    EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
+    EXPECT_EQ(engine.Scenes().Requests(), requests);
+    ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_NE(log.Texts(engine::LogLevel::Error)[0].find("Nowhere"), std::string::npos);
+    GameMsg::Remove(Msg::GAME_LOADED, &counter, &LoadedCounter::OnLoaded);
+}
+
+TEST_F(Menu, ALoadReadyAtOnceWaitsOutTheFirstPollAndTheMinimumTime) {
+    NewLoadScene* loading = NewLoadScene::Instance();
+    ASSERT_NE(loading, nullptr);
+    const double duration = 1.0;
+    loading->Load("Burst", duration);
+    // The background load is ready at the end of the frame that asked; activation still waits.
+    frames.RunFor(loading->waitSecond + duration - 0.02);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
+    frames.RunFor(0.05);
+    EXPECT_EQ(engine.Scenes().ActiveName(), "Burst");
+}
+
+TEST_F(Menu, TheFramesPerSecondReadoutIsRefreshedEveryFifthOfASecond) {
+    NewLoadScene* loading = NewLoadScene::Instance();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->fpsText.Get(), nullptr);
+    loading->timer = 0.0f;
+    loading->count = 0;
+    loading->fpsText->text = "";
+    // Frame times that floats hold exactly: 7 frames of 1/32 s reach 0.2 s at 0.21875 s.
+    frames.SetFrameTime(1.0 / 32.0);
+    frames.Step(6);
+    EXPECT_EQ(loading->fpsText->text, "");
+    frames.Step();
+    EXPECT_EQ(loading->fpsText->text, "32");
+    frames.SetFrameTime(1.0 / 16.0);
+    frames.Step(3);
+    EXPECT_EQ(loading->fpsText->text, "32") << "not yet 0.2 s since the last refresh";
+    frames.Step();
+    EXPECT_EQ(loading->fpsText->text, "16");
+}
+
+TEST_F(Menu, AModeWithoutADescriptionLogsAndLeavesTheTitleAlone) {
+    ASSERT_TRUE(ui.Click("MainStartBtn")) << ui.LastProblem();
+    ModeView& view = Part<ModeView>("ModeView");
+    const std::string title = TextOf("modeTitles");
+    view.modeDesc.resize(1);
+    log.Clear();
+    ASSERT_TRUE(ui.Click("modeToggle_2")) << ui.LastProblem();
+    EXPECT_EQ(NewDataMgr::GameModeSelected, 2);
+    EXPECT_EQ(TextOf("modeTitles"), title);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+}
+
+// Every menu button: one click sound, and the notice to the host that the screen it opens sends.
+TEST_F(Menu, EveryButtonClicksAndTellsTheHostWhatItOpens) {
+    const struct {
+        std::vector<const char*> before;  // clicked first, to reach the button
+        const char* button;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {{}, "MainStartBtn", {"changeState6"}},
+        {{}, "MainSettingBtn", {"changeState4"}},
+        {{"MainStartBtn"}, "ModeBackBtn", {"changeState1"}},
+        {{"MainSettingBtn"}, "SoundBtn", {}},
+        {{"MainSettingBtn"}, "MusicBtn", {}},
+        {{"MainSettingBtn"}, "YinsiBtn", {}},
+        {{"MainSettingBtn"}, "SettingCloseBtn", {"changeState1"}},
+        {{}, "DemoBtn", {}},
+        {{"MainStartBtn"}, "LabBtn", {"changeState2"}},
+        {{"MainStartBtn"}, "ModeStartBtn", {"changeState2"}},  // last: its load masks the menu
+    };
+    engine.Scenes().Register("DestructionDemo", [](engine::Engine&) {});  // shows DemoBtn
+    engine.Scenes().LoadNow("ChooseScene");
+    frames.Step();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        NewDataMgr::Instance().SetSound(true);
+        for (const char* step : c.before)
+            ASSERT_TRUE(ui.Click(step)) << ui.LastProblem();
+        const std::size_t clicks = Clicks();
+        log.Clear();
+        ASSERT_TRUE(ui.Click(c.button)) << ui.LastProblem();
+        EXPECT_EQ(Clicks(), clicks + 1);
+        std::vector<std::string> notices;
+        for (const std::string& text : log.Texts(engine::LogLevel::Info)) {
+            if (text.starts_with("changeState")) notices.push_back(text);
+        }
+        EXPECT_EQ(notices, c.notices);
+        // Let a scene change the click asked for happen, then back to the menu for the next case.
+        frames.Step();
+        engine.Scenes().LoadNow("ChooseScene");
+        frames.Step();
+    }
+}
+
 TEST_F(Menu, AMouseClickFromTheWindowPressesAMenuButton) {
     const std::optional<glm::vec2> centre = ui.CentreOf("MainStartBtn");
     ASSERT_TRUE(centre.has_value()) << ui.LastProblem();

@@ -81,6 +81,7 @@ TEST_F(StartUp, TallScreensAreSetTo720LinesAndSmallOnesAreLeftAlone) {
         {engine::PlatformKind::Desktop, 1280, 720, {}, 30},
         {engine::PlatformKind::Phone, 960, 540, {}, 30},
         {engine::PlatformKind::Phone, 1080, 2400, {324, 720, true}, 60},
+        {engine::PlatformKind::Phone, 1080, 2340, {333, 720, true}, 60},  // 332.3 rounds up
         {engine::PlatformKind::Desktop, 2400, 1080, {1600, 720, true}, -1},
         {engine::PlatformKind::Phone, 2400, 1080, {1600, 720, true}, 60},
     };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestData.h"
 #include "tests/voxel/reference/ReferenceMesher.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxWriter.h"
@@ -54,7 +55,7 @@ Outcome RunTool(const std::string& args) {
 }
 
 fs::path SharedFile(const char* name) {
-    return fs::path(BRICKFALL_SHARED_DATA_DIR) / "vox" / name;
+    return fs::path(BRICKFALL_REAL_DATA_DIR) / "vox" / name;
 }
 
 std::string Num(float value) {
@@ -106,7 +107,7 @@ std::string ExpectedMeshLine(const VoxelData& grid) {
 TEST(VoxelCli, InfoListsEveryModel) {
     for (const char* name : {"deer.vox", "chr_knight.vox", "monu1.vox"}) {
         const fs::path file = SharedFile(name);
-        if (!fs::exists(file)) GTEST_SKIP() << "missing " << file;
+        ASSERT_DATA_FILE(file);
         const auto read = VoxReader::ReadFile(file);
         ASSERT_TRUE(read.ok());
         std::string expected = "{\"models\":[";
@@ -134,7 +135,7 @@ TEST(VoxelCli, MeshMatchesTheLiteralSweepWithEitherMesher) {
     };
     for (const Case& c : {Case{"chr_cat.vox", 0}, Case{"deer.vox", 3}, Case{"menger.vox", 0}}) {
         const fs::path file = SharedFile(c.file);
-        if (!fs::exists(file)) GTEST_SKIP() << "missing " << file;
+        ASSERT_DATA_FILE(file);
         const auto read = VoxReader::ReadFile(file);
         ASSERT_TRUE(read.ok());
         const auto grid =
@@ -212,7 +213,8 @@ TEST(VoxelCli, CutCountsAndTheMeshOfWhatRemains) {
     }
     for (const std::string bad :
          {"--sphere 1,2,3", "--sphere 1,2,3,4,", "--sphere 1,2,x,4",
-          "--sphere 0,0,0,1 --cube 0,0,0,1", "", "--sphere 0,0,0,1 --origin Up"}) {
+          "--sphere 0,0,0,1 --cube 0,0,0,1", "", "--sphere 0,0,0,1 --origin Up",
+          "--sphere 0,0,0,-5", "--cube 0,5,0,-1", "--line 0,0,0,0,9,0,-0.5"}) {
         const Outcome outcome = RunTool("cut " + f + " " + bad);
         EXPECT_EQ(outcome.exitCode, 2) << bad;
         EXPECT_EQ(outcome.out, "") << bad;
@@ -221,16 +223,33 @@ TEST(VoxelCli, CutCountsAndTheMeshOfWhatRemains) {
     fs::remove(file);
 }
 
+// A grid of 72^3 cells with every other one solid: few bytes of model, but 4.5 million vertices
+// could come of meshing it.
+VoxModel Checkerboard(int n) {
+    VoxModel model;
+    model.Size = glm::vec3(static_cast<float>(n));
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                if ((x + y + z) % 2 == 0)
+                    model.Voxels.push_back({glm::vec3(x, y, z), {9, 9, 9, 255}});
+    return model;
+}
+
 TEST(VoxelCli, BadInputGivesOneLineOnStderrAndExitCodeTwo) {
-    const fs::path monu = SharedFile("monu1.vox");
-    if (!fs::exists(monu)) GTEST_SKIP() << "missing " << monu;
-    const fs::path truncated =
-        fs::temp_directory_path() / ("voxelcli_cut_" + std::to_string(::getpid()) + ".vox");
-    {
-        const std::string bytes = Slurp(monu);
-        std::ofstream(truncated, std::ios::binary).write(bytes.data(), 100);
+    const fs::path pack = engine::testing::RepoDataFile("vox/pack-four.vox");
+    for (const char* name : {"pack-four.vox", "cut-short.vox", "cells-over-budget.vox",
+                             "main-claims-more.vox", "not-a-model.txt"}) {
+        ASSERT_DATA_FILE(engine::testing::RepoDataFile(std::string("vox/") + name));
     }
-    const std::string m = "'" + monu.string() + "'";
+    const auto data = [](const char* name) {
+        return "'" + engine::testing::RepoDataFile(std::string("vox/") + name).string() + "'";
+    };
+    const fs::path checker =
+        fs::temp_directory_path() / ("voxelcli_checker_" + std::to_string(::getpid()) + ".vox");
+    const VoxModel board = Checkerboard(72);
+    ASSERT_TRUE(VoxWriter::WriteFile(checker, std::span<const VoxModel>(&board, 1)).ok());
+    const std::string m = "'" + pack.string() + "'";
     struct Case {
         std::string args;
         std::string mentions;
@@ -241,10 +260,13 @@ TEST(VoxelCli, BadInputGivesOneLineOnStderrAndExitCodeTwo) {
         {"info", "no .vox file"},
         {"info /no/such/file.vox", "no such file"},
         {"mesh /no/such/file.vox", "no such file"},
-        {"info '" + truncated.string() + "'", "byte"},
-        {"info '" + (fs::path(BRICKFALL_SHARED_DATA_DIR) / "vox" / "README.md").string() + "'",
-         "not a .vox file"},
-        {"mesh " + m + " --model 1", "model index"},
+        {"info " + data("cut-short.vox"), "byte"},
+        {"info " + data("not-a-model.txt"), "not a .vox file"},
+        {"info " + data("main-claims-more.vox"), "declares"},
+        {"info " + data("cells-over-budget.vox"), "67108864 cells"},
+        {"mesh '" + checker.string() + "'", "vertices"},
+        {"cut '" + checker.string() + "' --sphere 0,0,0,1", "vertices"},
+        {"mesh " + m + " --model 4", "model index"},
         {"mesh " + m + " --model -1", "model index"},
         {"mesh " + m + " --model two", "model index"},
         {"mesh " + m + " --model", "needs a value"},
@@ -260,7 +282,7 @@ TEST(VoxelCli, BadInputGivesOneLineOnStderrAndExitCodeTwo) {
         EXPECT_NE(outcome.err.find(c.mentions), std::string::npos) << c.args << ": " << outcome.err;
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     }
-    fs::remove(truncated);
+    fs::remove(checker);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "PackagedDemo.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
@@ -63,10 +65,17 @@ TEST(ClickToDestroyDemo, SliderSetsTheRadiusAndShowsItWithOneDecimal) {
 }
 
 TEST(ClickToDestroyDemo, ResetRefusesPathsOutsideThePackagedModels) {
-    const char* refused[] = {"../x",        "/etc/passwd",        "demo/missing",
-                             "demo\\house", "demo/../demo/house", "",
-                             "   ",         "demo/README.txt",    "demo/house.vox"};
-    for (const char* path : refused) {
+    const std::string refused[] = {"../x",
+                                   "/etc/passwd",
+                                   "demo/missing",
+                                   "demo\\house",
+                                   "demo/../demo/house",
+                                   "",
+                                   "   ",
+                                   "demo/README.txt",
+                                   "demo/house.vox",
+                                   "demo/" + std::string(252, 'a')};  // 256 bytes with ".vox"
+    for (const std::string& path : refused) {
         SCOPED_TRACE(path);
         PanelScene s;
         engine::LogCapture log;
@@ -74,6 +83,35 @@ TEST(ClickToDestroyDemo, ResetRefusesPathsOutsideThePackagedModels) {
         s.t.frames.Step();
         const std::vector<std::string> warnings = log.Texts(engine::LogLevel::Warning);
         ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "one message, not two";
+        EXPECT_EQ(s.messageText->text, warnings[0]);
+        EXPECT_EQ(s.provider->modelPath, "demo/house") << "nothing changed";
+        EXPECT_TRUE(s.debris->alive);
+        EXPECT_EQ(s.TargetSize(), ImportedSize({3, 5, 2}));
+    }
+}
+
+// A file that exists but holds no usable model is refused like a missing one.
+TEST(ClickToDestroyDemo, ResetRefusesAModelFileThatDoesNotRead) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } broken[] = {
+        {"demo/garbage", "not a model at all"},
+        {"demo/empty", ""},
+        {"demo/cut", std::string("VOX \x96\0\0\0MAIN\0\0\0\0\xff\0\0\0SIZE", 24)},
+    };
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.name);
+        PanelScene s;
+        std::ofstream(s.folder.Path() / (std::string(c.name) + ".vox"), std::ios::binary)
+            << c.bytes;
+        engine::LogCapture log;
+        EXPECT_FALSE(s.demo->ResetB(c.name));
+        s.t.frames.Step();
+        const std::vector<std::string> warnings = log.Texts(engine::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.name), std::string::npos) << warnings[0];
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "one message, not two";
         EXPECT_EQ(s.messageText->text, warnings[0]);
         EXPECT_EQ(s.provider->modelPath, "demo/house") << "nothing changed";

@@ -109,7 +109,7 @@ inline Bytes RampPalette() {
 }
 
 inline std::filesystem::path SharedVox(std::string_view name) {
-    return std::filesystem::path(BRICKFALL_SHARED_DATA_DIR) / "vox" / name;
+    return std::filesystem::path(BRICKFALL_REAL_DATA_DIR) / "vox" / name;
 }
 
 inline Bytes ReadAll(const std::filesystem::path& path) {

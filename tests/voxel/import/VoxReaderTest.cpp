@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/TestData.h"
 #include "tests/voxel/import/VoxBytes.h"
 #include "voxel/VoxReader.h"
 
@@ -105,7 +106,7 @@ TEST(VoxReader, ReadsEverySharedFile) {
     for (const SharedFileCase& c : kSharedFiles) {
         SCOPED_TRACE(c.file);
         const auto path = SharedVox(c.file);
-        if (!std::filesystem::exists(path)) GTEST_SKIP() << "missing " << path;
+        ASSERT_DATA_FILE(path);
         const VoxResult<VoxFile> read = VoxReader::ReadFile(path);
         ASSERT_TRUE(read.ok()) << read.error();
         const VoxFile& file = read.value();
@@ -131,7 +132,7 @@ TEST(VoxReader, ReadsEverySharedFile) {
 
 TEST(VoxReader, DefaultPaletteIsTheFormatsTableInMemoryByteOrder) {
     const auto path = SharedVox("FORMAT-vox.txt");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "missing " << path;
+    ASSERT_DATA_FILE(path);
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -365,7 +366,7 @@ TEST(VoxReader, EveryTruncationIsAnError) {
 // or read past the end (the sanitizer build turns that into a failure).
 TEST(VoxReader, CorruptingAnyByteOfARealFileNeverCrashes) {
     const auto path = SharedVox("chr_knight.vox");
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "missing " << path;
+    ASSERT_DATA_FILE(path);
     const Bytes original = ReadAll(path);
     std::size_t rejected = 0;
     for (std::size_t i = 0; i < original.size(); ++i) {

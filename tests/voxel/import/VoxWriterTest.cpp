@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/support/TestData.h"
 #include "tests/voxel/import/VoxBytes.h"
 #include "voxel/VoxWriter.h"
 
@@ -66,7 +67,7 @@ TEST(VoxWriter, RewritingEverySharedFileKeepsItsModels) {
     for (const char* name : {"chr_cat.vox", "chr_knight.vox", "deer.vox", "ff2.vox", "maze.vox",
                              "menger.vox", "monu1.vox", "teapot.vox"}) {
         SCOPED_TRACE(name);
-        if (!std::filesystem::exists(SharedVox(name))) GTEST_SKIP() << "missing " << name;
+        ASSERT_DATA_FILE(SharedVox(name));
         const VoxResult<VoxFile> original = VoxReader::ReadFile(SharedVox(name));
         ASSERT_TRUE(original.ok()) << original.error();
         const std::filesystem::path copy = std::filesystem::path(::testing::TempDir()) / name;

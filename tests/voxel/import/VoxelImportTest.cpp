@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "engine/base/Log.h"
+#include "tests/support/TestData.h"
 #include "tests/voxel/import/VoxBytes.h"
 #include "voxel/CachedVoxelData.h"
 #include "voxel/VoxReader.h"
@@ -165,7 +166,7 @@ TEST(VoxelImport, ImportsEverySharedFileFaithfully) {
     for (const char* name : {"chr_cat.vox", "chr_knight.vox", "deer.vox", "ff2.vox", "maze.vox",
                              "menger.vox", "monu1.vox", "teapot.vox"}) {
         SCOPED_TRACE(name);
-        if (!std::filesystem::exists(SharedVox(name))) GTEST_SKIP() << "missing " << name;
+        ASSERT_DATA_FILE(SharedVox(name));
         const VoxResult<VoxFile> file = VoxReader::ReadFile(SharedVox(name));
         ASSERT_TRUE(file.ok()) << file.error();
         for (const VoxModel& model : file.value().Models) {

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
+#include "tests/support/TestData.h"
 #include "tests/voxel/import/VoxBytes.h"
 #include "voxel/VoxWriter.h"
 #include "voxel/VoxelManager.h"
@@ -270,16 +271,15 @@ TEST(VoxelManager, ReadsThroughTheEnginesPackagedFilesAndResources) {
 }
 
 TEST(VoxelManager, ReadsThroughAPlainFolder) {
-    const std::filesystem::path shared = SharedVox("");
-    if (!std::filesystem::exists(shared / "deer.vox")) GTEST_SKIP() << "missing shared files";
-    FolderVoxFileSource folder(shared);
+    ASSERT_DATA_FILE(engine::testing::RepoDataFile("vox/pack-four.vox"));
+    FolderVoxFileSource folder(engine::testing::RepoDataFile("vox"));
     VoxelManager manager;
     ASSERT_TRUE(manager.OnCreated());
     manager.packagedFiles = &folder;
-    std::optional<VoxelData> deer = manager.LoadAndCacheVoxFile("deer", 3);
-    ASSERT_TRUE(deer);
-    EXPECT_EQ(deer->length, glm::ivec3(26, 9, 27));
-    EXPECT_EQ(deer->GetActiveVoxelCount(), 351);
+    std::optional<VoxelData> last = manager.LoadAndCacheVoxFile("pack-four", 3);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->length, glm::ivec3(6, 4, 3));
+    EXPECT_EQ(last->GetActiveVoxelCount(), 36);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestData.h"
 #include "tests/voxel/jobs/MesherTestGrids.h"
 #include "tests/voxel/reference/ReferenceMesher.h"
 #include "voxel/VoxReader.h"
@@ -267,8 +268,9 @@ TEST(GreedyMesherIdentity, WorkerThreadsGiveTheSameBytes) {
 }
 
 TEST(GreedyMesherIdentity, SharedModelFilesMatchTheLiteralSweep) {
-    const std::vector<std::filesystem::path> files = SharedVoxFiles();
-    if (files.empty()) GTEST_SKIP() << "no shared .vox files";
+    const std::vector<std::filesystem::path> files = RealVoxFiles();
+    if (files.empty())
+        FAIL() << engine::testing::MissingDataFile(engine::testing::RealVoxFile(""));
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         const auto read = VoxReader::ReadFile(file);

@@ -40,9 +40,9 @@ VoxelData RandomGrid(std::uint32_t seed, glm::ivec3 size, int colors, double fil
     return MakeGrid(size, cells, colors);
 }
 
-std::vector<std::filesystem::path> SharedVoxFiles() {
+std::vector<std::filesystem::path> RealVoxFiles() {
     std::vector<std::filesystem::path> files;
-    const std::filesystem::path folder = std::filesystem::path(BRICKFALL_SHARED_DATA_DIR) / "vox";
+    const std::filesystem::path folder = std::filesystem::path(BRICKFALL_REAL_DATA_DIR) / "vox";
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.path().extension() == ".vox") files.push_back(entry.path());

@@ -31,7 +31,7 @@ VoxelData MakeGrid(glm::ivec3 size, const std::vector<Cell>& cells, int colors =
 VoxelData RandomGrid(std::uint32_t seed, glm::ivec3 size, int colors, double fill);
 
 /// Every `.vox` file in the shared data folder, sorted by name; empty when the folder is missing.
-std::vector<std::filesystem::path> SharedVoxFiles();
+std::vector<std::filesystem::path> RealVoxFiles();
 
 /// Empty string when both meshes are equal byte for byte (streams, index format and indices,
 /// bounds); else a description of the first difference.

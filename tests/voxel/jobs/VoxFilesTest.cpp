@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/jobs/JobSystem.h"
+#include "tests/support/TestData.h"
 #include "tests/voxel/reference/ReferenceDestruction.h"
 #include "tests/voxel/reference/ReferenceFragmenting.h"
 #include "tests/voxel/reference/ReferenceIsolation.h"
@@ -28,7 +29,7 @@ namespace {
 using Isolation::IsolationOrigin;
 
 std::vector<std::filesystem::path> VoxFiles() {
-    const std::filesystem::path dir = std::filesystem::path(BRICKFALL_SHARED_DATA_DIR) / "vox";
+    const std::filesystem::path dir = std::filesystem::path(BRICKFALL_REAL_DATA_DIR) / "vox";
     std::vector<std::filesystem::path> files;
     if (!std::filesystem::is_directory(dir)) return files;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
@@ -47,7 +48,8 @@ Reference::Labelling Oracle(const std::vector<Voxel>& cells, glm::ivec3 size,
 
 TEST(VoxFiles, EveryJobMatchesTheReferenceOnTheSharedModels) {
     const std::vector<std::filesystem::path> files = VoxFiles();
-    if (files.empty()) GTEST_SKIP() << "no shared .vox files";
+    if (files.empty())
+        FAIL() << engine::testing::MissingDataFile(engine::testing::RealVoxFile(""));
     engine::JobSystem jobs(engine::JobMode::Workers, 2);
     int models = 0;
     for (const auto& path : files) {
