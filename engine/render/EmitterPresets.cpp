@@ -43,13 +43,14 @@ EmitterDesc Flame() {
     d.lifetimeMin = 0.45f, d.lifetimeMax = 0.75f;
     d.gravity = {0.0f, 1.5f, 0.0f};
     d.drag = 1.0f;
-    d.colors = {{0.0f, {1.0f, 0.95f, 0.65f, 0.9f}},
-                {0.3f, {1.0f, 0.62f, 0.12f, 0.85f}},
-                {0.7f, {0.88f, 0.25f, 0.05f, 0.5f}},
-                {1.0f, {0.3f, 0.1f, 0.05f, 0.0f}}};
+    d.colors = {{0.0f, {1.0f, 0.9f, 0.55f, 0.55f}},
+                {0.3f, {1.0f, 0.55f, 0.12f, 0.5f}},
+                {0.7f, {0.85f, 0.22f, 0.04f, 0.3f}},
+                {1.0f, {0.3f, 0.08f, 0.02f, 0.0f}}};
     d.sizes = {{0.0f, 0.36f}, {0.3f, 0.46f}, {1.0f, 0.08f}};
     d.sizeJitter = 0.25f;
     d.flicker = 0.15f;
+    d.glow = true;
     d.seed = 12;
     return d;
 }
@@ -105,11 +106,12 @@ EmitterDesc Aura() {
     d.lifetimeMin = 1.0f, d.lifetimeMax = 1.6f;
     d.swirlDegrees = 90.0f;
     d.colors = {{0.0f, {0.4f, 0.7f, 1.0f, 0.0f}},
-                {0.2f, {0.5f, 0.82f, 1.0f, 0.9f}},
-                {0.7f, {0.72f, 0.52f, 1.0f, 0.6f}},
+                {0.2f, {0.45f, 0.75f, 1.0f, 0.5f}},
+                {0.7f, {0.7f, 0.45f, 1.0f, 0.35f}},
                 {1.0f, {0.72f, 0.5f, 1.0f, 0.0f}}};
     d.sizes = {{0.0f, 0.14f}, {0.3f, 0.24f}, {1.0f, 0.05f}};
     d.flicker = 0.2f;
+    d.glow = true;
     d.seed = 15;
     return d;
 }
@@ -130,6 +132,7 @@ EmitterDesc Flicker() {
     d.sizes = {{0.0f, 0.3f}, {1.0f, 0.06f}};
     d.sizeJitter = 0.5f;
     d.flicker = 0.6f;
+    d.glow = true;
     d.seed = 16;
     return d;
 }
@@ -140,14 +143,14 @@ EmitterDesc FirePatch() {
     d.maxParticles = 320;
     d.shapeSize = {1.2f, 0.0f, 0.0f};
     d.spreadDegrees = 10.0f;
-    d.speedMin = 0.8f, d.speedMax = 1.6f;
+    d.speedMin = 1.0f, d.speedMax = 2.0f;
     d.lifetimeMin = 0.5f, d.lifetimeMax = 1.0f;
     d.gravity = {0.0f, 1.5f, 0.0f};
     d.drag = 0.8f;
-    d.colors = {{0.0f, {1.0f, 0.85f, 0.45f, 0.85f}},
-                {0.3f, {1.0f, 0.5f, 0.08f, 0.8f}},
-                {0.7f, {0.75f, 0.18f, 0.04f, 0.45f}},
-                {1.0f, {0.2f, 0.08f, 0.05f, 0.0f}}};
+    d.colors = {{0.0f, {1.0f, 0.75f, 0.35f, 0.32f}},
+                {0.3f, {1.0f, 0.45f, 0.08f, 0.32f}},
+                {0.7f, {0.75f, 0.18f, 0.03f, 0.22f}},
+                {1.0f, {0.2f, 0.06f, 0.02f, 0.0f}}};
     d.sizes = {{0.0f, 0.3f}, {0.3f, 0.42f}, {1.0f, 0.06f}};
     d.flicker = 0.1f;
     d.seed = 17;

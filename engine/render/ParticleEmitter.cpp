@@ -227,7 +227,8 @@ float ParticleEmitter::SizeOf(const EmitterParticle& particle) const {
 
 void ParticleEmitter::AppendTo(RenderFrame& frame, const EmitterPose& pose) const {
     for (const EmitterParticle& p : particles_)
-        frame.particles.push_back(ParticleItem{WorldPosition(p, pose), SizeOf(p), ColorOf(p)});
+        frame.particles.push_back(
+            ParticleItem{WorldPosition(p, pose), SizeOf(p), ColorOf(p), desc_.glow});
 }
 
 }  // namespace engine

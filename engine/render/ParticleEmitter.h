@@ -72,6 +72,7 @@ struct EmitterDesc {
     std::vector<SizeKey> sizes{{0.0f, 0.2f}};
     float sizeJitter = 0.0f;  ///< 0..1: each particle's size scaled by 1 - jitter * random
     float flicker = 0.0f;     ///< 0..1: alpha and size dip by up to this much, new every step
+    bool glow = false;        ///< drawn adding light (ParticleItem::glow): fire, sparks, auras
 
     std::uint32_t seed = 1;
 };

@@ -2,7 +2,7 @@
 // prop: a torch, a vent, a nozzle, a car, a figure, a lamp, a wheel). Each cell must show the
 // effect where it is, in its own colours, against the same cell drawn without particles. The
 // cells are joined into one contact sheet, saved for review as EmitterPresets.png; the committed
-// copy is docs/emitters.png.
+// copy is docs/emitters.png. Also: glowing particles add their light.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -200,6 +200,24 @@ TEST_F(EmitterSheet, EveryPresetShowsWhereItIsInItsOwnColours) {
     renderer_->ReleaseMesh(ground);
     renderer_->ReleaseRenderTarget(cellTarget);
     test::SaveForReview(sheet, "EmitterPresets");
+}
+
+// A dark particle over a grey sky: blended it darkens the sky, glowing it adds to it.
+TEST_F(EmitterSheet, GlowingParticlesAddLightWhereBlendedOnesCover) {
+    for (const bool glow : {false, true}) {
+        SCOPED_TRACE(glow ? "glow" : "blend");
+        RenderFrame frame = test::PlainFrame();
+        frame.camera.LookAt({0, 0, -5}, {0, 0, 0});
+        frame.particles.push_back({{0, 0, 0}, 2.0f, {0.2f, 0.2f, 0.2f, 0.8f}, glow});
+        const Image image = Draw(frame, glow ? "ParticleGlow" : "ParticleBlend");
+        const Rgb sky = test::Mean(image, 10, 10);
+        const Rgb centre = test::Mean(image, kWidth / 2, kHeight / 2);
+        const float expected =
+            glow ? sky.r + 0.2f * 0.8f * 255.0f : sky.r * 0.2f + 0.2f * 0.8f * 255.0f;
+        EXPECT_NEAR(centre.r, expected, 6.0f);
+        EXPECT_NEAR(centre.g, expected, 6.0f);
+        EXPECT_NEAR(centre.b, expected, 6.0f);
+    }
 }
 
 }  // namespace
