@@ -66,7 +66,8 @@ public:
     /// Places the object now, pulled in to a wall at once (also done after every frame while
     /// active and enabled, where the way back out is eased).
     void Apply();
-    /// The distance the camera is at after walls: `distance`, or less behind a wall.
+    /// The distance the camera is at after walls: `distance`, or less behind a wall (below 0
+    /// before the first placement).
     float CurrentDistance() const { return current_; }
     /// The point the camera looks at: the target's position + pivotOffset; once the target is
     /// gone, the last pivot it had (before any target: the object's own position + offset).
