@@ -1,7 +1,6 @@
 #include "game/camera/CameraWalls.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -16,22 +15,12 @@ std::optional<float> SweepCameraSphere(engine::PhysicsQueries& queries, glm::vec
                                        engine::LayerMask mask) {
     if (!(maxDistance > 0.0f) || glm::length(direction) < 1e-6f) return std::nullopt;
     const glm::vec3 dir = glm::normalize(direction);
-    radius = std::max(radius, 0.0f);
-    const glm::vec3 helper = std::abs(dir.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-    const glm::vec3 side = glm::normalize(glm::cross(helper, dir)) * radius;
-    const glm::vec3 up = glm::cross(dir, side);
-    const std::array<glm::vec3, 5> offsets{glm::vec3(0.0f), side, -side, up, -up};
-    // Each ray runs a radius further, so a wall the sphere would just touch at the end counts.
-    const float reach = maxDistance + radius;
-    std::optional<float> nearest;
-    for (std::size_t i = 0; i < (radius > 0.0f ? offsets.size() : 1); ++i) {
-        if (const auto hit = queries.RayCast(origin + offsets[i], dir, reach, mask))
-            if (!nearest || hit->distance < *nearest) nearest = hit->distance;
-    }
-    if (!nearest) return std::nullopt;
-    const float travel = std::max(*nearest - radius, 0.0f);
-    if (travel > maxDistance) return std::nullopt;
-    return travel;
+    // A sphere of no size is a ray.
+    const std::optional<engine::RayHit> hit =
+        radius > 0.0f ? queries.SphereCast(origin, radius, dir, maxDistance, mask)
+                      : queries.RayCast(origin, dir, maxDistance, mask);
+    if (hit) return std::clamp(hit->distance, 0.0f, maxDistance);
+    return std::nullopt;
 }
 
 void KeepOutOfWalls(engine::OrbitCamera& orbit, engine::LayerMask mask) {

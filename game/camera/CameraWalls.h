@@ -3,7 +3,7 @@
 // physics world. The rig itself (engine/render/OrbitCamera) only sweeps through a function, so
 // the physics side lives here, where a game links both.
 //
-//   game::KeepOutOfWalls(*orbit, ~engine::LayerBit(kPlayerLayer));
+//   game::KeepOutOfWalls(*orbit, ~engine::LayerBit(kPlayerLayer));  // the player is no wall
 
 #include <glm/vec3.hpp>
 #include <optional>
@@ -17,20 +17,17 @@ class OrbitCamera;
 
 namespace game {
 
-/// Distance the centre of a sphere of `radius` travels from `origin` along the unit `direction`
-/// before it touches a collider on a layer in `mask`, within `maxDistance`; nothing when clear.
-/// A collider the origin is inside (the followed figure's own) is not hit.
-///
-/// Made of ray casts for now: the centre ray and four rays offset by the radius across the
-/// direction, the nearest hit less the radius. That sees walls the sphere would meet head on or
-/// with its side; it misses a thin post passing between the rays. Swap in a real sphere cast here
-/// once the physics queries have one; nothing else changes.
+/// Distance the centre of a sphere of `radius` travels from `origin` along `direction` before it
+/// touches a collider on a layer in `mask`, within `maxDistance`; nothing when clear. A sphere
+/// that starts in a collider on the mask hits it at 0, so leave the followed figure's own layer
+/// out of the mask. A radius of 0 is a ray.
 std::optional<float> SweepCameraSphere(engine::PhysicsQueries& queries, glm::vec3 origin,
                                        glm::vec3 direction, float maxDistance, float radius,
                                        engine::LayerMask mask);
 
 /// Sets the orbit camera's wall cast to SweepCameraSphere on the physics of the engine it runs
-/// in (no physics service there: no walls). `mask` names the layers that stop the camera.
+/// in (no physics service there: no walls). `mask` names the layers that stop the camera; it
+/// must leave out the target's layer (the player's), or the camera sits at its minDistance.
 void KeepOutOfWalls(engine::OrbitCamera& orbit, engine::LayerMask mask = engine::kAllLayers);
 
 }  // namespace game

@@ -20,12 +20,14 @@ using engine::BoxCollider;
 using engine::GameObject;
 
 constexpr int kGlassLayer = 5;
+constexpr int kPlayerLayer = 6;
 
 class WallScene : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::PhysicsService::Of(t.engine);
         target = t.engine.CreateObject("Player");
+        target->SetLayer(kPlayerLayer);
         auto* capsule = target->Add<engine::CapsuleCollider>();
         capsule->SetCenter({0, 1, 0});
         // The camera sits behind the target along -Z: heading 0, level, 8 units out.
@@ -36,7 +38,7 @@ protected:
         orbit->pitch = 0.0f;
         orbit->wallRadius = 0.3f;
         orbit->wallMargin = 0.1f;
-        KeepOutOfWalls(*orbit, ~engine::LayerBit(kGlassLayer));
+        KeepOutOfWalls(*orbit, ~(engine::LayerBit(kGlassLayer) | engine::LayerBit(kPlayerLayer)));
     }
 
     GameObject* Wall(glm::vec3 at, glm::vec3 size, int layer = 0) {
@@ -60,24 +62,36 @@ TEST_F(WallScene, AWallBetweenTargetAndCameraPullsItInToTheHitLessTheMargin) {
         glm::vec3 at, size;
         int layer;
         float distance;  // expected distance from the pivot
+        float tolerance = 0.02f;
     };
     const Case cases[] = {
         // Near face at z = -3.75: the sphere stops 0.3 short of it, the camera 0.1 more.
         {"head on", {0, 1, -4}, {10, 10, 0.5f}, 0, 3.75f - 0.3f - 0.1f},
-        // A post 0.15..0.35 off the line: the centre ray misses, the sphere's side meets it.
-        {"a post beside the line", {0.25f, 1, -5}, {0.2f, 10, 0.2f}, 0, 4.9f - 0.3f - 0.1f},
+        // A post 0.15..0.35 off the line: a ray would miss it, the sphere's side meets its
+        // edge 0.26 before the post's face (the sweep rounds a little near edges).
+        {"a post beside the line",
+         {0.25f, 1, -5},
+         {0.2f, 10, 0.2f},
+         0,
+         4.9f - std::sqrt(0.3f * 0.3f - 0.15f * 0.15f) - 0.1f,
+         0.04f},
         {"right behind the pivot", {0, 1, -0.6f}, {10, 10, 0.2f}, 0, orbit->minDistance},
         {"beyond the camera", {0, 1, -9}, {10, 10, 0.5f}, 0, 8.0f},
         {"on an ignored layer", {0, 1, -4}, {10, 10, 0.5f}, kGlassLayer, 8.0f},
-        {"no wall: the target's own capsule is not one", {0, -50, 0}, {1, 1, 1}, 0, 8.0f},
+        {"no wall: the target's own capsule, on a layer left out, is not one",
+         {0, -50, 0},
+         {1, 1, 1},
+         0,
+         8.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameObject* wall = Wall(c.at, c.size, c.layer);
         t.frames.Step(2);
-        EXPECT_NEAR(orbit->CurrentDistance(), c.distance, 0.02f);
-        EXPECT_NEAR(CameraZ(), -c.distance, 0.02f);
-        EXPECT_NEAR(glm::distance(orbit->Object().Position(), orbit->Pivot()), c.distance, 0.02f);
+        EXPECT_NEAR(orbit->CurrentDistance(), c.distance, c.tolerance);
+        EXPECT_NEAR(CameraZ(), -c.distance, c.tolerance);
+        EXPECT_NEAR(glm::distance(orbit->Object().Position(), orbit->Pivot()), c.distance,
+                    c.tolerance);
         t.engine.Destroy(wall);
         t.frames.RunFor(3.0);
         ASSERT_NEAR(orbit->CurrentDistance(), 8.0f, 1e-4f);
@@ -142,12 +156,11 @@ TEST(SweepCameraSphere, AnswersTheSphereCentresTravelOrNothing) {
     };
     const Case cases[] = {
         {{0, 0, 0}, forward, 20.0f, 0.5f, 9.0f},
-        {{0, 0, 0}, forward * 3.0f, 20.0f, 0.5f, 9.0f},  // any length of direction
-        {{0, 0, 0}, forward, 20.0f, 0.0f, 9.5f},         // a plain ray
-        {{0, 0, 0}, forward, 8.0f, 0.5f, std::nullopt},  // out of reach
-        {{0, 0, 0}, forward, 9.2f, 0.5f, 9.0f},          // the sphere's front reaches it
-        // Only its side meets the edge: a true sweep says 9.1, the rays a little less.
-        {{2.3f, 0, 0}, forward, 20.0f, 0.5f, 9.1f, 0.15f},
+        {{0, 0, 0}, forward * 3.0f, 20.0f, 0.5f, 9.0f},     // any length of direction
+        {{0, 0, 0}, forward, 20.0f, 0.0f, 9.5f},            // a plain ray
+        {{0, 0, 0}, forward, 8.0f, 0.5f, std::nullopt},     // out of reach
+        {{0, 0, 0}, forward, 9.2f, 0.5f, 9.0f},             // the sphere's front reaches it
+        {{2.3f, 0, 0}, forward, 20.0f, 0.5f, 9.1f, 0.04f},  // only its side meets the edge
         {{2.7f, 0, 0}, forward, 20.0f, 0.5f, std::nullopt},
         {{0, 0, 9.2f}, forward, 20.0f, 0.5f, 0.0f},  // already touching
         {{0, 0, 0}, {0, 0, 0}, 20.0f, 0.5f, std::nullopt},
