@@ -1,6 +1,7 @@
 #include "engine/render/CameraView.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/CameraDirector.h"
 
 namespace engine {
 
@@ -23,13 +24,25 @@ Ray CameraView::ScreenPointToRay(glm::vec2 screen, glm::vec2 viewport) const {
 }
 
 CameraView* CameraView::Main(const Engine& engine) {
-    CameraView* first = nullptr;
+    if (const CameraDirector* director = engine.Service<CameraDirector>())
+        if (CameraView* named = director->Named()) return named;
+    return ByPriority(engine);
+}
+
+CameraView* CameraView::ByPriority(const Engine& engine) {
+    CameraView* best = nullptr;
+    bool bestTagged = false;
     for (CameraView* camera : engine.FindAll<CameraView>()) {
         if (!camera->IsActiveAndEnabled()) continue;
-        if (camera->Object().CompareTag(kMainTag)) return camera;
-        if (first == nullptr) first = camera;
+        const bool tagged = camera->Object().CompareTag(kMainTag);
+        // Creation order breaks the last tie: a later camera must beat, not match, the best.
+        if (best == nullptr || camera->priority > best->priority ||
+            (camera->priority == best->priority && tagged && !bestTagged)) {
+            best = camera;
+            bestTagged = tagged;
+        }
     }
-    return first;
+    return best;
 }
 
 }  // namespace engine

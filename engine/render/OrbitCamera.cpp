@@ -35,13 +35,31 @@ glm::vec3 OrbitCamera::Pivot() const {
 }
 
 void OrbitCamera::Apply() {
+    Place(0.0f, true);
+}
+
+void OrbitCamera::Place(float dt, bool snap) {
     const glm::quat turn = glm::angleAxis(glm::radians(heading), glm::vec3(0, 1, 0)) *
                            glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
     const glm::vec3 forward = turn * glm::vec3(0, 0, 1);
     const glm::vec3 pivot = Pivot();
     lastPivot_ = pivot;
     hasPivot_ = true;
-    Object().SetPositionAndRotation(pivot - forward * distance, turn);
+
+    const float wanted = std::max(distance, 0.0f);
+    float allowed = wanted;
+    if (wallCast && wanted > 0.0f) {
+        if (const std::optional<float> hit =
+                wallCast(OwnerEngine(), pivot, -forward, wanted, std::max(wallRadius, 0.0f)))
+            allowed = std::clamp(*hit - wallMargin, std::min(minDistance, wanted), wanted);
+    }
+    // In at once, so no frame shows the inside of a wall; out gently, so a post the camera
+    // passes does not make it jump back and forth.
+    if (snap || !wallCast || current_ < 0.0f || allowed <= current_ || wallReturnSpeed <= 0.0f)
+        current_ = allowed;
+    else
+        current_ = std::min(allowed, current_ + wallReturnSpeed * dt);
+    Object().SetPositionAndRotation(pivot - forward * current_, turn);
 }
 
 void OrbitCamera::OnStart() {
@@ -68,7 +86,7 @@ void OrbitCamera::OnAfterFrame() {
     heading = std::fmod(heading, 360.0f);
     if (heading < 0.0f) heading += 360.0f;
     pitch = std::clamp(pitch, minPitch, maxPitch);
-    Apply();
+    Place(dt, false);
 }
 
 }  // namespace engine

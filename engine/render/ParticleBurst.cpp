@@ -70,7 +70,7 @@ void ParticleBurst::AppendTo(RenderFrame& frame) const {
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         frame.particles.push_back(
             ParticleItem{p.position, desc_.sizeStart + (desc_.sizeEnd - desc_.sizeStart) * t,
-                         Mix(desc_.colorStart, desc_.colorEnd, t)});
+                         Mix(desc_.colorStart, desc_.colorEnd, t), desc_.glow});
     }
 }
 

@@ -25,6 +25,7 @@ struct ParticleBurstDesc {
     Color colorEnd{0.6f, 0.1f, 0.0f, 0.0f};
     glm::vec3 gravity{0, -9.81f, 0};
     float drag = 0.5f;  ///< fraction of velocity lost per second
+    bool glow = false;  ///< drawn adding light (ParticleItem::glow): flashes, sparks
     std::uint32_t seed = 1;
 };
 

@@ -59,6 +59,8 @@ struct ParticleItem {
     glm::vec3 position{0.0f};
     float size = 0.2f;  ///< world units, edge of the quad
     Color color{1, 1, 1, 1};
+    /// Adds colour * alpha to what is behind (fire, sparks, magic) instead of covering it.
+    bool glow = false;
 };
 
 /// A camera-facing bar (health, progress) centred at `position`.

@@ -1,7 +1,7 @@
 #pragma once
 // The scene's bridge to the Renderer: an engine service that owns the Window and the Renderer
 // (either may be missing) and fills Engine::Slots().draw. Each frame it builds one RenderFrame
-// from the active view components of the scene (meshes, the main camera, the light, lines,
+// from the active view components of the scene (meshes, the active camera, the light, lines,
 // particle bursts, bars, 3D texts), lets the frame contributors (the UI toolkit, overlays) append
 // their items, then draws it into the window or into its offscreen target.
 //
@@ -81,10 +81,10 @@ public:
     /// once a quit was asked for; true without a window.
     bool PumpEvents();
 
-    /// The main camera: the first active, enabled CameraView on an object tagged "MainCamera",
-    /// else the first active, enabled CameraView; null when there is none.
+    /// The active camera (CameraView::Main): the CameraDirector's choice, else the active,
+    /// enabled CameraView of the highest priority; null when there is none.
     CameraView* MainCamera() const;
-    /// Ray from the main camera through a screen pixel (top-left origin) of the viewport;
+    /// Ray from the active camera through a screen pixel (top-left origin) of the viewport;
     /// nullopt without a main camera.
     std::optional<Ray> ScreenPointToRay(glm::vec2 screen) const;
 

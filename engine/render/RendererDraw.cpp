@@ -208,11 +208,15 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
                      b.fillColor, kPlain);
         }
     }
-    for (const ParticleItem& p : frame.particles) {
-        const glm::vec3 r = camRight * (p.size * 0.5f), u = camUp * (p.size * 0.5f);
-        PushQuad(verts, p.position - r + u, p.position + r + u, p.position + r - u,
-                 p.position - r - u, {0, 0}, {1, 1}, p.color, kDisc);
-    }
+    const auto pushParticles = [&](bool glowing) {
+        for (const ParticleItem& p : frame.particles) {
+            if (p.glow != glowing) continue;
+            const glm::vec3 r = camRight * (p.size * 0.5f), u = camUp * (p.size * 0.5f);
+            PushQuad(verts, p.position - r + u, p.position + r + u, p.position + r - u,
+                     p.position - r - u, {0, 0}, {1, 1}, p.color, kDisc);
+        }
+    };
+    pushParticles(false);
     for (const Text3DItem& t : frame.texts) {
         FontSlot* slot = FontFor(t.font);
         if (slot == nullptr) continue;
@@ -228,6 +232,9 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
         AppendText(verts, *slot->font, slot->key, layout, kWorldGlyphPixels, origin, camRight,
                    -camUp, scale);
     }
+    // Glowing particles last, in a draw of their own that adds their light.
+    const std::size_t glowStart = verts.size();
+    pushParticles(true);
     const std::size_t worldEnd = verts.size();
 
     // Screen items in order, batched while the texture and clip stay the same.
@@ -496,11 +503,20 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     }
     if (worldEnd > thinCount) {
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(thinCount),
-                     static_cast<GLsizei>(worldEnd - thinCount));
-        ++stats.drawCalls;
+        if (glowStart > thinCount) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(thinCount),
+                         static_cast<GLsizei>(glowStart - thinCount));
+            ++stats.drawCalls;
+        }
+        if (worldEnd > glowStart) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(glowStart),
+                         static_cast<GLsizei>(worldEnd - glowStart));
+            ++stats.drawCalls;
+        }
         stats.triangles += static_cast<std::int64_t>((worldEnd - thinCount) / 3);
         glDepthMask(GL_TRUE);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/GlDriverPin.h"
 #include "tools/iconbake/IconBaker.h"
 
 namespace iconbake {
