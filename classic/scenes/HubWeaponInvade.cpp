@@ -28,7 +28,7 @@ void BuildWeaponView(Context& c) {
     for (const WeaponRow& row : c.tables.weapons) {
         engine::GameObject* shown = ui::MakeRect(c.e, "Display" + std::to_string(row.id), display,
                                                  {0.5f, 0.5f}, {0, 0}, {900, 460});
-        w::Picture(c.e, "Display" + std::to_string(row.id) + "_Gun", shown, {0, 30}, {560, 340}, row.icon);
+        w::Picture(c.e, "Display" + std::to_string(row.id) + "_Gun", shown, {0, 30}, {380, 380}, row.icon);
         w::Label(c.e, "Display" + std::to_string(row.id) + "_Name", shown, {0, -190}, {800, 70}, row.key, 50, w::kTitle);
         c.hub.weapons.push_back(shown);
     }
@@ -69,9 +69,9 @@ void BuildWeaponView(Context& c) {
                                          });
         // The cell's label is its number.
         if (engine::GameObject* label = cell->Object().FindChild(name + "_Text")) label->SetActive(false);
-        w::Picture(c.e, name + "_Icon", &cell->Object(), {0, 0}, {160, 120}, row.icon);
+        w::Picture(c.e, name + "_Icon", &cell->Object(), {0, 0}, {160, 160}, row.icon);
         engine::GameObject* lock = ui::MakeRect(c.e, name + "_Lock", &cell->Object(), {0.5f, 0.5f}, {0, 0}, {176, 170});
-        w::Picture(c.e, name + "_Shadow", lock, {0, 0}, {160, 120}, row.silhouette);
+        w::Picture(c.e, name + "_Shadow", lock, {0, 0}, {160, 160}, row.silhouette);
         w::Picture(c.e, name + "_LockIcon", lock, {52, -44}, {60, 60}, Art::kLock);
         c.hub.weaponLocks.push_back(lock);
     }
@@ -108,7 +108,7 @@ void BuildInvadeView(Context& c) {
         });
         c.hub.invade_Levels.push_back(item);
     }
-    engine::GameObject* pager = ui::MakeRect(c.e, "InvadePager", view, {0.5f, 0.5f}, {-300, -400}, {900, 120});
+    engine::GameObject* pager = ui::MakeRect(c.e, "InvadePager", view, {0.5f, 0.5f}, {-150, -420}, {900, 120});
     HubButton(c, "InvadeLeft", pager, {-300, 0}, {200, 100}, "invade_left", w::kBlue);
     c.hub.text_InvadePage = w::Plain(c.e, "InvadePage", pager, {0, 0}, {300, 100}, "1/10", 56, w::kTitle);
     HubButton(c, "InvadeRight", pager, {300, 0}, {200, 100}, "invade_right", w::kBlue);

@@ -1,10 +1,11 @@
-// genmodels: writes the demo models and the figure parts, each folder with its README (by
-// default the source tree's content/demo/ and content/figures/).
+// genmodels: writes the demo models, the figure parts and the classic hub's models, each folder
+// with its README (by default the source tree's content/demo/, content/figures/ and content/classic/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "DemoModels.h"
+#include "ClassicModels.h"
 #include "FigureParts.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     std::string figures = BRICKFALL_SOURCE_DIR "/content/figures";
     app.add_option("--out", out, "Folder to write the demo .vox files to");
     app.add_option("--figures", figures, "Folder to write the figure part .vox files to");
+    std::string classic = BRICKFALL_SOURCE_DIR "/content/classic";
+    app.add_option("--classic", classic, "Folder to write the classic hub's .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -21,6 +24,11 @@ int main(int argc, char** argv) {
         const auto parts = genmodels::WriteFigureFolder(figures, error);
         if (parts.empty()) files.clear();
         files.insert(files.end(), parts.begin(), parts.end());
+    }
+    if (!files.empty()) {
+        const auto hub = genmodels::WriteClassicFolder(classic, error);
+        if (hub.empty()) files.clear();
+        files.insert(files.end(), hub.begin(), hub.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

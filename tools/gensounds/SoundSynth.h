@@ -1,6 +1,7 @@
 #pragma once
-// The synthesiser behind tools/gensounds: makes the city sandbox's twelve sound clips from
-// nothing but code (oscillators, noise, envelopes, filters), the same bytes on every run.
+// The synthesiser behind tools/gensounds: makes the city sandbox's twelve sound clips and the
+// classic hub's music and click from nothing but code (oscillators, noise, envelopes, filters),
+// the same bytes on every run.
 // The tool writes them to content/Sounds/; a test checks the packaged files still match.
 
 #include <cstdint>
@@ -17,7 +18,7 @@ struct Sound {
     std::vector<std::int16_t> samples;
 };
 
-/// All twelve clips, in a fixed order.
+/// All fourteen clips, in a fixed order.
 std::vector<Sound> MakeAllSounds();
 
 }  // namespace gensounds

@@ -1,5 +1,5 @@
-// gensounds: writes the city sandbox's sound clips to a folder (by default the source tree's
-// content/Sounds/). Deterministic: running it again rewrites the same bytes.
+// gensounds: writes the city sandbox's and the classic hub's sound clips to a folder (by default
+// the source tree's content/Sounds/). Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/genmodels/ClassicModels.h"
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
 #include "voxel/VoxReader.h"
@@ -144,6 +145,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
     ExpectRegeneratesFolder(kDemoDir, "demo", &genmodels::WriteDemoFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "figures", "figures",
                             &genmodels::WriteFigureFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "classic", "classic",
+                            &genmodels::WriteClassicFolder);
 }
 
 }  // namespace
