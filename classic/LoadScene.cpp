@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 
 namespace Classic {
 
@@ -29,7 +30,14 @@ void LoadScene::OnStart() {
 
 void LoadScene::Show() {
     if (engine::UiImage* image = bar.Get()) image->SetFillAmount(fill_);
-    if (engine::GameObject* knob = handle.Get()) knob->SetLocalPosition({fill_ * 1000.0f, 0, 0});
+    if (engine::GameObject* knob = handle.Get()) {
+        // A UI handle sits by its rectangle's position; anything else by its transform.
+        if (engine::UiRect* rect = knob->Get<engine::UiRect>()) {
+            rect->position = {fill_ * 1000.0f, 0};
+        } else {
+            knob->SetLocalPosition({fill_ * 1000.0f, 0, 0});
+        }
+    }
 }
 
 void LoadScene::OnFrame() {

@@ -46,6 +46,7 @@ void MainMgr::OnCreated() {
         const MessageMgr* messages = messageMgr.Get();
         state.Set("message", messages != nullptr ? messages->ToastText() : std::string());
         state.Set("paused", DataMgr::paused);
+        state.Set("notice", lastNotice_);
         state.Set("weapon_Index", weapon_Index);
         state.Set("invadePage", invadePageIndex + 1);
         state.Set("invadeStars", DataMgr::InvadeLevelStars());
@@ -145,6 +146,7 @@ void MainMgr::Switch_View(MAIN_VIEW view) {
 }
 
 void MainMgr::ChangeState(int state) {
+    lastNotice_ = state;
     Tarnok::Constant::changeState(state);
 }
 

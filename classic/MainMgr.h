@@ -13,7 +13,8 @@
 // claim time and is forgotten once run; an unknown button name only plays the click and logs.
 //
 // Publishes for scripted sessions: view, coins, popup (STAR_REWARD, RANKING, DIALOG or NONE),
-// message, weapon_Index, invadePage, invadeStars, dailyDays, dailyReceived, rankTab, lang.
+// message, notice (the last screen notice the hub sent), weapon_Index, invadePage, invadeStars,
+// dailyDays, dailyReceived, rankTab, lang.
 
 #include <array>
 #include <functional>
@@ -126,6 +127,7 @@ private:
     int Count() const;
 
     MAIN_VIEW current_ = MAIN_VIEW::NONE;
+    int lastNotice_ = 0;
     engine::ScenarioState::Token token_;
     static inline engine::Ref<MainMgr> instance;
 };

@@ -84,7 +84,7 @@ void BuildRanking(Context& c) {
     }
     for (int i = 0; i < 6; ++i) {
         const std::string name = "RankRow" + std::to_string(i + 1);
-        engine::UiImage* mask = w::Picture(c.e, name, box, {0, 160.0f - 96.0f * static_cast<float>(i)}, {960, 86}, "");
+        engine::UiImage* mask = w::Picture(c.e, name, box, {0, 180.0f - 90.0f * static_cast<float>(i)}, {960, 82}, "");
         RankUIItem* row = mask->Object().Add<RankUIItem>();
         row->img_Mask = mask;
         row->text_Rank = w::Plain(c.e, name + "_Rank", &mask->Object(), {-360, 0}, {200, 80}, "", 44, w::kTitle);

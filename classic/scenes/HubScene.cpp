@@ -192,7 +192,7 @@ void BuildSettingView(Context& c) {
     const Row kRows[] = {{"ViewSlider", "setting_view", CONTROL_TYPE::VIEW, 0, 10},
                          {"SoundSlider", "setting_sound", CONTROL_TYPE::SOUND, 0, 100},
                          {"SensitivitySlider", "setting_sensitivity", CONTROL_TYPE::SENSITIVITY, 1, 30}};
-    float y = 250;
+    float y = 300;
     for (const Row& row : kRows) {
         w::Label(c.e, std::string(row.name) + "_Label", view, {-520, y}, {400, 90}, row.key, 48);
         engine::Slider* slider = ui::MakeSlider(c.e, row.name, view, {80, y}, {700, 50},
@@ -204,14 +204,14 @@ void BuildSettingView(Context& c) {
         tool->type = row.type;
         tool->textCom = number;
         if (row.type == CONTROL_TYPE::SOUND) tool->main = &c.hub;
-        y -= 150;
+        y -= 140;
     }
     w::Label(c.e, "Vibration_Label", view, {-520, y}, {400, 90}, "setting_vibration", 48);
     engine::Toggle* vibration = ui::MakeToggle(c.e, "VibrationToggle", view, {80, y}, {300, 100}, w::Authored("setting_on"));
     w::Localise(vibration->Object(), "setting_on");
     ControlTool* tool = vibration->Object().Add<ControlTool>();
     tool->type = CONTROL_TYPE::VIBRATION;
-    y -= 150;
+    y -= 140;
     w::Label(c.e, "Lang_Label", view, {-520, y}, {400, 90}, "setting_lang", 48);
     w::Button(c.e, "LangBtn", view, {80, y}, {300, 100}, "setting_lang_name", w::kBlue, [] { ButtonMgr::changeLang(); });
     engine::UiImage* badge = w::Picture(c.e, "LangFlag", view, {360, y}, {120, 80}, Art::kFlagZh);

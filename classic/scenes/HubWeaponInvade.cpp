@@ -97,7 +97,7 @@ void BuildInvadeView(Context& c) {
             if (number != nullptr) number->color = {0.15f, 0.12f, 0.08f, 1};
             item->text_Level = number;
         }
-        engine::GameObject* stars = ui::MakeRect(c.e, name + "_Stars", &button->Object(), {0.5f, 0.5f}, {0, -60}, {240, 70});
+        engine::GameObject* stars = ui::MakeRect(c.e, name + "_Stars", &button->Object(), {0.5f, 0.5f}, {0, -45}, {240, 70});
         for (int k = 0; k < 3; ++k) {
             item->img_Stars.push_back(w::Picture(c.e, name + "_Star" + std::to_string(k + 1), stars,
                                                  {-70.0f + 70.0f * static_cast<float>(k), 0}, {64, 64}, Art::kStarEmpty));

@@ -365,16 +365,17 @@ VoxModel Badge(bool zh) {
     return p.Done();
 }
 
+// Square, so that the picture stretched over a card fills it.
 VoxModel Card(bool claimed) {
-    Painter p(26, 3, 34);
+    Painter p(34, 3, 34);
     const VoxColor face = claimed ? pal::kGreyDark : pal::kCard;
-    p.Box(1, 1, 0, 25, 3, 34, face);
-    p.Box(0, 1, 1, 26, 3, 33, face);
-    p.Box(2, 0, 2, 24, 1, 32, claimed ? pal::kGrey : pal::kCardLight);  // inner face
-    p.Box(2, 0, 26, 24, 1, 30, claimed ? pal::kGreyDark : pal::kGoldDark);  // day ribbon
+    p.Box(1, 1, 0, 33, 3, 34, face);
+    p.Box(0, 1, 1, 34, 3, 33, face);
+    p.Box(2, 0, 2, 32, 1, 32, claimed ? pal::kGrey : pal::kCardLight);  // inner face
+    p.Box(2, 0, 27, 32, 1, 31, claimed ? pal::kGreyDark : pal::kGoldDark);  // day ribbon
     if (claimed) {  // a tick
-        for (int i = 0; i < 4; ++i) p.Box(6 + i, 0, 10 - i, 8 + i, 1, 12 - i, pal::kGreen);
-        for (int i = 0; i < 9; ++i) p.Box(10 + i, 0, 8 + i, 12 + i, 1, 10 + i, pal::kGreen);
+        for (int i = 0; i < 5; ++i) p.Box(8 + i, 0, 12 - i, 11 + i, 1, 15 - i, pal::kGreen);
+        for (int i = 0; i < 12; ++i) p.Box(13 + i, 0, 9 + i, 16 + i, 1, 12 + i, pal::kGreen);
     }
     return p.Done();
 }
