@@ -84,7 +84,8 @@ ClassicTables LoadClassicTables(const engine::PackagedFiles& files) {
 
     tables.weapons = std::move(weapons.rows);
     tables.daily = std::move(daily.rows);
-    for (RankNameRow& row : names.rows) tables.names.push_back(std::move(row.name));
+    for (RankNameRow& row : names.rows)
+        tables.names.push_back(std::move(row.name));
     tables.entries = std::move(entries.rows);
     return tables;
 }

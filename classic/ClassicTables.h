@@ -30,12 +30,12 @@ struct WeaponRow {
 };
 
 struct DailyRewardRow {
-    int card = 0;         ///< 0..6
-    bool later = false;   ///< false: first cycle; true: every later cycle
-    int type = 0;         ///< 0 coins, 1 weapon, 2 both
+    int card = 0;        ///< 0..6
+    bool later = false;  ///< false: first cycle; true: every later cycle
+    int type = 0;        ///< 0 coins, 1 weapon, 2 both
     int coins = 0;
-    int weapon = -1;      ///< -1: none
-    std::string desc;     ///< "My/lang" key of the card's text
+    int weapon = -1;   ///< -1: none
+    std::string desc;  ///< "My/lang" key of the card's text
 };
 
 struct RankNameRow {

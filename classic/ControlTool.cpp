@@ -37,30 +37,44 @@ void ControlTool::ShowNumber(float value) {
 
 void ControlTool::Refresh() {
     if (type == CONTROL_TYPE::VIBRATION) {
-        if (engine::Toggle* toggle = toggleCom.Get()) toggle->SetIsOnWithoutNotify(DataMgr::Vibration());
+        if (engine::Toggle* toggle = toggleCom.Get())
+            toggle->SetIsOnWithoutNotify(DataMgr::Vibration());
         return;
     }
     int value = 0;
     switch (type) {
-        case CONTROL_TYPE::VIEW: value = DataMgr::View(); break;
-        case CONTROL_TYPE::SOUND: value = DataMgr::Volume(); break;
-        case CONTROL_TYPE::SENSITIVITY: value = DataMgr::Sensitivity(); break;
-        case CONTROL_TYPE::VIBRATION: break;
+        case CONTROL_TYPE::VIEW:
+            value = DataMgr::View();
+            break;
+        case CONTROL_TYPE::SOUND:
+            value = DataMgr::Volume();
+            break;
+        case CONTROL_TYPE::SENSITIVITY:
+            value = DataMgr::Sensitivity();
+            break;
+        case CONTROL_TYPE::VIBRATION:
+            break;
     }
-    if (engine::Slider* slider = sliderCom.Get()) slider->SetValueWithoutNotify(static_cast<float>(value));
+    if (engine::Slider* slider = sliderCom.Get())
+        slider->SetValueWithoutNotify(static_cast<float>(value));
     ShowNumber(static_cast<float>(value));
 }
 
 void ControlTool::OnValueChanged(float value) {
     const int whole = engine::numbers::Truncate(value);
     switch (type) {
-        case CONTROL_TYPE::VIEW: DataMgr::SetView(whole); break;
+        case CONTROL_TYPE::VIEW:
+            DataMgr::SetView(whole);
+            break;
         case CONTROL_TYPE::SOUND:
             DataMgr::SetVolume(whole);
             if (MainMgr* hub = main.Get()) hub->UpdateVolume();
             break;
-        case CONTROL_TYPE::SENSITIVITY: DataMgr::SetSensitivity(whole); break;
-        case CONTROL_TYPE::VIBRATION: return;
+        case CONTROL_TYPE::SENSITIVITY:
+            DataMgr::SetSensitivity(whole);
+            break;
+        case CONTROL_TYPE::VIBRATION:
+            return;
     }
     ShowNumber(value);
 }

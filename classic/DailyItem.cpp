@@ -29,8 +29,8 @@ void DailyItem::UpdateState(bool disabled) {
     claimed_ = disabled;
     if (engine::UiImage* background = img_Com.Get()) {
         background->picture = disabled ? img_Disabled : img_Normal;
-        background->color = disabled ? engine::Color{0.55f, 0.55f, 0.6f, 1}
-                                     : engine::Color{1, 1, 1, 1};
+        background->color =
+            disabled ? engine::Color{0.55f, 0.55f, 0.6f, 1} : engine::Color{1, 1, 1, 1};
     }
 }
 

@@ -83,7 +83,8 @@ void DailyMgr::ShowState() {
     if (engine::GameObject* dot = dotHint.Get()) dot->SetActive(waiting);
     if (engine::Button* button = getButton.Get()) {
         button->interactable = waiting;
-        if (engine::GameObject* label = button->Object().FindChild(button->Object().Name() + "_Text")) {
+        if (engine::GameObject* label =
+                button->Object().FindChild(button->Object().Name() + "_Text")) {
             if (LocalizationText* text = label->Get<LocalizationText>()) {
                 text->key = waiting ? "daily_get" : "daily_received";
                 text->Apply();

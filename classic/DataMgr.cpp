@@ -214,7 +214,8 @@ void DataMgr::InvadeLevelStars(int level, int stars) {
 int DataMgr::InvadeLevelStars() {
     int sum = 0;
     const int unlocked = InvadeLevelUnlocks();
-    for (int level = 0; level < unlocked; ++level) sum += InvadeLevelStars(level);
+    for (int level = 0; level < unlocked; ++level)
+        sum += InvadeLevelStars(level);
     return sum;
 }
 

@@ -14,7 +14,8 @@ void LoadScene::OnStart() {
     engine::Engine& e = OwnerEngine();
     target_ = DataMgr::NextScene;
     if (e.Scenes().IndexOf(target_) < 0 || target_ == "Loading") {
-        engine::Log::Error("LoadScene: scene '" + target_ + "' is not registered; going to ChooseScene");
+        engine::Log::Error("LoadScene: scene '" + target_ +
+                           "' is not registered; going to ChooseScene");
         target_ = "ChooseScene";
         DataMgr::NextScene = target_;
     }

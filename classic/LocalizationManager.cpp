@@ -44,8 +44,8 @@ LocalizationManager::Table LocalizationManager::Parse(std::string_view text) {
         if (second == std::string_view::npos) continue;
         std::string key(line.substr(0, first));
         if (table.zh.contains(key)) {
-            std::string warning = "My/lang: line " + std::to_string(lineNumber) +
-                                  ": key '" + key + "' is already defined; the first entry holds";
+            std::string warning = "My/lang: line " + std::to_string(lineNumber) + ": key '" + key +
+                                  "' is already defined; the first entry holds";
             engine::Log::Warning(warning);
             table.warnings.push_back(std::move(warning));
             continue;
@@ -88,7 +88,8 @@ void LocalizationManager::Init() {
     if (text) {
         table_ = Parse(*text);
     } else {
-        engine::Log::Warning("LocalizationManager: no text table 'My/lang'; labels keep their text");
+        engine::Log::Warning(
+            "LocalizationManager: no text table 'My/lang'; labels keep their text");
     }
     engine::Settings* store = e.Service<engine::Settings>();
     if (store == nullptr) return;

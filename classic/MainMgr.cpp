@@ -101,7 +101,8 @@ int MainMgr::StartPage(int unlocks) {
 }
 
 std::string MainMgr::Popup() const {
-    if (const MessageMgr* messages = messageMgr.Get(); messages != nullptr && messages->DialogOpen())
+    if (const MessageMgr* messages = messageMgr.Get();
+        messages != nullptr && messages->DialogOpen())
         return "DIALOG";
     if (const RankMgr* rank = rankMgr.Get(); rank != nullptr && rank->OpenTab() != 0)
         return "RANKING";
@@ -127,21 +128,31 @@ void MainMgr::LoadScene(const char* scene) {
 void MainMgr::Switch_View(MAIN_VIEW view) {
     const int index = static_cast<int>(view);
     current_ = view;
-    for (std::size_t i = 0; i < views.size(); ++i) SetActive(views[i], static_cast<int>(i) == index);
+    for (std::size_t i = 0; i < views.size(); ++i)
+        SetActive(views[i], static_cast<int>(i) == index);
     switch (view) {
         case MAIN_VIEW::MAIN:
             UpdateCoins();
             ChangeState(1);
             break;
-        case MAIN_VIEW::WEAPON: ChangeState(8); break;
-        case MAIN_VIEW::SETTING: ChangeState(4); break;
-        case MAIN_VIEW::DAILY: ChangeState(9); break;
+        case MAIN_VIEW::WEAPON:
+            ChangeState(8);
+            break;
+        case MAIN_VIEW::SETTING:
+            ChangeState(4);
+            break;
+        case MAIN_VIEW::DAILY:
+            ChangeState(9);
+            break;
         case MAIN_VIEW::MAP:
         case MAIN_VIEW::RUN:
         case MAIN_VIEW::STAR:
         case MAIN_VIEW::BATTLE:
-        case MAIN_VIEW::INVADE: ChangeState(5); break;
-        case MAIN_VIEW::NONE: break;
+        case MAIN_VIEW::INVADE:
+            ChangeState(5);
+            break;
+        case MAIN_VIEW::NONE:
+            break;
     }
 }
 
@@ -157,13 +168,13 @@ void MainMgr::Button_Click(const std::string& name) {
         MAIN_VIEW view;
     };
     static constexpr Open kOpens[] = {
-        {"Sandbox", MAIN_VIEW::MAP},        {"Run", MAIN_VIEW::RUN},
-        {"Star", MAIN_VIEW::STAR},          {"Battle", MAIN_VIEW::BATTLE},
-        {"Setting", MAIN_VIEW::SETTING},    {"Daily", MAIN_VIEW::DAILY},
-        {"MapClose", MAIN_VIEW::MAIN},      {"RunClose", MAIN_VIEW::MAIN},
-        {"StarClose", MAIN_VIEW::MAIN},     {"BattleClose", MAIN_VIEW::MAIN},
-        {"InvadeClose", MAIN_VIEW::MAIN},   {"SettingClose", MAIN_VIEW::MAIN},
-        {"DailyClose", MAIN_VIEW::MAIN},    {"ModelClose", MAIN_VIEW::MAIN},
+        {"Sandbox", MAIN_VIEW::MAP},      {"Run", MAIN_VIEW::RUN},
+        {"Star", MAIN_VIEW::STAR},        {"Battle", MAIN_VIEW::BATTLE},
+        {"Setting", MAIN_VIEW::SETTING},  {"Daily", MAIN_VIEW::DAILY},
+        {"MapClose", MAIN_VIEW::MAIN},    {"RunClose", MAIN_VIEW::MAIN},
+        {"StarClose", MAIN_VIEW::MAIN},   {"BattleClose", MAIN_VIEW::MAIN},
+        {"InvadeClose", MAIN_VIEW::MAIN}, {"SettingClose", MAIN_VIEW::MAIN},
+        {"DailyClose", MAIN_VIEW::MAIN},  {"ModelClose", MAIN_VIEW::MAIN},
         {"WeaponClose", MAIN_VIEW::STAR},
     };
     for (const Open& entry : kOpens) {
@@ -263,7 +274,8 @@ void MainMgr::Button_Click(const std::string& name) {
 void MainMgr::ClaimChest(int num) {
     // The flag is read again here: a chest chosen twice before its claim still pays once.
     if (DataMgr::InvadeStarReward(num)) {
-        engine::Log::Warning("MainMgr: the " + std::to_string(num) + "-star chest was already claimed");
+        engine::Log::Warning("MainMgr: the " + std::to_string(num) +
+                             "-star chest was already claimed");
         return;
     }
     const std::size_t k = num == 30 ? 0 : 1;
@@ -316,8 +328,8 @@ void MainMgr::SetWeapon(bool init) {
     if (init) {
         weapon_Index = std::clamp(DataMgr::NewWeaponIndex, 0, count - 1);
         if (engine::ScrollList* scroll = weaponScroll.Get()) {
-            scroll->SetHorizontalPosition(
-                std::clamp(static_cast<float>(weapon_Index) / static_cast<float>(count), 0.0f, 1.0f));
+            scroll->SetHorizontalPosition(std::clamp(
+                static_cast<float>(weapon_Index) / static_cast<float>(count), 0.0f, 1.0f));
         }
     }
     if (!DataMgr::WeaponUnlocked(DataMgr::WeaponIndex)) DataMgr::WeaponIndex = 0;
@@ -369,7 +381,8 @@ void MainMgr::SetInvadeLevels(bool init) {
 }
 
 void MainMgr::UpdateCoins() {
-    if (engine::Text* text = text_Coin.Get()) text->text = std::to_string(DataMgr::ReviveCoinCount());
+    if (engine::Text* text = text_Coin.Get())
+        text->text = std::to_string(DataMgr::ReviveCoinCount());
 }
 
 }  // namespace Classic

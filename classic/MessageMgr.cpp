@@ -63,7 +63,8 @@ void MessageMgr::ShowDialog(int icon, const std::string& title, std::function<vo
     if (engine::GameObject* box = dialog.Get()) box->SetActive(true);
     callback_ = std::move(call);
     timer_.Set(3.0);
-    if (engine::Text* text = timeText.Get()) text->text = std::to_string(engine::numbers::RoundHalfEven(timer_.Value()));
+    if (engine::Text* text = timeText.Get())
+        text->text = std::to_string(engine::numbers::RoundHalfEven(timer_.Value()));
     countdown_ = engine::Ticker(kCountdownTick, engine::ClockKind::Real);
     countdown_.Start(OwnerEngine().Time());
     countdownRunning_ = true;

@@ -5,11 +5,11 @@
 
 #include "classic/DataMgr.h"
 #include "classic/RankUIItem.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Toggle.h"
-#include "engine/audio/AudioPlayerComponent.h"
 
 namespace Classic {
 
@@ -40,8 +40,8 @@ std::string RankMgr::GetRandomName() {
     };
     std::string chosen;
     for (int draw = 0; draw < kNameDraws && chosen.empty(); ++draw) {
-        const std::string& name = names[static_cast<std::size_t>(
-            Rng().Range(0, static_cast<int>(names.size())))];
+        const std::string& name =
+            names[static_cast<std::size_t>(Rng().Range(0, static_cast<int>(names.size())))];
         if (unused(name)) chosen = name;
     }
     if (chosen.empty()) {
@@ -77,7 +77,8 @@ std::vector<RankingInfo> RankMgr::Build(int best, const Shape& shape) {
         return list;
     }
     int place = std::max(0, (shape.top - best) / shape.divisor);
-    if (shape.cap >= 0) place = std::max(0, std::min((shape.top - best) / shape.divisor, shape.cap));
+    if (shape.cap >= 0)
+        place = std::max(0, std::min((shape.top - best) / shape.divisor, shape.cap));
     const int P = place + 1;
     const int K = std::min(P, 3) - 1;
     for (int i = 0; i < K; ++i) {
@@ -116,9 +117,9 @@ void RankMgr::SetRankingItems(const std::vector<RankingInfo>& list) {
     for (std::size_t i = 0; i < items.size() && i < list.size(); ++i) {
         RankUIItem* row = items[i].Get();
         if (row == nullptr) continue;
-        const engine::Color color =
-            colors.size() < 3 ? engine::Color{1, 1, 1, 1}
-                              : (list[i].player ? colors[2] : colors[i % 2]);
+        const engine::Color color = colors.size() < 3
+                                        ? engine::Color{1, 1, 1, 1}
+                                        : (list[i].player ? colors[2] : colors[i % 2]);
         row->Set(list[i], color);
     }
 }

@@ -20,9 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
-
 #include "classic/RankingInfo.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -81,7 +80,7 @@ private:
         int count;
         int top;
         int divisor;
-        int cap;  // < 0: no cap
+        int cap;   // < 0: no cap
         int last;  // the player's place without a score
         int bonusFirst;
         int bonusOther;

@@ -37,7 +37,8 @@ struct World {
         engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
         Tarnok::RegisterShellScenes(engine);
         Classic::RegisterClassicScenes(engine);
-        engine.Scenes().Register("HubOnly", [](engine::Engine& e) { Classic::BuildClassicHub(e, {}); });
+        engine.Scenes().Register("HubOnly",
+                                 [](engine::Engine& e) { Classic::BuildClassicHub(e, {}); });
         engine.Scenes().Register("Empty", [](engine::Engine&) {});
     }
 };
@@ -59,10 +60,14 @@ void BuildScene(benchmark::State& state, const char* scene) {
     }
 }
 
-void BM_HubBuild(benchmark::State& state) { BuildScene(state, "HubOnly"); }
+void BM_HubBuild(benchmark::State& state) {
+    BuildScene(state, "HubOnly");
+}
 BENCHMARK(BM_HubBuild)->Unit(benchmark::kMillisecond);
 
-void BM_MenuSceneWithHub(benchmark::State& state) { BuildScene(state, "ChooseScene"); }
+void BM_MenuSceneWithHub(benchmark::State& state) {
+    BuildScene(state, "ChooseScene");
+}
 BENCHMARK(BM_MenuSceneWithHub)->Unit(benchmark::kMillisecond);
 
 // The frame in which Loading hands over: the stand-in is built and runs its first frame.

@@ -38,8 +38,16 @@ struct Stand {
 
 constexpr Stand kStands[] = {
     {"Star", "mode_star", MAIN_VIEW::STAR, {0.30f, 0.28f, 0.45f, 1}, {0.65f, 0.45f, 0.95f, 1}},
-    {"Invade", "mode_invade", MAIN_VIEW::INVADE, {0.45f, 0.55f, 0.30f, 1}, {0.90f, 0.35f, 0.30f, 1}},
-    {"Battle", "mode_battle", MAIN_VIEW::BATTLE, {0.62f, 0.58f, 0.50f, 1}, {0.25f, 0.55f, 0.90f, 1}},
+    {"Invade",
+     "mode_invade",
+     MAIN_VIEW::INVADE,
+     {0.45f, 0.55f, 0.30f, 1},
+     {0.90f, 0.35f, 0.30f, 1}},
+    {"Battle",
+     "mode_battle",
+     MAIN_VIEW::BATTLE,
+     {0.62f, 0.58f, 0.50f, 1},
+     {0.25f, 0.55f, 0.90f, 1}},
     {"Run", "mode_run", MAIN_VIEW::RUN, {0.25f, 0.35f, 0.55f, 1}, {0.35f, 0.80f, 0.45f, 1}},
     {"Game", "mode_sandbox", MAIN_VIEW::MAP, {0.75f, 0.65f, 0.45f, 1}, {0.95f, 0.60f, 0.20f, 1}},
 };
@@ -64,7 +72,8 @@ public:
 class Spin final : public engine::ComponentOf<Spin> {
 public:
     void OnFrame() override {
-        Object().Rotate(glm::vec3(0, 1, 0), 25.0f * OwnerEngine().Time().DeltaTime(), engine::Space::World);
+        Object().Rotate(glm::vec3(0, 1, 0), 25.0f * OwnerEngine().Time().DeltaTime(),
+                        engine::Space::World);
     }
 };
 
@@ -82,7 +91,8 @@ std::vector<engine::Box> Arena(const Stand& s) {
         const float angle = static_cast<float>(i) * 0.785398f;
         const glm::vec3 base(std::cos(angle) * 11.0f, 0, std::sin(angle) * 11.0f);
         for (int y = 0; y < 4 + (i % 3); ++y) {
-            cells.push_back({base + glm::vec3(0, static_cast<float>(y), 0), base + glm::vec3(1, static_cast<float>(y + 1), 1), s.accent});
+            cells.push_back({base + glm::vec3(0, static_cast<float>(y), 0),
+                             base + glm::vec3(1, static_cast<float>(y + 1), 1), s.accent});
         }
     }
     return cells;
@@ -92,7 +102,8 @@ std::vector<engine::Box> Plinth(const Stand& s) {
     std::vector<engine::Box> cells;
     for (int y = 0; y < 4; ++y) {
         const float r = 3.0f - static_cast<float>(y) * 0.6f;
-        cells.push_back({{-r, static_cast<float>(y), -r}, {r, static_cast<float>(y) + 1, r},
+        cells.push_back({{-r, static_cast<float>(y), -r},
+                         {r, static_cast<float>(y) + 1, r},
                          y == 3 ? s.accent : engine::Color{0.85f, 0.85f, 0.88f, 1}});
     }
     return cells;
@@ -109,14 +120,16 @@ void BuildLoadingScene(engine::Engine& e) {
     w::Label(e, "LoadingTitle", back, {0, 160}, {1400, 160}, "hub_title", 120, w::kTitle);
     w::Label(e, "LoadingHint", back, {0, 10}, {1400, 80}, "loading_hint", 50);
     // The bar is 1000 units long from its left end, so the handle's x is fill x 1000.
-    engine::GameObject* track = ui::MakeRect(e, "LoadingTrack", back, {0.5f, 0.5f}, {0, -150}, {1000, 40});
+    engine::GameObject* track =
+        ui::MakeRect(e, "LoadingTrack", back, {0.5f, 0.5f}, {0, -150}, {1000, 40});
     track->Add<engine::UiImage>()->color = {0.18f, 0.20f, 0.30f, 1};
     engine::GameObject* fillObject = ui::MakeFill(e, "LoadingFill", track);
     engine::UiImage* fill = fillObject->Add<engine::UiImage>();
     fill->color = w::kOrange;
     fill->fillMethod = engine::FillMethod::Horizontal;
     engine::GameObject* rail = ui::MakeRect(e, "LoadingRail", track, {0.0f, 0.5f}, {0, 0}, {0, 0});
-    engine::GameObject* handle = ui::MakeRect(e, "LoadingHandle", rail, {0.5f, 0.5f}, {0, 0}, {70, 70});
+    engine::GameObject* handle =
+        ui::MakeRect(e, "LoadingHandle", rail, {0.5f, 0.5f}, {0, 0}, {70, 70});
     handle->Add<engine::UiImage>()->picture = "UI/classic/coin.png";
     LoadScene* loading = e.CreateObject("LoadScene")->Add<LoadScene>();
     loading->bar = fill;
@@ -139,7 +152,8 @@ void BuildClassicPlaceholder(engine::Engine& e, const char* sceneName) {
     e.CreateObject("Arena")->Add<engine::MeshView>(
         std::make_shared<const engine::MeshData>(engine::MakeBoxMesh(Arena(s), ids++)));
     engine::GameObject* plinth = e.CreateObject("Plinth");
-    plinth->Add<engine::MeshView>(std::make_shared<const engine::MeshData>(engine::MakeBoxMesh(Plinth(s), ids++)));
+    plinth->Add<engine::MeshView>(
+        std::make_shared<const engine::MeshData>(engine::MakeBoxMesh(Plinth(s), ids++)));
     plinth->Add<Spin>();
     engine::GameObject* rig = e.CreateObject("Main Camera");
     rig->SetTag(engine::CameraView::kMainTag);

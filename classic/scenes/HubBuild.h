@@ -21,7 +21,9 @@ namespace hub {
 
 /// Pictures of the hub under content/.
 struct Art {
-    static std::string WeaponIcon(int i) { return "UI/classic/weapon_" + std::to_string(i) + ".png"; }
+    static std::string WeaponIcon(int i) {
+        return "UI/classic/weapon_" + std::to_string(i) + ".png";
+    }
     static std::string WeaponSilhouette(int i) {
         return "UI/classic/weapon_" + std::to_string(i) + "_shadow.png";
     }

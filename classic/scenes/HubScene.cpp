@@ -2,13 +2,13 @@
 #include <memory>
 
 #include "classic/AudioMgr.h"
+#include "classic/ButtonMgr.h"
 #include "classic/ControlTool.h"
 #include "classic/DataMgr.h"
 #include "classic/LocalizationImage.h"
 #include "classic/LocalizationManager.h"
 #include "classic/LocalizationText.h"
 #include "classic/MainMgr.h"
-#include "classic/ButtonMgr.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "classic/scenes/HubBuild.h"
 #include "classic/scenes/HubWidgets.h"
@@ -18,6 +18,7 @@
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/Panel.h"
 
 namespace Classic {
 
@@ -66,11 +66,10 @@ engine::GameObject* MakeView(Context& c, const std::string& name, const std::str
 engine::GameObject* HubButton(Context& c, const std::string& name, engine::GameObject* parent,
                               glm::vec2 position, glm::vec2 size, const std::string& key,
                               engine::Color color) {
-    engine::Button* button =
-        w::Button(c.e, name, parent, position, size, key, color,
-                  [ref = engine::Ref<MainMgr>(&c.hub), name] {
-                      if (MainMgr* mgr = ref.Get()) mgr->Button_Click(name);
-                  });
+    engine::Button* button = w::Button(c.e, name, parent, position, size, key, color,
+                                       [ref = engine::Ref<MainMgr>(&c.hub), name] {
+                                           if (MainMgr* mgr = ref.Get()) mgr->Button_Click(name);
+                                       });
     return &button->Object();
 }
 
@@ -81,7 +80,8 @@ void CloseButton(Context& c, engine::GameObject* view, const std::string& name) 
 void BuildMainView(Context& c) {
     engine::GameObject* view = MakeView(c, "MAIN", "hub_title");
     // Child 1: the modes; child 2: the hint the hub hides when it starts.
-    engine::GameObject* modes = ui::MakeRect(c.e, "ModeGrid", view, {0.5f, 0.5f}, {0, 30}, {1800, 480});
+    engine::GameObject* modes =
+        ui::MakeRect(c.e, "ModeGrid", view, {0.5f, 0.5f}, {0, 30}, {1800, 480});
     w::Label(c.e, "MainHint", view, {0, 330}, {1200, 60}, "hub_hint", 40, {0.8f, 0.85f, 1, 1});
     struct Mode {
         const char* name;
@@ -89,11 +89,12 @@ void BuildMainView(Context& c) {
         const char* picture;
         engine::Color color;
     };
-    const Mode kModes[] = {{"Star", "mode_star", "UI/classic/weapon_7.png", {0.45f, 0.30f, 0.80f, 1}},
-                           {"Invade", "mode_invade", Art::kChestClosed, {0.80f, 0.35f, 0.30f, 1}},
-                           {"Battle", "mode_battle", "UI/classic/weapon_2.png", {0.25f, 0.55f, 0.85f, 1}},
-                           {"Run", "mode_run", Art::kStarLit, {0.30f, 0.65f, 0.40f, 1}},
-                           {"Sandbox", "mode_sandbox", Art::kShip, {0.85f, 0.55f, 0.20f, 1}}};
+    const Mode kModes[] = {
+        {"Star", "mode_star", "UI/classic/weapon_7.png", {0.45f, 0.30f, 0.80f, 1}},
+        {"Invade", "mode_invade", Art::kChestClosed, {0.80f, 0.35f, 0.30f, 1}},
+        {"Battle", "mode_battle", "UI/classic/weapon_2.png", {0.25f, 0.55f, 0.85f, 1}},
+        {"Run", "mode_run", Art::kStarLit, {0.30f, 0.65f, 0.40f, 1}},
+        {"Sandbox", "mode_sandbox", Art::kShip, {0.85f, 0.55f, 0.20f, 1}}};
     float x = -720;
     for (const Mode& mode : kModes) {
         engine::GameObject* card =
@@ -102,12 +103,14 @@ void BuildMainView(Context& c) {
         w::Picture(c.e, std::string(mode.name) + "_Icon", card, {0, 50}, {240, 240}, mode.picture);
         x += 360;
     }
-    engine::GameObject* bottom = ui::MakeRect(c.e, "MainButtons", view, {0.5f, 0.5f}, {0, -380}, {1800, 130});
+    engine::GameObject* bottom =
+        ui::MakeRect(c.e, "MainButtons", view, {0.5f, 0.5f}, {0, -380}, {1800, 130});
     HubButton(c, "Setting", bottom, {-540, 0}, {320, 110}, "hub_setting", w::kGrey);
     HubButton(c, "Daily", bottom, {-180, 0}, {320, 110}, "hub_daily", w::kOrange);
     HubButton(c, "CoinReward", bottom, {180, 0}, {320, 110}, "hub_coin_reward", w::kGreen);
     HubButton(c, "HubBack", bottom, {540, 0}, {320, 110}, "hub_menu", w::kBlue);
-    engine::UiImage* badge = w::Picture(c.e, "LangBadge", view, {-820, 440}, {120, 80}, Art::kFlagZh);
+    engine::UiImage* badge =
+        w::Picture(c.e, "LangBadge", view, {-820, 440}, {120, 80}, Art::kFlagZh);
     LocalizationImage* flag = badge->Object().Add<LocalizationImage>();
     flag->zh = Art::kFlagZh;
     flag->en = Art::kFlagEn;
@@ -124,8 +127,12 @@ void BuildEntryView(Context& c, const std::string& viewName, const std::string& 
         w::PlaceLabel(*card, {0, -200}, {480, 100});
         // A map's picture: a voxel prop of the mode, tinted per entry.
         const int index = static_cast<int>((x + 560) / 560);
-        const std::string picture = viewName == "MAP" ? (index == 0 ? Art::kShip : index == 1 ? Art::kTurret : Art::kCoin)
-                                                       : (index == 0 ? Art::kStarLit : index == 1 ? Art::kChestClosed : Art::kLock);
+        const std::string picture = viewName == "MAP" ? (index == 0   ? Art::kShip
+                                                         : index == 1 ? Art::kTurret
+                                                                      : Art::kCoin)
+                                                      : (index == 0   ? Art::kStarLit
+                                                         : index == 1 ? Art::kChestClosed
+                                                                      : Art::kLock);
         w::Picture(c.e, entry.button + "_Icon", card, {0, 60}, {320, 320}, picture);
         x += 560;
     }
@@ -139,10 +146,13 @@ void BuildStarView(Context& c) {
     const char* descs[] = {"star_ranked_desc", "star_endless_desc", "star_challenge_desc"};
     for (int i = 0; i < 3; ++i) {
         const float x = -560.0f + 560.0f * static_cast<float>(i);
-        engine::GameObject* card = HubButton(c, names[i], view, {x, 40}, {480, 520}, keys[i], w::kCard);
+        engine::GameObject* card =
+            HubButton(c, names[i], view, {x, 40}, {480, 520}, keys[i], w::kCard);
         w::PlaceLabel(*card, {0, 170}, {0, 0});
         w::Picture(c.e, std::string(names[i]) + "_Icon", card, {0, 10}, {260, 260},
-                   hub::Art::WeaponIcon(i == 0 ? 7 : i == 1 ? 11 : 12));
+                   hub::Art::WeaponIcon(i == 0   ? 7
+                                        : i == 1 ? 11
+                                                 : 12));
         w::Label(c.e, std::string(names[i]) + "_Desc", card, {0, -180}, {440, 80}, descs[i], 34,
                  {0.85f, 0.88f, 1, 1});
     }
@@ -161,8 +171,8 @@ void BuildBattleView(Context& c) {
         engine::ToggleGroup* toggles = row->Add<engine::ToggleGroup>();
         const char* keys[] = {key1, key2};
         for (int i = 0; i < 2; ++i) {
-            engine::Toggle* t = ui::MakeToggle(c.e, std::string(prefix) + std::to_string(i + 1), row,
-                                               {-60.0f + 460.0f * static_cast<float>(i), 0},
+            engine::Toggle* t = ui::MakeToggle(c.e, std::string(prefix) + std::to_string(i + 1),
+                                               row, {-60.0f + 460.0f * static_cast<float>(i), 0},
                                                {420, 150}, w::Authored(keys[i]));
             w::Localise(t->Object(), keys[i]);
             t->group = toggles;
@@ -173,7 +183,8 @@ void BuildBattleView(Context& c) {
             out.push_back(t);
         }
     };
-    group("BattleMaps", 160, "battle_map", "BattleMap", "battle_map_1", "battle_map_2", c.hub.battle_Maps);
+    group("BattleMaps", 160, "battle_map", "BattleMap", "battle_map_1", "battle_map_2",
+          c.hub.battle_Maps);
     group("BattleTeams", -120, "battle_team", "BattleTeam", "battle_team_1", "battle_team_2",
           c.hub.battle_Teams);
     HubButton(c, "BattleStart", view, {560, -420}, {420, 120}, "battle_start", w::kGreen);
@@ -189,9 +200,10 @@ void BuildSettingView(Context& c) {
         float min;
         float max;
     };
-    const Row kRows[] = {{"ViewSlider", "setting_view", CONTROL_TYPE::VIEW, 0, 10},
-                         {"SoundSlider", "setting_sound", CONTROL_TYPE::SOUND, 0, 100},
-                         {"SensitivitySlider", "setting_sensitivity", CONTROL_TYPE::SENSITIVITY, 1, 30}};
+    const Row kRows[] = {
+        {"ViewSlider", "setting_view", CONTROL_TYPE::VIEW, 0, 10},
+        {"SoundSlider", "setting_sound", CONTROL_TYPE::SOUND, 0, 100},
+        {"SensitivitySlider", "setting_sensitivity", CONTROL_TYPE::SENSITIVITY, 1, 30}};
     float y = 300;
     for (const Row& row : kRows) {
         w::Label(c.e, std::string(row.name) + "_Label", view, {-520, y}, {400, 90}, row.key, 48);
@@ -199,7 +211,8 @@ void BuildSettingView(Context& c) {
                                                 {0.08f, 0.10f, 0.18f, 1}, w::kOrange);
         slider->SetRange(row.min, row.max);
         slider->wholeNumbers = true;
-        engine::Text* number = w::Plain(c.e, std::string(row.name) + "_Value", view, {560, y}, {200, 90}, "", 48);
+        engine::Text* number =
+            w::Plain(c.e, std::string(row.name) + "_Value", view, {560, y}, {200, 90}, "", 48);
         ControlTool* tool = slider->Object().Add<ControlTool>();
         tool->type = row.type;
         tool->textCom = number;
@@ -207,13 +220,15 @@ void BuildSettingView(Context& c) {
         y -= 140;
     }
     w::Label(c.e, "Vibration_Label", view, {-520, y}, {400, 90}, "setting_vibration", 48);
-    engine::Toggle* vibration = ui::MakeToggle(c.e, "VibrationToggle", view, {80, y}, {300, 100}, w::Authored("setting_on"));
+    engine::Toggle* vibration = ui::MakeToggle(c.e, "VibrationToggle", view, {80, y}, {300, 100},
+                                               w::Authored("setting_on"));
     w::Localise(vibration->Object(), "setting_on");
     ControlTool* tool = vibration->Object().Add<ControlTool>();
     tool->type = CONTROL_TYPE::VIBRATION;
     y -= 140;
     w::Label(c.e, "Lang_Label", view, {-520, y}, {400, 90}, "setting_lang", 48);
-    w::Button(c.e, "LangBtn", view, {80, y}, {300, 100}, "setting_lang_name", w::kBlue, [] { ButtonMgr::changeLang(); });
+    w::Button(c.e, "LangBtn", view, {80, y}, {300, 100}, "setting_lang_name", w::kBlue,
+              [] { ButtonMgr::changeLang(); });
     engine::UiImage* badge = w::Picture(c.e, "LangFlag", view, {360, y}, {120, 80}, Art::kFlagZh);
     LocalizationImage* flag = badge->Object().Add<LocalizationImage>();
     flag->zh = Art::kFlagZh;
@@ -222,7 +237,8 @@ void BuildSettingView(Context& c) {
 }
 
 void BuildCoinBar(Context& c) {
-    engine::GameObject* bar = w::Panel(c.e, "CoinBar", c.root, {740, 450}, {340, 100}, {0.05f, 0.06f, 0.14f, 0.85f});
+    engine::GameObject* bar =
+        w::Panel(c.e, "CoinBar", c.root, {740, 450}, {340, 100}, {0.05f, 0.06f, 0.14f, 0.85f});
     w::Picture(c.e, "CoinIcon", bar, {-110, 0}, {80, 80}, Art::kCoin);
     c.hub.text_Coin = w::Plain(c.e, "CoinText", bar, {40, 0}, {200, 90}, "0", 54, w::kTitle);
 }
@@ -259,7 +275,8 @@ MainMgr* BuildClassicHub(engine::Engine& e, std::function<void()> onLeave) {
         hubMgr->clip_Click = engine::AudioClip::Load(*resources, "Sounds/classic_click");
         engine::GameObject* bgmObject = e.CreateObject("HubBgm", root);
         engine::AudioPlayerComponent* bgm = bgmObject->Add<engine::AudioPlayerComponent>();
-        if (auto music = engine::AudioClip::Load(*resources, "Sounds/classic_bgm")) bgm->Player().SetClip(*music);
+        if (auto music = engine::AudioClip::Load(*resources, "Sounds/classic_bgm"))
+            bgm->Player().SetClip(*music);
         bgm->Player().SetLoop(true);
         hubMgr->audio_BGM = bgm;
         hubMgr->audio_Click = e.CreateObject("HubClick", root)->Add<engine::AudioPlayerComponent>();

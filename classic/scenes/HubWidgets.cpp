@@ -21,7 +21,8 @@ std::string Authored(const std::string& key) {
 engine::Text* Label(engine::Engine& e, const std::string& name, engine::GameObject* parent,
                     glm::vec2 position, glm::vec2 size, const std::string& key, float fontSize,
                     engine::Color color) {
-    engine::Text* text = ui::MakeLabel(e, name, parent, position, size, Authored(key), fontSize, color);
+    engine::Text* text =
+        ui::MakeLabel(e, name, parent, position, size, Authored(key), fontSize, color);
     text->Object().Add<LocalizationText>()->key = key;
     return text;
 }
@@ -38,7 +39,8 @@ engine::Button* Button(engine::Engine& e, const std::string& name, engine::GameO
     engine::Button* button = ui::MakeButton(e, name, parent, position, size, Authored(key), color);
     if (engine::GameObject* label = button->Object().FindChild(name + "_Text")) {
         label->Add<LocalizationText>()->key = key;
-        if (engine::Text* text = label->Get<engine::Text>()) text->fontSize = std::min(size.y * 0.42f, 54.0f);
+        if (engine::Text* text = label->Get<engine::Text>())
+            text->fontSize = std::min(size.y * 0.42f, 54.0f);
     }
     if (click) button->onClick.AddListener(std::move(click));
     return button;
@@ -56,7 +58,8 @@ void PlaceLabel(engine::GameObject& button, glm::vec2 position, glm::vec2 size, 
     if (rect == nullptr) return;
     rect->position = position;
     if (size.x > 0 && size.y > 0) rect->size = size;
-    if (engine::Text* text = label->Get<engine::Text>(); text != nullptr && fontSize > 0) text->fontSize = fontSize;
+    if (engine::Text* text = label->Get<engine::Text>(); text != nullptr && fontSize > 0)
+        text->fontSize = fontSize;
 }
 
 engine::UiImage* Picture(engine::Engine& e, const std::string& name, engine::GameObject* parent,

@@ -25,6 +25,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStepper.h"
 #include "engine/core/ScenarioState.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/MemorySettings.h"
@@ -35,7 +36,6 @@
 #include "shell/FakeNativeSide.h"
 #include "shell/NewDataMgr.h"
 #include "shell/RewardNode.h"
-#include "engine/core/TemplateRegistry.h"
 #include "shell/scenes/ShellScenes.h"
 
 namespace Classic::testing {

@@ -45,10 +45,10 @@ protected:
 TEST_F(Daily, SevenClaimsOverEightDatesThenTheNextCycleWithCoinsOnly) {
     struct Day {
         const char* date;
-        int coins;           // after the claim
-        int unlocked;        // weapon unlocked by it, -1 none
+        int coins;     // after the claim
+        int unlocked;  // weapon unlocked by it, -1 none
     };
-    const Day days[] = {{"2026/12/23", 3, -1}, {"2026/12/24", 3, 4},  {"2026/12/25", 6, -1},
+    const Day days[] = {{"2026/12/23", 3, -1}, {"2026/12/24", 3, 4},   {"2026/12/25", 6, -1},
                         {"2026/12/26", 6, 8},  {"2026/12/27", 11, -1}, {"2026/12/28", 16, -1},
                         {"2026/12/29", 21, 12}};
     for (std::size_t i = 0; i < std::size(days); ++i) {

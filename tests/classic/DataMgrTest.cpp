@@ -26,7 +26,8 @@ TEST_F(Store, FreshInstallAnswersTheDefaults) {
     EXPECT_EQ(DataMgr::InvadeLevelUnlocks(), 1);
     EXPECT_EQ(DataMgr::InvadeLevelStars(), 0);
     EXPECT_TRUE(DataMgr::WeaponUnlocked(0));
-    for (int i = 1; i < DataMgr::kWeaponCount; ++i) EXPECT_FALSE(DataMgr::WeaponUnlocked(i)) << i;
+    for (int i = 1; i < DataMgr::kWeaponCount; ++i)
+        EXPECT_FALSE(DataMgr::WeaponUnlocked(i)) << i;
     EXPECT_FALSE(DataMgr::InvadeStarReward(30));
     EXPECT_FALSE(DataMgr::InvadeStarReward(60));
     EXPECT_TRUE(DataMgr::InvadeStarReward(45));  // any other number counts as claimed

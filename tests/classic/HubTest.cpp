@@ -66,7 +66,8 @@ TEST_F(HubScreen, AFreshInstallOpensOnTheDailyPanelWithNothingEarned) {
     hub.Switch_View(MAIN_VIEW::WEAPON);
     frames.Step();
     EXPECT_FALSE(Shown("Weapon0_Lock"));
-    for (int i = 1; i < 13; ++i) EXPECT_TRUE(Shown("Weapon" + std::to_string(i) + "_Lock")) << i;
+    for (int i = 1; i < 13; ++i)
+        EXPECT_TRUE(Shown("Weapon" + std::to_string(i) + "_Lock")) << i;
 }
 
 TEST_F(HubScreen, EveryViewSendsItsScreenNotice) {
@@ -82,8 +83,8 @@ TEST_F(HubScreen, EveryViewSendsItsScreenNotice) {
         const char* close;
     };
     const Case cases[] = {
-        {"Sandbox", "MAP", {5}, "MapClose"},     {"Run", "RUN", {5}, "RunClose"},
-        {"Star", "STAR", {5}, "StarClose"},      {"Battle", "BATTLE", {5}, "BattleClose"},
+        {"Sandbox", "MAP", {5}, "MapClose"},      {"Run", "RUN", {5}, "RunClose"},
+        {"Star", "STAR", {5}, "StarClose"},       {"Battle", "BATTLE", {5}, "BattleClose"},
         {"Invade", "INVADE", {5}, "InvadeClose"}, {"Setting", "SETTING", {4}, "SettingClose"},
         {"Daily", "DAILY", {9}, "DailyClose"},
     };
@@ -176,7 +177,8 @@ TEST_F(HubScreen, ModeButtonsHandOverTheirFieldsAndLoadLoading) {
         *row.field = 99;
         OpenHub();
         // The press's frame ends in Loading; the next would start its load of the mode.
-        for (const char* name : row.path) Press(name);
+        for (const char* name : row.path)
+            Press(name);
         EXPECT_EQ(engine.Scenes().ActiveName(), "Loading");
         EXPECT_EQ(DataMgr::NextScene, row.scene);
         EXPECT_EQ(*row.field, row.value);
@@ -202,7 +204,7 @@ TEST_F(HubScreen, TheInvadeViewOpensOnThePageOfTheNewestUnlockedLevel) {
         const char* first;  // number on the page's first button
         int openLevels;     // unlocked buttons on that page
     };
-    const Case cases[] = {{1, "1/10", "1", 1},  {9, "1/10", "1", 9},   {10, "2/10", "10", 1},
+    const Case cases[] = {{1, "1/10", "1", 1},   {9, "1/10", "1", 9},    {10, "2/10", "10", 1},
                           {19, "3/10", "19", 1}, {90, "10/10", "82", 9}, {1000, "10/10", "82", 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlocks);
@@ -215,7 +217,8 @@ TEST_F(HubScreen, TheInvadeViewOpensOnThePageOfTheNewestUnlockedLevel) {
         EXPECT_EQ(TextOf("InvadePage"), c.page);
         EXPECT_EQ(TextOf("Level1_Text"), c.first);
         int open = 0;
-        for (int i = 1; i <= 9; ++i) open += Interactable("Level" + std::to_string(i)) ? 1 : 0;
+        for (int i = 1; i <= 9; ++i)
+            open += Interactable("Level" + std::to_string(i)) ? 1 : 0;
         EXPECT_EQ(open, c.openLevels);
     }
 }
@@ -226,7 +229,8 @@ TEST_F(HubScreen, PagesStopAtTheirEnds) {
     Press("Invade");
     Press("InvadeLeft");
     EXPECT_EQ(TextOf("InvadePage"), "1/10");
-    for (int i = 0; i < 12; ++i) Press("InvadeRight");
+    for (int i = 0; i < 12; ++i)
+        Press("InvadeRight");
     EXPECT_EQ(TextOf("InvadePage"), "10/10");
     EXPECT_EQ(TextOf("Level1_Text"), "<hidden>");  // locked: no number
     EXPECT_EQ(hub.invadePageIndex, 9);
@@ -235,7 +239,8 @@ TEST_F(HubScreen, PagesStopAtTheirEnds) {
 
 TEST_F(HubScreen, ChestsOpenAtThirtyAndSixtyStarsAndPayOnce) {
     settings->SetInt("InvadeLevelUnlocks", 20);
-    for (int level = 0; level < 20; ++level) settings->SetInt("InvadeLevel_" + std::to_string(level) + "_Stars", 3);
+    for (int level = 0; level < 20; ++level)
+        settings->SetInt("InvadeLevel_" + std::to_string(level) + "_Stars", 3);
     DataMgr::FirstEnter = false;
     OpenHub();
     Press("Invade");
@@ -274,7 +279,8 @@ TEST_F(HubScreen, ChestsOpenAtThirtyAndSixtyStarsAndPayOnce) {
 
 TEST_F(HubScreen, AtTwentyNineStarsNoChestIsReady) {
     settings->SetInt("InvadeLevelUnlocks", 10);
-    for (int level = 0; level < 10; ++level) settings->SetInt("InvadeLevel_" + std::to_string(level) + "_Stars", level == 0 ? 2 : 3);
+    for (int level = 0; level < 10; ++level)
+        settings->SetInt("InvadeLevel_" + std::to_string(level) + "_Stars", level == 0 ? 2 : 3);
     DataMgr::FirstEnter = false;
     OpenHub();
     Press("Invade");

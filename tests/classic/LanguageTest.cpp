@@ -22,7 +22,8 @@ protected:
         std::set<std::string> keys;
         for (engine::GameObject* object : engine.Objects()) {
             if (object == nullptr) continue;
-            if (const LocalizationText* text = object->Get<LocalizationText>()) keys.insert(text->key);
+            if (const LocalizationText* text = object->Get<LocalizationText>())
+                keys.insert(text->key);
         }
         return keys;
     }
@@ -30,7 +31,8 @@ protected:
 
 TEST_F(Languages, EveryKeyInUseExistsInBothColumns) {
     std::set<std::string> keys;
-    for (const char* scene : {"ChooseScene", "Loading", "Star", "Invade", "Battle", "Run", "Game"}) {
+    for (const char* scene :
+         {"ChooseScene", "Loading", "Star", "Invade", "Battle", "Run", "Game"}) {
         DataMgr::NextScene = "ChooseScene";
         engine.Scenes().LoadNow(scene);
         const std::set<std::string> found = SceneKeys();
@@ -38,12 +40,16 @@ TEST_F(Languages, EveryKeyInUseExistsInBothColumns) {
         keys.insert(found.begin(), found.end());
     }
     // Keys the screens switch to at run time, and those of the tables.
-    keys.insert({"daily_get", "daily_received", "dialog_weapon", "dialog_turret", "dialog_ship", "currency"});
+    keys.insert({"daily_get", "daily_received", "dialog_weapon", "dialog_turret", "dialog_ship",
+                 "currency"});
     const ClassicTables tables = LoadClassicTables(*engine.Service<engine::PackagedFiles>());
     ASSERT_TRUE(tables) << tables.error;
-    for (const WeaponRow& row : tables.weapons) keys.insert(row.key);
-    for (const DailyRewardRow& row : tables.daily) keys.insert(row.desc);
-    for (const HubEntryRow& row : tables.entries) keys.insert(row.key);
+    for (const WeaponRow& row : tables.weapons)
+        keys.insert(row.key);
+    for (const DailyRewardRow& row : tables.daily)
+        keys.insert(row.desc);
+    for (const HubEntryRow& row : tables.entries)
+        keys.insert(row.key);
 
     const LocalizationManager& lang = LocalizationManager::GetInstance();
     for (const std::string& key : keys) {
@@ -71,7 +77,8 @@ TEST_F(Languages, TheLanguageButtonRewritesEveryLabelAndPictureInTheSameFrame) {
         if (const LocalizationText* text = object->Get<LocalizationText>()) {
             ++labels;
             const engine::Text* label = object->Get<engine::Text>();
-            EXPECT_EQ(label != nullptr ? label->text : "", lang.GetValue(text->key, "en").value_or("?"))
+            EXPECT_EQ(label != nullptr ? label->text : "",
+                      lang.GetValue(text->key, "en").value_or("?"))
                 << object->Name();
         }
         if (const LocalizationImage* image = object->Get<LocalizationImage>()) {

@@ -80,8 +80,11 @@ TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
         const char* scene;
         const char* view;
     };
-    const Case cases[] = {{"Star", "STAR"},     {"Invade", "INVADE"}, {"Battle", "BATTLE"},
-                          {"Run", "RUN"},       {"Game", "MAP"}};
+    const Case cases[] = {{"Star", "STAR"},
+                          {"Invade", "INVADE"},
+                          {"Battle", "BATTLE"},
+                          {"Run", "RUN"},
+                          {"Game", "MAP"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         engine.Scenes().LoadNow(c.scene);

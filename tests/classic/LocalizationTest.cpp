@@ -28,7 +28,10 @@ TEST(LangTable, LinesSplitAtTheirFirstTwoEqualsSigns) {
         {"plain", "a=甲=A\n", "a", "甲", "A"},
         {"an '=' in the English text", "sum=一加一=1+1=2\n", "sum", "一加一", "1+1=2"},
         {"CRLF", "b=乙=B\r\nc=丙=C\r\n", "b", "乙", "B"},
-        {"byte-order mark", "\xEF\xBB\xBF" "d=丁=D", "d", "丁", "D"},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "d=丁=D",
+         "d", "丁", "D"},
         {"no line feed at the end", "e=戊=E", "e", "戊", "E"},
         {"a written line break", "f=一\\n二=one\\ntwo", "f", "一\n二", "one\ntwo"},
         {"an empty English text", "g=己=\n", "g", "己", ""},
@@ -45,7 +48,8 @@ TEST(LangTable, LinesSplitAtTheirFirstTwoEqualsSigns) {
 
 TEST(LangTable, ShortLinesAreSkippedAndTheFirstOfTwoEntriesHolds) {
     engine::LogCapture log;
-    const Table table = LocalizationManager::Parse("only=one\n\nnone\nk=第一=first\r\nk=第二=second\n");
+    const Table table =
+        LocalizationManager::Parse("only=one\n\nnone\nk=第一=first\r\nk=第二=second\n");
     EXPECT_EQ(table.keys, (std::vector<std::string>{"k"}));
     EXPECT_EQ(table.zh.at("k"), "第一");
     EXPECT_EQ(table.en.at("k"), "first");

@@ -17,7 +17,8 @@ class Ranking : public ClassicFixture {
 protected:
     Ranking() {
         rank = engine.CreateObject("Rank")->Add<RankMgr>();
-        for (int i = 0; i < 47; ++i) rank->names.push_back("名字" + std::to_string(i));
+        for (int i = 0; i < 47; ++i)
+            rank->names.push_back("名字" + std::to_string(i));
     }
     RankMgr* rank = nullptr;
 };
@@ -104,7 +105,8 @@ TEST_F(Ranking, NameDrawsAreBoundedWhenThePoolRepeats) {
     random->Script(zeros);
     rank->SetRankList(false);
     std::set<std::string> names;
-    for (const RankingInfo& info : rank->list_Rank) names.insert(info.name);
+    for (const RankingInfo& info : rank->list_Rank)
+        names.insert(info.name);
     EXPECT_EQ(names.size(), 6u);
     EXPECT_EQ(rank->list_Rank[4].name, "戊");
 }

@@ -19,15 +19,22 @@ constexpr VoxColor Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 }
 
 namespace pal {
-constexpr VoxColor kGun = Rgb(96, 100, 114), kGunDark = Rgb(60, 62, 72), kGunLight = Rgb(150, 156, 172);
+constexpr VoxColor kGun = Rgb(96, 100, 114), kGunDark = Rgb(60, 62, 72),
+                   kGunLight = Rgb(150, 156, 172);
 constexpr VoxColor kWood = Rgb(150, 96, 56), kWoodDark = Rgb(108, 66, 38);
 constexpr VoxColor kOlive = Rgb(96, 112, 62), kSand = Rgb(190, 168, 112);
-constexpr VoxColor kGold = Rgb(232, 190, 66), kGoldDark = Rgb(184, 138, 40), kGoldLight = Rgb(252, 226, 120);
-constexpr VoxColor kWhite = Rgb(232, 236, 240), kCyan = Rgb(80, 226, 246), kBlue = Rgb(58, 110, 200);
-constexpr VoxColor kRed = Rgb(206, 62, 50), kRedDark = Rgb(150, 40, 36), kOrange = Rgb(240, 140, 40);
-constexpr VoxColor kPurple = Rgb(120, 70, 170), kViolet = Rgb(200, 120, 250), kGreen = Rgb(80, 170, 90);
-constexpr VoxColor kSteel = Rgb(150, 156, 168), kGrey = Rgb(120, 124, 132), kGreyDark = Rgb(84, 88, 96);
-constexpr VoxColor kNavy = Rgb(40, 58, 120), kCard = Rgb(62, 84, 160), kCardLight = Rgb(96, 124, 210);
+constexpr VoxColor kGold = Rgb(232, 190, 66), kGoldDark = Rgb(184, 138, 40),
+                   kGoldLight = Rgb(252, 226, 120);
+constexpr VoxColor kWhite = Rgb(232, 236, 240), kCyan = Rgb(80, 226, 246),
+                   kBlue = Rgb(58, 110, 200);
+constexpr VoxColor kRed = Rgb(206, 62, 50), kRedDark = Rgb(150, 40, 36),
+                   kOrange = Rgb(240, 140, 40);
+constexpr VoxColor kPurple = Rgb(120, 70, 170), kViolet = Rgb(200, 120, 250),
+                   kGreen = Rgb(80, 170, 90);
+constexpr VoxColor kSteel = Rgb(150, 156, 168), kGrey = Rgb(120, 124, 132),
+                   kGreyDark = Rgb(84, 88, 96);
+constexpr VoxColor kNavy = Rgb(40, 58, 120), kCard = Rgb(62, 84, 160),
+                   kCardLight = Rgb(96, 124, 210);
 }  // namespace pal
 
 // A model being painted: cells by position, later paint wins.
@@ -37,19 +44,22 @@ public:
     void Box(int x0, int y0, int z0, int x1, int y1, int z1, VoxColor c) {
         for (int x = std::max(x0, 0); x < std::min(x1, size_.x); ++x)
             for (int y = std::max(y0, 0); y < std::min(y1, size_.y); ++y)
-                for (int z = std::max(z0, 0); z < std::min(z1, size_.z); ++z) cells_[{x, y, z}] = c;
+                for (int z = std::max(z0, 0); z < std::min(z1, size_.z); ++z)
+                    cells_[{x, y, z}] = c;
     }
     void Cell(int x, int y, int z, VoxColor c) { Box(x, y, z, x + 1, y + 1, z + 1, c); }
     void Clear(int x0, int y0, int z0, int x1, int y1, int z1) {
         for (int x = x0; x < x1; ++x)
             for (int y = y0; y < y1; ++y)
-                for (int z = z0; z < z1; ++z) cells_.erase({x, y, z});
+                for (int z = z0; z < z1; ++z)
+                    cells_.erase({x, y, z});
     }
     // A bar along x of a round-ish section centred at (y, z) with radius r.
     void Tube(int x0, int x1, float cy, float cz, float r, VoxColor c) {
         for (int y = 0; y < size_.y; ++y)
             for (int z = 0; z < size_.z; ++z) {
-                const float dy = static_cast<float>(y) + 0.5f - cy, dz = static_cast<float>(z) + 0.5f - cz;
+                const float dy = static_cast<float>(y) + 0.5f - cy,
+                            dz = static_cast<float>(z) + 0.5f - cz;
                 if (dy * dy + dz * dz <= r * r) Box(x0, y, z, x1, y + 1, z + 1, c);
             }
     }
@@ -87,11 +97,12 @@ void TriggerGuard(Painter& p, int x, int z, int y0, int y1) {
 VoxModel Pistol(VoxColor body, VoxColor dark, VoxColor grip, bool big) {
     const int len = big ? 26 : 22;
     Painter p(len, 5, 16);
-    p.Box(2, 1, 10, len - 1, 4, 15, body);         // slide
-    p.Box(2, 1, 14, len - 1, 4, 15, dark);         // its top
-    for (int x = 4; x < 10; x += 2) p.Box(x, 0, 11, x + 1, 5, 14, dark);  // serrations
+    p.Box(2, 1, 10, len - 1, 4, 15, body);  // slide
+    p.Box(2, 1, 14, len - 1, 4, 15, dark);  // its top
+    for (int x = 4; x < 10; x += 2)
+        p.Box(x, 0, 11, x + 1, 5, 14, dark);           // serrations
     p.Box(len - 2, 2, 12, len, 3, 13, pal::kGunDark);  // muzzle
-    p.Box(3, 1, 8, len - 3, 4, 10, dark);          // frame
+    p.Box(3, 1, 8, len - 3, 4, 10, dark);              // frame
     Grip(p, 7, 0, 8, 1, 4, grip);
     TriggerGuard(p, 10, 8, 1, 4);
     if (big) p.Box(len - 7, 1, 15, len - 5, 4, 16, pal::kGoldDark);  // front sight
@@ -103,9 +114,9 @@ VoxModel Smg() {
     p.Box(6, 1, 8, 26, 4, 13, pal::kGun);
     p.Box(6, 1, 12, 26, 4, 13, pal::kGunLight);
     p.Tube(26, 33, 2.5f, 10.5f, 1.2f, pal::kGunDark);
-    p.Box(14, 1, 1, 17, 4, 8, pal::kGunDark);       // magazine
+    p.Box(14, 1, 1, 17, 4, 8, pal::kGunDark);  // magazine
     Grip(p, 9, 2, 8, 1, 4, pal::kGunDark);
-    p.Box(0, 2, 9, 6, 3, 10, pal::kGunDark);        // wire stock
+    p.Box(0, 2, 9, 6, 3, 10, pal::kGunDark);  // wire stock
     p.Box(0, 2, 6, 1, 3, 10, pal::kGunDark);
     p.Box(0, 2, 6, 6, 3, 7, pal::kGunDark);
     return p.Done();
@@ -113,14 +124,15 @@ VoxModel Smg() {
 
 VoxModel Rifle() {
     Painter p(46, 5, 18);
-    p.Box(0, 1, 5, 10, 4, 12, pal::kOlive);         // stock
-    p.Box(10, 1, 8, 32, 4, 14, pal::kGun);          // receiver
-    p.Box(14, 1, 14, 26, 4, 15, pal::kGunDark);     // rail
-    p.Box(32, 1, 9, 38, 4, 13, pal::kOlive);        // handguard
+    p.Box(0, 1, 5, 10, 4, 12, pal::kOlive);      // stock
+    p.Box(10, 1, 8, 32, 4, 14, pal::kGun);       // receiver
+    p.Box(14, 1, 14, 26, 4, 15, pal::kGunDark);  // rail
+    p.Box(32, 1, 9, 38, 4, 13, pal::kOlive);     // handguard
     p.Tube(38, 46, 2.5f, 11.0f, 1.1f, pal::kGunDark);
-    for (int z = 1; z < 8; ++z) p.Box(20 + (8 - z) / 3, 1, z, 24 + (8 - z) / 3, 4, z + 1, pal::kGunDark);  // curved mag
+    for (int z = 1; z < 8; ++z)
+        p.Box(20 + (8 - z) / 3, 1, z, 24 + (8 - z) / 3, 4, z + 1, pal::kGunDark);  // curved mag
     Grip(p, 14, 1, 8, 1, 4, pal::kGunDark);
-    p.Box(36, 1, 14, 37, 4, 16, pal::kGunDark);     // front sight
+    p.Box(36, 1, 14, 37, 4, 16, pal::kGunDark);  // front sight
     return p.Done();
 }
 
@@ -149,10 +161,10 @@ VoxModel MachineGun() {
     p.Box(10, 1, 13, 34, 6, 14, pal::kGunLight);
     p.Tube(34, 52, 3.5f, 10.5f, 1.5f, pal::kGunDark);
     p.Tube(34, 44, 3.5f, 10.5f, 2.5f, pal::kGreyDark);  // barrel jacket
-    p.Box(18, 0, 1, 28, 7, 7, pal::kOlive);            // ammunition box
+    p.Box(18, 0, 1, 28, 7, 7, pal::kOlive);             // ammunition box
     p.Box(18, 0, 6, 28, 7, 7, pal::kSand);
     Grip(p, 13, 1, 7, 2, 5, pal::kGunDark);
-    p.Box(44, 3, 0, 45, 4, 9, pal::kGunDark);          // bipod
+    p.Box(44, 3, 0, 45, 4, 9, pal::kGunDark);  // bipod
     p.Box(47, 3, 0, 48, 4, 9, pal::kGunDark);
     return p.Done();
 }
@@ -168,7 +180,7 @@ VoxModel Sniper() {
     p.Box(22, 2, 12, 24, 3, 13, pal::kGunDark);
     p.Box(28, 2, 12, 30, 3, 13, pal::kGunDark);
     Grip(p, 17, 1, 7, 1, 4, pal::kGunDark);
-    p.Box(24, 1, 4, 28, 4, 7, pal::kGunDark);          // magazine
+    p.Box(24, 1, 4, 28, 4, 7, pal::kGunDark);  // magazine
     return p.Done();
 }
 
@@ -177,11 +189,11 @@ VoxModel Rocket() {
     p.Tube(0, 44, 4.5f, 9.0f, 4.0f, pal::kOlive);
     p.Tube(0, 2, 4.5f, 9.0f, 4.0f, pal::kGunDark);
     p.Tube(42, 44, 4.5f, 9.0f, 4.5f, pal::kGunDark);
-    p.Tube(44, 50, 4.5f, 9.0f, 2.6f, pal::kRed);        // the rocket's nose
+    p.Tube(44, 50, 4.5f, 9.0f, 2.6f, pal::kRed);  // the rocket's nose
     p.Tube(48, 50, 4.5f, 9.0f, 1.4f, pal::kOrange);
-    p.Box(14, 3, 0, 18, 6, 6, pal::kGunDark);           // grips
+    p.Box(14, 3, 0, 18, 6, 6, pal::kGunDark);  // grips
     p.Box(26, 3, 1, 29, 6, 6, pal::kGunDark);
-    p.Box(20, 3, 13, 26, 6, 15, pal::kGunDark);         // sight
+    p.Box(20, 3, 13, 26, 6, 15, pal::kGunDark);  // sight
     p.Box(24, 4, 15, 25, 5, 16, pal::kRed);
     return p.Done();
 }
@@ -190,24 +202,25 @@ VoxModel Laser() {
     Painter p(44, 6, 16);
     p.Box(0, 1, 5, 10, 5, 11, pal::kWhite);
     p.Box(10, 1, 7, 32, 5, 14, pal::kWhite);
-    p.Box(10, 0, 10, 32, 6, 11, pal::kCyan);            // glowing strip
+    p.Box(10, 0, 10, 32, 6, 11, pal::kCyan);  // glowing strip
     p.Tube(32, 42, 3.0f, 10.5f, 1.6f, pal::kSteel);
     p.Tube(42, 44, 3.0f, 10.5f, 1.0f, pal::kCyan);
     p.Box(16, 1, 14, 24, 5, 15, pal::kBlue);
     Grip(p, 14, 1, 7, 1, 5, pal::kBlue);
-    p.Box(22, 1, 3, 26, 5, 7, pal::kCyan);               // cell
+    p.Box(22, 1, 3, 26, 5, 7, pal::kCyan);  // cell
     return p.Done();
 }
 
 VoxModel Grenade() {
     Painter p(40, 9, 18);
     p.Box(0, 3, 6, 10, 6, 12, pal::kGunDark);
-    p.Tube(10, 22, 4.5f, 9.0f, 4.3f, pal::kGun);         // drum
-    for (int x = 11; x < 22; x += 3) p.Tube(x, x + 1, 4.5f, 9.0f, 4.5f, pal::kGunLight);
+    p.Tube(10, 22, 4.5f, 9.0f, 4.3f, pal::kGun);  // drum
+    for (int x = 11; x < 22; x += 3)
+        p.Tube(x, x + 1, 4.5f, 9.0f, 4.5f, pal::kGunLight);
     p.Tube(22, 40, 4.5f, 11.0f, 2.5f, pal::kGunDark);
     p.Tube(36, 40, 4.5f, 11.0f, 2.8f, pal::kOrange);
     Grip(p, 13, 1, 5, 3, 6, pal::kGunDark);
-    p.Box(26, 3, 6, 32, 6, 9, pal::kOlive);               // fore grip
+    p.Box(26, 3, 6, 32, 6, 9, pal::kOlive);  // fore grip
     return p.Done();
 }
 
@@ -215,8 +228,9 @@ VoxModel Plasma() {
     Painter p(44, 9, 18);
     p.Box(0, 2, 5, 10, 7, 12, pal::kPurple);
     p.Box(10, 1, 5, 30, 8, 15, pal::kPurple);
-    p.Box(12, 0, 8, 28, 9, 12, pal::kViolet);             // coil
-    for (int x = 13; x < 28; x += 3) p.Box(x, 0, 7, x + 1, 9, 13, pal::kGunDark);
+    p.Box(12, 0, 8, 28, 9, 12, pal::kViolet);  // coil
+    for (int x = 13; x < 28; x += 3)
+        p.Box(x, 0, 7, x + 1, 9, 13, pal::kGunDark);
     p.Tube(30, 42, 4.5f, 10.0f, 3.0f, pal::kGunDark);
     p.Tube(38, 44, 4.5f, 10.0f, 2.0f, pal::kViolet);
     Grip(p, 14, 0, 5, 3, 6, pal::kGunDark);
@@ -225,16 +239,16 @@ VoxModel Plasma() {
 
 VoxModel Gatling() {
     Painter p(50, 11, 18);
-    p.Box(0, 2, 5, 14, 9, 14, pal::kGunDark);             // motor housing
+    p.Box(0, 2, 5, 14, 9, 14, pal::kGunDark);  // motor housing
     p.Box(2, 1, 7, 12, 10, 12, pal::kRed);
     for (int b = 0; b < 6; ++b) {
         const float a = static_cast<float>(b) * 1.0471976f;
         p.Tube(14, 48, 5.5f + 2.6f * std::cos(a), 9.5f + 2.6f * std::sin(a), 1.0f, pal::kGun);
     }
-    p.Tube(16, 18, 5.5f, 9.5f, 4.2f, pal::kGunDark);      // barrel clamps
+    p.Tube(16, 18, 5.5f, 9.5f, 4.2f, pal::kGunDark);  // barrel clamps
     p.Tube(40, 42, 5.5f, 9.5f, 4.2f, pal::kGunDark);
-    p.Box(4, 4, 0, 8, 7, 5, pal::kGunDark);                // handle
-    p.Box(4, 0, 12, 12, 2, 16, pal::kSand);                 // ammo belt feed
+    p.Box(4, 4, 0, 8, 7, 5, pal::kGunDark);  // handle
+    p.Box(4, 0, 12, 12, 2, 16, pal::kSand);  // ammo belt feed
     return p.Done();
 }
 
@@ -242,7 +256,8 @@ VoxModel Gatling() {
 void Disc(Painter& p, int cx, int cz, float r, int y0, int y1, VoxColor c) {
     for (int x = cx - static_cast<int>(r) - 1; x <= cx + static_cast<int>(r) + 1; ++x)
         for (int z = cz - static_cast<int>(r) - 1; z <= cz + static_cast<int>(r) + 1; ++z) {
-            const float dx = static_cast<float>(x - cx) + 0.5f, dz = static_cast<float>(z - cz) + 0.5f;
+            const float dx = static_cast<float>(x - cx) + 0.5f,
+                        dz = static_cast<float>(z - cz) + 0.5f;
             if (dx * dx + dz * dz <= r * r) p.Box(x, y0, z, x + 1, y1, z + 1, c);
         }
 }
@@ -252,7 +267,7 @@ VoxModel Coin() {
     Disc(p, 10, 10, 9.5f, 1, 3, pal::kGold);
     Disc(p, 10, 10, 7.0f, 0, 1, pal::kGoldDark);
     Disc(p, 10, 10, 5.5f, 0, 1, pal::kGold);
-    p.Box(9, 0, 5, 11, 1, 15, pal::kGoldLight);   // a cross: the revive mark
+    p.Box(9, 0, 5, 11, 1, 15, pal::kGoldLight);  // a cross: the revive mark
     p.Box(5, 0, 9, 15, 1, 11, pal::kGoldLight);
     return p.Done();
 }
@@ -261,18 +276,21 @@ VoxModel Chest(bool open) {
     Painter p(24, 16, 22);
     p.Box(1, 2, 0, 23, 14, 10, pal::kWood);
     p.Box(1, 2, 0, 23, 14, 1, pal::kWoodDark);
-    for (int x : {1, 11, 21}) p.Box(x, 1, 0, x + 2, 15, 10, pal::kGoldDark);  // bands
+    for (int x : {1, 11, 21})
+        p.Box(x, 1, 0, x + 2, 15, 10, pal::kGoldDark);  // bands
     if (open) {
         p.Clear(3, 4, 4, 21, 12, 10);
-        p.Box(3, 4, 4, 21, 12, 9, pal::kGold);         // the treasure
-        for (int x = 4; x < 21; x += 3) p.Box(x, 5, 9, x + 2, 11, 10, pal::kGoldLight);
-        p.Box(1, 13, 10, 23, 16, 22, pal::kWood);      // lid up at the back
+        p.Box(3, 4, 4, 21, 12, 9, pal::kGold);  // the treasure
+        for (int x = 4; x < 21; x += 3)
+            p.Box(x, 5, 9, x + 2, 11, 10, pal::kGoldLight);
+        p.Box(1, 13, 10, 23, 16, 22, pal::kWood);  // lid up at the back
         p.Box(1, 13, 10, 23, 14, 22, pal::kWoodDark);
     } else {
         p.Box(1, 2, 10, 23, 14, 15, pal::kWood);
         p.Box(1, 2, 14, 23, 14, 15, pal::kWoodDark);
-        for (int x : {1, 11, 21}) p.Box(x, 1, 10, x + 2, 15, 15, pal::kGoldDark);
-        p.Box(10, 0, 7, 14, 2, 12, pal::kGoldLight);   // clasp
+        for (int x : {1, 11, 21})
+            p.Box(x, 1, 10, x + 2, 15, 15, pal::kGoldDark);
+        p.Box(10, 0, 7, 14, 2, 12, pal::kGoldLight);  // clasp
     }
     return p.Done();
 }
@@ -281,8 +299,8 @@ VoxModel Lock() {
     Painter p(14, 4, 18);
     p.Box(1, 0, 0, 13, 4, 10, pal::kGold);
     p.Box(1, 0, 0, 13, 1, 1, pal::kGoldDark);
-    p.Box(6, 0, 3, 8, 1, 7, pal::kGunDark);            // keyhole
-    p.Box(3, 1, 10, 5, 3, 16, pal::kSteel);             // shackle
+    p.Box(6, 0, 3, 8, 1, 7, pal::kGunDark);  // keyhole
+    p.Box(3, 1, 10, 5, 3, 16, pal::kSteel);  // shackle
     p.Box(9, 1, 10, 11, 3, 16, pal::kSteel);
     p.Box(3, 1, 15, 11, 3, 17, pal::kSteel);
     return p.Done();
@@ -318,27 +336,27 @@ VoxModel Star(bool lit) {
 
 VoxModel Ship() {
     Painter p(36, 24, 12);
-    p.Box(4, 9, 2, 30, 15, 8, pal::kWhite);           // hull
+    p.Box(4, 9, 2, 30, 15, 8, pal::kWhite);  // hull
     p.Box(30, 10, 3, 34, 14, 7, pal::kWhite);
     p.Box(34, 11, 4, 36, 13, 6, pal::kRed);
-    p.Box(18, 10, 8, 28, 14, 10, pal::kCyan);          // canopy
-    for (int i = 0; i < 10; ++i) {                      // swept wings
+    p.Box(18, 10, 8, 28, 14, 10, pal::kCyan);  // canopy
+    for (int i = 0; i < 10; ++i) {             // swept wings
         p.Box(8 + i, 9 - i, 3, 18 + i / 2, 10 - i, 5, pal::kBlue);
         p.Box(8 + i, 14 + i, 3, 18 + i / 2, 15 + i, 5, pal::kBlue);
     }
-    p.Box(0, 10, 3, 4, 14, 7, pal::kGunDark);          // engine
+    p.Box(0, 10, 3, 4, 14, 7, pal::kGunDark);  // engine
     p.Box(0, 11, 4, 1, 13, 6, pal::kOrange);
     return p.Done();
 }
 
 VoxModel Turret() {
     Painter p(34, 14, 22);
-    p.Box(2, 1, 0, 18, 13, 4, pal::kGreyDark);         // base
-    p.Box(4, 3, 4, 16, 11, 12, pal::kSteel);           // mount
+    p.Box(2, 1, 0, 18, 13, 4, pal::kGreyDark);  // base
+    p.Box(4, 3, 4, 16, 11, 12, pal::kSteel);    // mount
     p.Box(4, 3, 11, 16, 11, 12, pal::kGrey);
-    p.Tube(16, 34, 7.0f, 9.0f, 1.8f, pal::kGunDark);   // barrels
+    p.Tube(16, 34, 7.0f, 9.0f, 1.8f, pal::kGunDark);  // barrels
     p.Tube(16, 30, 7.0f, 13.0f, 1.5f, pal::kGunDark);
-    p.Box(6, 5, 12, 14, 9, 16, pal::kRed);             // sensor
+    p.Box(6, 5, 12, 14, 9, 16, pal::kRed);  // sensor
     return p.Done();
 }
 
@@ -346,7 +364,9 @@ VoxModel Turret() {
 void Glyph(Painter& p, int x0, int z0, const char* const rows[7], VoxColor c) {
     for (int r = 0; r < 7; ++r)
         for (int col = 0; col < 5; ++col)
-            if (rows[r][col] == '#') p.Box(x0 + col * 2, 0, z0 + (6 - r) * 2, x0 + col * 2 + 2, 1, z0 + (6 - r) * 2 + 2, c);
+            if (rows[r][col] == '#')
+                p.Box(x0 + col * 2, 0, z0 + (6 - r) * 2, x0 + col * 2 + 2, 1, z0 + (6 - r) * 2 + 2,
+                      c);
 }
 
 VoxModel Badge(bool zh) {
@@ -354,11 +374,14 @@ VoxModel Badge(bool zh) {
     p.Box(0, 1, 0, 30, 3, 20, zh ? pal::kRed : pal::kBlue);
     p.Box(0, 1, 0, 30, 3, 1, zh ? pal::kRedDark : pal::kNavy);
     if (zh) {
-        static const char* const kZhong[7] = {"..#..", "#####", "#.#.#", "#.#.#", "#####", "..#..", "..#.."};
+        static const char* const kZhong[7] = {"..#..", "#####", "#.#.#", "#.#.#",
+                                              "#####", "..#..", "..#.."};
         Glyph(p, 10, 3, kZhong, pal::kGold);
     } else {
-        static const char* const kE[7] = {"#####", "#....", "#....", "####.", "#....", "#....", "#####"};
-        static const char* const kN[7] = {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "#...#"};
+        static const char* const kE[7] = {"#####", "#....", "#....", "####.",
+                                          "#....", "#....", "#####"};
+        static const char* const kN[7] = {"#...#", "##..#", "#.#.#", "#.#.#",
+                                          "#..##", "#...#", "#...#"};
         Glyph(p, 3, 3, kE, pal::kWhite);
         Glyph(p, 16, 3, kN, pal::kWhite);
     }
@@ -371,11 +394,13 @@ VoxModel Card(bool claimed) {
     const VoxColor face = claimed ? pal::kGreyDark : pal::kCard;
     p.Box(1, 1, 0, 33, 3, 34, face);
     p.Box(0, 1, 1, 34, 3, 33, face);
-    p.Box(2, 0, 2, 32, 1, 32, claimed ? pal::kGrey : pal::kCardLight);  // inner face
+    p.Box(2, 0, 2, 32, 1, 32, claimed ? pal::kGrey : pal::kCardLight);      // inner face
     p.Box(2, 0, 27, 32, 1, 31, claimed ? pal::kGreyDark : pal::kGoldDark);  // day ribbon
-    if (claimed) {  // a tick
-        for (int i = 0; i < 5; ++i) p.Box(8 + i, 0, 12 - i, 11 + i, 1, 15 - i, pal::kGreen);
-        for (int i = 0; i < 12; ++i) p.Box(13 + i, 0, 9 + i, 16 + i, 1, 12 + i, pal::kGreen);
+    if (claimed) {                                                          // a tick
+        for (int i = 0; i < 5; ++i)
+            p.Box(8 + i, 0, 12 - i, 11 + i, 1, 15 - i, pal::kGreen);
+        for (int i = 0; i < 12; ++i)
+            p.Box(13 + i, 0, 9 + i, 16 + i, 1, 12 + i, pal::kGreen);
     }
     return p.Done();
 }
@@ -388,7 +413,7 @@ VoxModel Tile(bool locked) {
     p.Box(2, 0, 2, 26, 1, 20, locked ? pal::kGrey : pal::kGoldLight);
     p.Box(2, 0, 2, 26, 1, 3, locked ? pal::kGreyDark : pal::kGoldDark);
     if (locked) {
-        p.Box(10, 0, 6, 18, 1, 13, pal::kGunDark);     // a small padlock
+        p.Box(10, 0, 6, 18, 1, 13, pal::kGunDark);  // a small padlock
         p.Box(11, 0, 13, 12, 1, 17, pal::kGunDark);
         p.Box(16, 0, 13, 17, 1, 17, pal::kGunDark);
         p.Box(11, 0, 16, 17, 1, 17, pal::kGunDark);
@@ -407,7 +432,8 @@ std::vector<DemoModel> MakeClassicModels() {
     add("weapon_1.vox", "gun 1: submachine gun", Smg());
     add("weapon_2.vox", "gun 2: assault rifle", Rifle());
     add("weapon_3.vox", "gun 3: pump shotgun", Shotgun(false));
-    add("weapon_4.vox", "gun 4: golden hand cannon", Pistol(pal::kGold, pal::kGoldDark, pal::kWoodDark, true));
+    add("weapon_4.vox", "gun 4: golden hand cannon",
+        Pistol(pal::kGold, pal::kGoldDark, pal::kWoodDark, true));
     add("weapon_5.vox", "gun 5: light machine gun (magazine, reloads)", MachineGun());
     add("weapon_6.vox", "gun 6: sniper rifle", Sniper());
     add("weapon_7.vox", "gun 7: rocket launcher", Rocket());
@@ -433,7 +459,8 @@ std::vector<DemoModel> MakeClassicModels() {
     return models;
 }
 
-std::vector<WrittenFile> WriteClassicFolder(const std::filesystem::path& folder, std::string& error) {
+std::vector<WrittenFile> WriteClassicFolder(const std::filesystem::path& folder,
+                                            std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {

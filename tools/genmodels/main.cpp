@@ -1,11 +1,11 @@
 // genmodels: writes the demo models, the figure parts and the classic hub's models, each folder
-// with its README (by default the source tree's content/demo/, content/figures/ and content/classic/).
-// Deterministic: running it again rewrites the same bytes.
+// with its README (by default the source tree's content/demo/, content/figures/ and
+// content/classic/). Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "DemoModels.h"
 #include "ClassicModels.h"
+#include "DemoModels.h"
 #include "FigureParts.h"
 
 int main(int argc, char** argv) {

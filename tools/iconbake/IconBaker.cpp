@@ -271,7 +271,8 @@ std::vector<IconEntry> IconBaker::ClassicIcons() {
         r.pitch = pitch;
         icons.push_back({"UI/classic/" + name + ".png", r});
     };
-    for (int i = 0; i < 13; ++i) model("weapon_" + std::to_string(i), 256, 0.0f, 8.0f);
+    for (int i = 0; i < 13; ++i)
+        model("weapon_" + std::to_string(i), 256, 0.0f, 8.0f);
     model("coin", 128, 0.0f, 0.0f);
     model("chest_closed", 192, 20.0f, 22.0f);
     model("chest_open", 192, 20.0f, 22.0f);

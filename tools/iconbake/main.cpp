@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     app.add_option("--pitch", request.pitch, "Degrees down onto the figure");
     app.add_option("--out", out, "PNG to write");
     app.add_flag("--icons", icons, "Rewrite the committed icons under content/Icons/");
-    app.add_flag("--classic", classic, "Rewrite the classic hub's pictures under content/UI/classic/");
+    app.add_flag("--classic", classic,
+                 "Rewrite the classic hub's pictures under content/UI/classic/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
     CLI11_PARSE(app, argc, argv);
 
