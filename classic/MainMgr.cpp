@@ -40,6 +40,7 @@ void MainMgr::OnCreated() {
     instance = this;
     token_ = engine::ScenarioState::Of(OwnerEngine()).Add([this](engine::ScenarioState& state) {
         if (!IsOpen()) return;
+        state.Set("mode", "HUB");
         state.Set("view", MainViewName(current_));
         state.Set("coins", DataMgr::ReviveCoinCount());
         state.Set("popup", Popup());

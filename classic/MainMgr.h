@@ -12,9 +12,9 @@
 // unlocked level, (unlocks - 1) / 9 at most 9; a chest's action checks its stored flag again at
 // claim time and is forgotten once run; an unknown button name only plays the click and logs.
 //
-// Publishes for scripted sessions: view, coins, popup (STAR_REWARD, RANKING, DIALOG or NONE),
-// message, notice (the last screen notice the hub sent), weapon_Index, invadePage, invadeStars,
-// dailyDays, dailyReceived, rankTab, lang.
+// Publishes for scripted sessions (while open): mode (HUB), view, coins, popup (STAR_REWARD,
+// RANKING, DIALOG or NONE), message, paused, notice (the last screen notice the hub sent),
+// weapon_Index, invadePage, invadeStars, dailyDays, dailyReceived, rankTab, lang.
 
 #include <array>
 #include <functional>

@@ -272,10 +272,10 @@ MainMgr* BuildClassicHub(engine::Engine& e, std::function<void()> onLeave) {
 
     // Sounds: the music loops on the hub's own player; the click has a player of its own.
     if (const engine::Resources* resources = e.Service<engine::Resources>()) {
-        hubMgr->clip_Click = engine::AudioClip::Load(*resources, "Sounds/classic_click");
+        hubMgr->clip_Click = engine::AudioClip::Load(*resources, "Sounds/classic/hub_click");
         engine::GameObject* bgmObject = e.CreateObject("HubBgm", root);
         engine::AudioPlayerComponent* bgm = bgmObject->Add<engine::AudioPlayerComponent>();
-        if (auto music = engine::AudioClip::Load(*resources, "Sounds/classic_bgm"))
+        if (auto music = engine::AudioClip::Load(*resources, "Sounds/classic/hub_bgm"))
             bgm->Player().SetClip(*music);
         bgm->Player().SetLoop(true);
         hubMgr->audio_BGM = bgm;

@@ -8,6 +8,7 @@
 #include "ClassicFixture.h"
 #include "classic/DailyMgr.h"
 #include "classic/InvadeLevelItem.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
@@ -339,6 +340,33 @@ TEST_F(HubScreen, RankButtonsOpenTheirTabWithNotice11AndASecondOpenRefreshes) {
     Press("Rank2");
     EXPECT_EQ(State("rankTab"), "2");
     EXPECT_EQ(TextOf("RankRow6_Rank"), "99999");
+}
+
+TEST_F(HubScreen, TheSettingsControlsStoreWholeNumbersAndTheVolumeReachesTheMusic) {
+    DataMgr::FirstEnter = false;
+    OpenHub();
+    EXPECT_GE(audio->Count(engine::AudioEventKind::Play, "hub_bgm"), 1u);
+    Press("Setting");
+    EXPECT_EQ(TextOf("ViewSlider_Value"), "0.5");
+    EXPECT_EQ(TextOf("SoundSlider_Value"), "100");
+    EXPECT_EQ(TextOf("SensitivitySlider_Value"), "1");
+    EXPECT_TRUE(ui.SetSlider("ViewSlider", 7));
+    EXPECT_TRUE(ui.SetSlider("SensitivitySlider", 25));
+    EXPECT_TRUE(ui.SetSlider("SoundSlider", 40));
+    EXPECT_EQ(settings->GetInt("View"), 7);
+    EXPECT_EQ(settings->GetInt("Sensitivity"), 25);
+    EXPECT_EQ(settings->GetInt("Sound"), 40);
+    EXPECT_EQ(TextOf("ViewSlider_Value"), "0.7");
+    EXPECT_EQ(TextOf("SensitivitySlider_Value"), "2.5");
+    EXPECT_EQ(TextOf("SoundSlider_Value"), "40");
+    const engine::AudioPlayerComponent* bgm = Hub().audio_BGM.Get();
+    ASSERT_NE(bgm, nullptr);
+    EXPECT_FLOAT_EQ(bgm->Player().Volume(), 0.4f);
+    EXPECT_TRUE(bgm->Player().IsPlaying());
+    EXPECT_TRUE(ui.SetSlider("SoundSlider", 0));
+    EXPECT_FALSE(bgm->Player().Enabled());
+    EXPECT_TRUE(ui.SetToggle("VibrationToggle", false));
+    EXPECT_FALSE(DataMgr::Vibration());
 }
 
 }  // namespace

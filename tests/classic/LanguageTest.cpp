@@ -89,6 +89,15 @@ TEST_F(Languages, TheLanguageButtonRewritesEveryLabelAndPictureInTheSameFrame) {
     EXPECT_GT(labels, 5);
     EXPECT_EQ(TextOf("SETTING_Title"), "Settings");
     EXPECT_EQ(State("lang"), "en");
+    // A language the table does not know leaves the pictures as they are.
+    LocalizationManager::GetInstance().setLang("fr");
+    frames.Step();
+    const engine::GameObject* flag = Find("LangFlag");
+    const engine::UiImage* badge = flag != nullptr ? flag->Get<engine::UiImage>() : nullptr;
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->picture, "UI/classic/flag_en.png");
+    EXPECT_EQ(TextOf("SETTING_Title"), "Settings");  // the English column
+    LocalizationManager::GetInstance().setLang("en");
     // Views opened later follow too.
     Press("SettingClose");
     EXPECT_EQ(TextOf("Star_Text"), "Star Arena");

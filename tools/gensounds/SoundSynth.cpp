@@ -425,8 +425,8 @@ std::vector<Sound> MakeAllSounds() {
         {"8统一攻击.wav", ToPcm(UnitAttack(), 0.8)},
         {"9爆炸.wav", ToPcm(Explosion(), 0.9)},
         {"10放置单位.wav", ToPcm(UnitPlaced(), 0.7)},
-        {"classic_bgm.wav", ToPcm(ClassicTune(), 0.8)},
-        {"classic_click.wav", ToPcm(ClassicClick(), 0.7)},
+        {"classic/hub_bgm.wav", ToPcm(ClassicTune(), 0.8)},
+        {"classic/hub_click.wav", ToPcm(ClassicClick(), 0.7)},
     };
 }
 

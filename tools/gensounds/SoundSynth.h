@@ -13,7 +13,7 @@ namespace gensounds {
 constexpr int kSampleRate = 22050;
 
 struct Sound {
-    /// File name under content/Sounds/, with extension.
+    /// File name under content/Sounds/, with extension (the classic hub's in classic/).
     std::string fileName;
     std::vector<std::int16_t> samples;
 };

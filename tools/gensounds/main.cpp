@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         const engine::ByteBuffer wav =
             engine::EncodeWav16Mono(sound.samples, gensounds::kSampleRate);
         const std::filesystem::path path = std::filesystem::path(out) / sound.fileName;
+        std::filesystem::create_directories(path.parent_path());
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(wav.data()),
                    static_cast<std::streamsize>(wav.size()));

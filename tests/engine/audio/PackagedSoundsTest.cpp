@@ -66,8 +66,9 @@ TEST_F(PackagedSounds, EveryCitySoundLoadsThroughResourcesAsAClip) {
 
 TEST_F(PackagedSounds, TheFolderStaysSmall) {
     std::uintmax_t total = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(files_.Root() / "Sounds")) {
-        total += entry.file_size();
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(files_.Root() / "Sounds")) {
+        if (entry.is_regular_file()) total += entry.file_size();
     }
     EXPECT_LT(total, 1024u * 1024u);
 }
