@@ -67,6 +67,15 @@ TEST_F(Store, CorruptValuesAreClampedWhenRead) {
     }
 }
 
+TEST_F(Store, ALaterCopyDestroysItselfAndTheFirstSurvivesSceneChanges) {
+    DataMgr& first = DataMgr::Instance();
+    engine.CreateObject("DataMgrCopy")->Add<DataMgr>();
+    frames.Step();
+    EXPECT_EQ(Find("DataMgrCopy"), nullptr);
+    engine.Scenes().LoadNow("Loading");
+    EXPECT_EQ(&DataMgr::Instance(), &first);
+}
+
 TEST_F(Store, TextInAnIntegerKeyReadsAsTheDefault) {
     settings->SetString("ReviveCoinCount", "lots");
     settings->SetString("InvadeLevelUnlocks", "ninety");

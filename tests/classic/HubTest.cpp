@@ -51,6 +51,7 @@ TEST_F(HubScreen, AFreshInstallOpensOnTheDailyPanelWithNothingEarned) {
     EXPECT_EQ(State("popup"), "NONE");
     EXPECT_EQ(TextOf("GetDaily_Text"), "领 取");
     EXPECT_TRUE(Shown("DailyDot"));
+    EXPECT_FALSE(Shown("MainHint"));  // the main panel's third child, hidden at every start
     // Underneath: page 1/10 with level 1 open, 0/90 stars, both chests closed and unavailable.
     EXPECT_EQ(hub.invadePageIndex, 0);
     hub.Switch_View(MAIN_VIEW::INVADE);
