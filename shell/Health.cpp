@@ -30,7 +30,9 @@ void Health::OnStart() {
         if (panel != nullptr) panel->SetActive(true);
         StartRoutine(DownHealthLater());
     }
-    if (engine::Settings* settings = OwnerEngine().Service<engine::Settings>()) {
+    // Only a first run takes the channel's language: a choice made since then is kept.
+    engine::Settings* settings = OwnerEngine().Service<engine::Settings>();
+    if (settings != nullptr && !settings->HasKey("lang")) {
         settings->SetString("lang", channel == "overseas" ? "en" : "zh");
     }
 }

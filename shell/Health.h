@@ -3,8 +3,8 @@
 // scene: Initialize (run once after the first scene has loaded) switches to it unless it is
 // already active. When the component starts it asks the host bridge for the distribution
 // channel: "none", "overseas" and "hwedu" get no notice and move on at once, every other channel
-// sees the panel `health` for 3 s. Then it stores "lang" ("en" overseas, else "zh") and loads
-// NextScene.
+// sees the panel `health` for 3 s. Then, when no "lang" is stored yet, it stores one ("en"
+// overseas, else "zh"), and loads NextScene.
 
 #include <string>
 

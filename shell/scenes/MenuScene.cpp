@@ -1,4 +1,6 @@
 // The start-up notice and the menu scene.
+#include "classic/MainMgr.h"
+#include "classic/scenes/ClassicScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/ui/Button.h"
@@ -134,6 +136,14 @@ ModeView* BuildModeView(engine::Engine& e, engine::GameObject* canvas, engine::O
         if (ModeView* mode = ref.Get()) mode->OnClick_StartBtn(9);
     });
     labBtn = lab->ObjectHandle();
+    // The classic hub, beside the lab's button; it opens over the menu.
+    ui::MakeButton(e, "ClassicBtn", panel, {-45, -320}, {250, 110}, "经典模式",
+                   {0.85f, 0.45f, 0.15f, 1.0f})
+        ->onClick.AddListener([] {
+            SoundMgr::Instance().PlayOneShot(Sounds::Click);
+            GameUI::HideView(View::ModeView);
+            if (Classic::MainMgr* hub = Classic::MainMgr::Instance()) hub->Open();
+        });
     return view;
 }
 
@@ -251,6 +261,9 @@ void BuildChooseScene(engine::Engine& e) {
 
     BuildLoadingScreen(e);
     e.CreateObject("NewMainMgr")->Add<NewMainMgr>();
+    Classic::BuildClassicHub(e, [] {
+        if (NewMainMgr* menu = NewMainMgr::Instance()) menu->Main_Home();
+    });
 }
 
 }  // namespace Tarnok

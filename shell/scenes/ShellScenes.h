@@ -5,8 +5,8 @@
 // ground, a voxel model, a text saying what the scene is and a button back to the menu.
 //
 // Object names the tests press by: MainStartBtn, MainSettingBtn; modeToggle_1, modeToggle_2,
-// ModeStartBtn, ModeBackBtn, LabBtn; SoundBtn, MusicBtn, YinsiBtn, SettingCloseBtn; BackBtn in the
-// stand-ins. Panels: MainView, ModeView, SettingView, health; the loading screen: NewLoadScene
+// ModeStartBtn, ModeBackBtn, LabBtn, ClassicBtn (opens the classic hub); SoundBtn, MusicBtn,
+// YinsiBtn, SettingCloseBtn; BackBtn in the stand-ins. Panels: MainView, ModeView, SettingView, health; the loading screen: NewLoadScene
 // with loadMask, loadFill, fpsText.
 
 namespace engine {

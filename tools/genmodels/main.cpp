@@ -1,10 +1,11 @@
-// genmodels: writes the demo models, the figure parts, the city's item models and the monster
-// lab's models, each folder with its README (by default the source tree's content/demo/,
-// content/figures/, content/city/items/ and content/lab/).
+// genmodels: writes the demo models, the figure parts, the city's item models, the monster lab's
+// models and the classic hub's models, each folder with its README (by default the source tree's
+// content/demo/, content/figures/, content/city/items/, content/lab/ and content/classic/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "ClassicModels.h"
 #include "DemoModels.h"
 #include "FigureParts.h"
 #include "ItemModels.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     app.add_option("--items", items, "Folder to write the city item .vox files to");
     std::string lab = BRICKFALL_SOURCE_DIR "/content/lab";
     app.add_option("--lab", lab, "Folder to write the monster lab's .vox files to");
+    std::string classic = BRICKFALL_SOURCE_DIR "/content/classic";
+    app.add_option("--classic", classic, "Folder to write the classic hub's .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
         const auto labFiles = genmodels::WriteLabFolder(lab, error);
         if (labFiles.empty()) files.clear();
         files.insert(files.end(), labFiles.begin(), labFiles.end());
+        const auto hub = genmodels::WriteClassicFolder(classic, error);
+        if (hub.empty()) files.clear();
+        files.insert(files.end(), hub.begin(), hub.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

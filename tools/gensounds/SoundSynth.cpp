@@ -87,7 +87,68 @@ Buffer BackgroundTune() {
     return canvas.Data();
 }
 
+// --- the classic hub's tune ------------------------------------------------------------------
+// 140 beats a minute, four bars of Am - F - C - G with a square-wave lead over a plucked bass:
+// about 6.9 s, looped without a seam like the background tune.
+
+Buffer ClassicTune() {
+    constexpr double beat = 60.0 / 140.0;
+    LoopCanvas canvas(16 * beat);
+    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
+    // The lead: eighth notes, -1 a rest.
+    const int lead[4][8] = {{76, -1, 72, 74, 76, -1, 79, 76},
+                            {77, -1, 76, 74, 72, -1, 69, -1},
+                            {72, 74, 76, -1, 79, 76, 74, 72},
+                            {74, -1, 71, 74, 79, -1, 78, 79}};
+    Noise noise(0xc1a5u);
+    for (int bar = 0; bar < 4; ++bar) {
+        const double barStart = bar * 4 * beat;
+        const int* chord = chords[bar];
+        for (int step = 0; step < 8; ++step) {
+            const double f = Midi(chord[step % 3] - 12);
+            canvas.Add(barStart + step * beat / 2, 0.35, [f](double t) {
+                const double phase = std::fmod(f * t, 1.0);
+                return 0.20 * Envelope(t, 0.003, 0.10) * (2.0 * phase - 1.0);
+            });
+            if (lead[bar][step] < 0) continue;
+            const double g = Midi(lead[bar][step]);
+            canvas.Add(barStart + step * beat / 2, 0.28, [g](double t) {
+                const double square = std::sin(2 * kPi * g * t) + std::sin(6 * kPi * g * t) / 3.0;
+                const double vibrato = 1.0 + 0.004 * std::sin(2 * kPi * 6.0 * t);
+                return 0.08 * Envelope(t, 0.01, 0.16) * square * vibrato;
+            });
+        }
+        for (int b = 0; b < 4; ++b) {
+            canvas.Add(barStart + b * beat, 0.25, [](double t) {
+                const double f = 55.0 + 80.0 * std::exp(-t / 0.025);
+                return 0.40 * Envelope(t, 0.002, 0.08) * std::sin(2 * kPi * f * t);
+            });
+            Buffer hat(Samples(0.05));
+            HighPass hp(6000.0);
+            for (double& v : hat)
+                v = hp(noise.Next());
+            canvas.Add(barStart + b * beat + beat / 2, 0.05, [hat](double t) {
+                const auto i = std::min(hat.size() - 1, Samples(t));
+                return 0.08 * Envelope(t, 0.001, 0.012) * hat[i];
+            });
+        }
+    }
+    return canvas.Data();
+}
+
 // --- effects -------------------------------------------------------------------------------
+
+// The classic hub's click: a short rising two-tone blip.
+Buffer ClassicClick() {
+    Buffer b(Samples(0.09));
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double f = t < 0.035 ? 880.0 : 1320.0;
+        b[i] = Envelope(t, 0.002, 0.03) * std::sin(2 * kPi * f * t);
+    }
+    FadeOut(b, 0.015);
+    return b;
+}
 
 Buffer Click() {
     Buffer b(Samples(0.06));
@@ -282,6 +343,8 @@ std::vector<Sound> MakeAllSounds() {
         {"8统一攻击.wav", ToPcm(UnitAttack(), 0.8)},
         {"9爆炸.wav", ToPcm(Explosion(), 0.9)},
         {"10放置单位.wav", ToPcm(UnitPlaced(), 0.7)},
+        {"classic/hub_bgm.wav", ToPcm(ClassicTune(), 0.8)},
+        {"classic/hub_click.wav", ToPcm(ClassicClick(), 0.7)},
     };
 }
 

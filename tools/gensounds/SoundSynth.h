@@ -1,7 +1,7 @@
 #pragma once
-// The synthesiser behind tools/gensounds: makes the city sandbox's twelve sound clips and the
-// monster lab's thirteen from
-// nothing but code (oscillators, noise, envelopes, filters), the same bytes on every run.
+// The synthesiser behind tools/gensounds: makes the city sandbox's twelve sound clips, the monster
+// lab's thirteen and the classic hub's music and click from nothing but code (oscillators, noise,
+// envelopes, filters), the same bytes on every run.
 // The tool writes them to content/Sounds/; a test checks the packaged files still match.
 
 #include <cstdint>
@@ -13,12 +13,12 @@ namespace gensounds {
 constexpr int kSampleRate = 22050;
 
 struct Sound {
-    /// File name under content/Sounds/, with extension.
+    /// File name under content/Sounds/, with extension (the classic hub's in classic/).
     std::string fileName;
     std::vector<std::int16_t> samples;
 };
 
-/// All twelve clips, in a fixed order.
+/// All fourteen clips, in a fixed order.
 std::vector<Sound> MakeAllSounds();
 
 /// The monster lab's thirteen clips (written under Lab/), named as its sound player asks.

@@ -1,5 +1,6 @@
-// gensounds: writes the city sandbox's and the lab's (Lab/) sound clips to a folder (by default the
-// source tree's content/Sounds/). Deterministic: running it again rewrites the same bytes.
+// gensounds: writes the city sandbox's, the lab's (Lab/) and the classic hub's (classic/) sound
+// clips to a folder (by default the source tree's content/Sounds/). Deterministic: running it
+// again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         const engine::ByteBuffer wav =
             engine::EncodeWav16Mono(sound.samples, gensounds::kSampleRate);
         const std::filesystem::path path = std::filesystem::path(out) / sound.fileName;
+        std::filesystem::create_directories(path.parent_path());
         std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(wav.data()),
                    static_cast<std::streamsize>(wav.size()));

@@ -270,4 +270,45 @@ std::vector<IconEntry> IconBaker::CommittedIcons() {
     return icons;
 }
 
+std::vector<IconEntry> IconBaker::ClassicIcons() {
+    std::vector<IconEntry> icons;
+    // Seen from the side the models face (+y in the model), a little from above for the props.
+    const auto model = [&](const std::string& name, int size, float yaw, float pitch) {
+        IconRequest r;
+        r.model = "classic/" + name + ".vox";
+        r.size = size;
+        r.yaw = yaw;
+        r.pitch = pitch;
+        icons.push_back({"UI/classic/" + name + ".png", r});
+    };
+    for (int i = 0; i < 13; ++i)
+        model("weapon_" + std::to_string(i), 256, 0.0f, 8.0f);
+    model("coin", 128, 0.0f, 0.0f);
+    model("chest_closed", 192, 20.0f, 22.0f);
+    model("chest_open", 192, 20.0f, 22.0f);
+    model("lock", 128, 0.0f, 0.0f);
+    model("star_empty", 128, 0.0f, 0.0f);
+    model("star_lit", 128, 0.0f, 0.0f);
+    model("ship", 192, 20.0f, 35.0f);
+    model("turret", 192, 25.0f, 15.0f);
+    model("flag_zh", 128, 0.0f, 0.0f);
+    model("flag_en", 128, 0.0f, 0.0f);
+    model("card", 192, 0.0f, 0.0f);
+    model("card_claimed", 192, 0.0f, 0.0f);
+    model("button", 192, 0.0f, 0.0f);
+    model("button_locked", 192, 0.0f, 0.0f);
+    return icons;
+}
+
+engine::Image IconBaker::Silhouette(const engine::Image& icon) {
+    engine::Image shadow = icon;
+    for (int y = 0; y < icon.height; ++y) {
+        for (int x = 0; x < icon.width; ++x) {
+            const engine::Rgba8 c = icon.At(x, y);
+            shadow.Set(x, y, {26, 28, 38, c.a});
+        }
+    }
+    return shadow;
+}
+
 }  // namespace iconbake

@@ -55,6 +55,10 @@ public:
 
     /// The icons committed under content/Icons/.
     static std::vector<IconEntry> CommittedIcons();
+    /// The classic hub's pictures under content/UI/classic/, from the models of content/classic/.
+    static std::vector<IconEntry> ClassicIcons();
+    /// A weapon's locked look: the icon's shape in one dark colour, its alpha kept.
+    static engine::Image Silhouette(const engine::Image& icon);
 
     /// The engine and render service the pictures are made in (defined in the .cpp).
     struct Session;

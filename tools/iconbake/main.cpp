@@ -3,6 +3,7 @@
 //   iconbake --figure humanoid_soldier --clip Aim --size 128 --yaw 30 --out soldier.png
 //   iconbake --model figures/car_wheel.vox --out wheel.png
 //   iconbake --icons            (rewrites content/Icons/figure_*.png and Icons/city/*.png)
+//   iconbake --classic          (rewrites content/UI/classic/*.png and the weapons' silhouettes)
 //   iconbake --sheet docs/figures.png
 //   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 #include <CLI/CLI.hpp>
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet;
-    bool icons = false, labIcons = false;
+    bool icons = false, labIcons = false, classic = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     app.add_option("--pitch", request.pitch, "Degrees down onto the figure");
     app.add_option("--out", out, "PNG to write");
     app.add_flag("--icons", icons, "Rewrite the committed icons under content/Icons/");
+    app.add_flag("--classic", classic,
+                 "Rewrite the classic hub's pictures under content/UI/classic/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
     app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
     CLI11_PARSE(app, argc, argv);
@@ -87,6 +90,19 @@ int main(int argc, char** argv) {
             const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
             if (!image || !image->SavePng(path)) return 1;
             std::printf("wrote %s\n", path.c_str());
+        }
+        return 0;
+    }
+    if (classic) {
+        for (const iconbake::IconEntry& icon : iconbake::IconBaker::ClassicIcons()) {
+            const auto image = baker->Bake(icon.request);
+            const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
+            if (!image || !image->SavePng(path)) return 1;
+            std::printf("wrote %s\n", path.c_str());
+            if (icon.path.find("weapon_") == std::string::npos) continue;
+            const std::string shadow = path.substr(0, path.size() - 4) + "_shadow.png";
+            if (!iconbake::IconBaker::Silhouette(*image).SavePng(shadow)) return 1;
+            std::printf("wrote %s\n", shadow.c_str());
         }
         return 0;
     }

@@ -5,7 +5,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "classic/ClassicTables.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/tables/TableSchema.h"
@@ -16,21 +18,45 @@ namespace {
 
 using Checker = std::function<TableCheck(const PackagedFiles&, std::string_view)>;
 
-// File name -> the check of its schema.
+// File name (under content/tables/) -> the check of its schema.
 std::map<std::string, Checker> Schemas() {
     return {
         {"menu_modes.json",
          [](const PackagedFiles& f, std::string_view p) {
              return Tarnok::ModeDescSchema().Check(f, p);
          }},
+        {"classic/weapons.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::WeaponSchema().Check(f, p);
+         }},
+        {"classic/daily_rewards.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::DailyRewardSchema().Check(f, p);
+         }},
+        {"classic/rank_names.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::RankNameSchema().Check(f, p);
+         }},
+        {"classic/hub_entries.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::HubEntrySchema().Check(f, p);
+         }},
     };
+}
+
+// Table files of content/tables/ and its game folders, as "name" or "folder/name".
+std::vector<std::string> TableFiles(const PackagedFiles& files) {
+    std::vector<std::string> names = files.List("tables");
+    for (const std::string& name : files.List("tables/classic"))
+        names.push_back("classic/" + name);
+    return names;
 }
 
 TEST(CommittedTables, EveryTableLoadsCleanlyAgainstItsSchema) {
     const PackagedFiles files(PackagedFiles::FindContentRoot());
     const std::map<std::string, Checker> schemas = Schemas();
     int checked = 0;
-    for (const std::string& name : files.List("tables")) {
+    for (const std::string& name : TableFiles(files)) {
         if (name.size() < 5 || name.substr(name.size() - 5) != ".json") continue;
         SCOPED_TRACE(name);
         const auto schema = schemas.find(name);

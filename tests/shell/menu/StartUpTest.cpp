@@ -70,6 +70,17 @@ TEST_F(StartUp, TheChannelDecidesTheNoticeAndTheLanguage) {
     }
 }
 
+// A language the player chose survives a restart: the notice writes one only when none is stored.
+TEST_F(StartUp, AStoredLanguageIsKept) {
+    Constant& bridge = Constant::Instance();
+    bridge.isTest = false;
+    bridge.sChannel = "overseas";
+    settings->SetString("lang", "zh");
+    engine.Scenes().LoadNow("health");
+    frames.Step();
+    EXPECT_EQ(settings->GetString("lang"), "zh");
+}
+
 TEST_F(StartUp, TallScreensAreSetTo720LinesAndSmallOnesAreLeftAlone) {
     struct Case {
         engine::PlatformKind kind;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/genmodels/ClassicModels.h"
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
 #include "tools/genmodels/ItemModels.h"
@@ -150,6 +151,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
                             "items", &genmodels::WriteItemFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "lab", "lab",
                             &genmodels::WriteLabFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "classic", "classic",
+                            &genmodels::WriteClassicFolder);
 }
 
 }  // namespace

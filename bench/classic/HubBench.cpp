@@ -1,0 +1,131 @@
+// The classic hub's costs against their budgets: building the hub (its nine views, popups and
+// tables) under 100 ms, the whole menu scene with it, switching a view within a frame, and the
+// build of a mode's stand-in (the frame Loading hands over in) under 50 ms. Each prints its
+// ratio to its budget at the end, and the hub's share of the menu scene.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "classic/DataMgr.h"
+#include "classic/MainMgr.h"
+#include "classic/scenes/ClassicScenes.h"
+#include "engine/audio/EngineAudio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameStepper.h"
+#include "engine/resources/PackagedFiles.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/MemorySettings.h"
+#include "shell/scenes/ShellScenes.h"
+
+namespace {
+
+struct World {
+    engine::LogCapture quiet;
+    engine::Engine engine{{.jobMode = engine::JobMode::NextFrame}};
+    engine::FrameStepper frames{engine};
+    World() {
+        const auto& files = engine.SetService(std::make_unique<engine::PackagedFiles>(
+            std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"));
+        engine.SetService(std::make_unique<engine::Resources>(files));
+        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
+        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
+        Tarnok::RegisterShellScenes(engine);
+        Classic::RegisterClassicScenes(engine);
+        engine.Scenes().Register("HubOnly",
+                                 [](engine::Engine& e) { Classic::BuildClassicHub(e, {}); });
+        engine.Scenes().Register("Empty", [](engine::Engine&) {});
+    }
+};
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+// One scene built and its created hooks run, from an empty scene.
+void BuildScene(benchmark::State& state, const char* scene) {
+    World& w = TheWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.engine.Scenes().LoadNow("Empty");
+        state.ResumeTiming();
+        w.engine.Scenes().LoadNow(scene);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_HubBuild(benchmark::State& state) {
+    BuildScene(state, "HubOnly");
+}
+BENCHMARK(BM_HubBuild)->Unit(benchmark::kMillisecond);
+
+void BM_MenuSceneWithHub(benchmark::State& state) {
+    BuildScene(state, "ChooseScene");
+}
+BENCHMARK(BM_MenuSceneWithHub)->Unit(benchmark::kMillisecond);
+
+// The frame in which Loading hands over: the stand-in is built and runs its first frame.
+void BM_StandInHandOver(benchmark::State& state) {
+    World& w = TheWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.engine.Scenes().LoadNow("Empty");
+        state.ResumeTiming();
+        w.engine.Scenes().LoadNow("Star");
+        w.frames.Step();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StandInHandOver)->Unit(benchmark::kMillisecond);
+
+// Opening a view and the frame after it.
+void BM_SwitchView(benchmark::State& state) {
+    World& w = TheWorld();
+    w.engine.Scenes().LoadNow("HubOnly");
+    Classic::MainMgr* hub = Classic::MainMgr::Instance();
+    hub->Open();
+    w.frames.Step();
+    int i = 0;
+    for (auto _ : state) {
+        hub->Switch_View(static_cast<Classic::MAIN_VIEW>(i++ % 9));
+        w.frames.Step();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SwitchView)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            ms[run.benchmark_name()] = run.GetAdjustedRealTime();  // in the run's unit (ms)
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> ms;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto& t = reporter.ms;
+    const auto ratio = [&](const char* name, double budget, const char* what) {
+        if (t.count(name)) std::printf("ratio %s / %s = %.3f\n", name, what, t.at(name) / budget);
+    };
+    ratio("BM_HubBuild", 100.0, "100 ms budget");
+    ratio("BM_StandInHandOver", 50.0, "50 ms frame budget");
+    ratio("BM_SwitchView", 1000.0 / 60.0, "one 60 Hz frame");
+    if (t.count("BM_HubBuild") && t.count("BM_MenuSceneWithHub"))
+        std::printf("ratio BM_HubBuild / BM_MenuSceneWithHub = %.2f\n",
+                    t.at("BM_HubBuild") / t.at("BM_MenuSceneWithHub"));
+    benchmark::Shutdown();
+    return 0;
+}
