@@ -1,9 +1,11 @@
-// genmodels: writes the demo models and the figure parts, each folder with its README (by
-// default the source tree's content/demo/ and content/figures/).
+// genmodels: writes the demo models, the figure parts and the city's buildings and props, each
+// folder with its README (by default the source tree's content/demo/, content/figures/ and
+// content/city/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "CityModels.h"
 #include "DemoModels.h"
 #include "FigureParts.h"
 
@@ -11,8 +13,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes the demo voxel models"};
     std::string out = BRICKFALL_SOURCE_DIR "/content/demo";
     std::string figures = BRICKFALL_SOURCE_DIR "/content/figures";
+    std::string city = BRICKFALL_SOURCE_DIR "/content/city";
     app.add_option("--out", out, "Folder to write the demo .vox files to");
     app.add_option("--figures", figures, "Folder to write the figure part .vox files to");
+    app.add_option("--city", city, "Folder to write the city's building and prop .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -21,6 +25,11 @@ int main(int argc, char** argv) {
         const auto parts = genmodels::WriteFigureFolder(figures, error);
         if (parts.empty()) files.clear();
         files.insert(files.end(), parts.begin(), parts.end());
+    }
+    if (!files.empty()) {
+        const auto models = genmodels::WriteCityFolder(city, error);
+        if (models.empty()) files.clear();
+        files.insert(files.end(), models.begin(), models.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

@@ -4,6 +4,7 @@
 //   iconbake --model figures/car_wheel.vox --out wheel.png
 //   iconbake --icons            (rewrites content/Icons/figure_*.png)
 //   iconbake --sheet docs/figures.png
+//   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
@@ -12,7 +13,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
-    std::string out = "icon.png", sheet;
+    std::string out = "icon.png", sheet, citySheet;
     bool icons = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "PNG to write");
     app.add_flag("--icons", icons, "Rewrite the committed icons under content/Icons/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
+    app.add_option("--city-sheet", citySheet,
+                   "Write the contact sheet of the city's buildings and props to this PNG");
     CLI11_PARSE(app, argc, argv);
 
     auto baker = iconbake::IconBaker::Create();
@@ -31,6 +34,12 @@ int main(int argc, char** argv) {
     if (!sheet.empty()) {
         if (!baker->ContactSheet(1800, 560).SavePng(sheet)) return 1;
         std::printf("wrote %s\n", sheet.c_str());
+        return 0;
+    }
+    if (!citySheet.empty()) {
+        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city", 8, 200).SavePng(citySheet))
+            return 1;
+        std::printf("wrote %s\n", citySheet.c_str());
         return 0;
     }
     if (icons) {
