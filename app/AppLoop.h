@@ -1,8 +1,14 @@
 #pragma once
 // The app's run modes over an engine whose scenes are registered: a real window (resizable,
-// the mouse drags the orbiting camera), offscreen frames written to a PNG, or plain headless
-// frames without any drawing. main() parses the command line into AppOptions and calls RunApp.
+// the mouse drags the orbiting camera, capped to the display's refresh or the target frame
+// rate), offscreen frames written to a PNG, plain headless frames without any drawing, or a
+// scripted session played from a file (ScriptedSession). main() parses the command line into
+// AppOptions, opens the display with OpenDisplay() before the engine starts any thread, and
+// calls RunApp.
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace CLI {
@@ -10,7 +16,9 @@ class App;
 }
 namespace engine {
 class Engine;
-}
+class Renderer;
+class Window;
+}  // namespace engine
 
 namespace app {
 
@@ -22,12 +30,41 @@ struct AppOptions {
     std::string scene;       ///< empty: the default scene
     int width = 1280;
     int height = 720;
+    bool stats = false;  ///< print frame times, draw calls, triangles and peak memory at exit
+    std::string script;  ///< with --headless: play this session script
+    std::string report;  ///< JSON report of a scripted session
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;        ///< stored settings for this run; empty: the user's data folder
+    std::string screenshotDir;  ///< where a script's `shot` pictures go (and turns drawing on)
+    std::string record;         ///< window: write the player's actions as a session script
 };
 
-/// Adds --headless, --frames, --screenshot, --scene, --width and --height.
+/// Adds every option above to the command line.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
-/// Runs the app; returns the process exit code (2 for an unknown scene, 1 when a screenshot
-/// was asked for and could not be written).
-int RunApp(engine::Engine& engine, AppOptions options);
+
+/// A window and a renderer on it, or nothing.
+struct Display {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    ~Display();
+    Display();
+    Display(Display&&) noexcept;
+    Display& operator=(Display&&) noexcept;
+};
+
+/// Whether the options need drawing (a window, a screenshot, a script's pictures).
+bool WantsDrawing(const AppOptions& options);
+/// Opens what the options need to draw. Returns 0, or the exit code after one line on stderr
+/// saying what is missing (no display: 1, with a hint at --headless and --screenshot).
+int OpenDisplay(const AppOptions& options, Display& display);
+
+/// Checks the options that need no engine (the script parses, --data-dir is usable). Returns 0
+/// or the exit code after a message on stderr.
+int CheckOptions(const AppOptions& options);
+
+/// Runs the app; returns the process exit code: 2 for an unknown scene or a bad script or data
+/// folder, 1 when something asked for (a screenshot, an expectation) did not come out, 3 for a
+/// script's press of a missing or covered control, 128 + signal after SIGTERM or SIGINT.
+int RunApp(engine::Engine& engine, AppOptions options, Display display);
 
 }  // namespace app

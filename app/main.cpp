@@ -1,13 +1,17 @@
-// Brickfall: the game collection's entry point. Wires the backends, registers the scenes and
-// hands over to the app loop (a window, offscreen screenshots, or headless frames).
+// Brickfall: the game collection's entry point. Opens the display first (before any thread or
+// the sound device starts), wires the backends, registers the scenes and hands over to the app
+// loop (a window, offscreen screenshots, headless frames or a scripted session).
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "AppLoop.h"
+#include "ScriptedSession.h"
 #include "ShellApp.h"
 #include "engine/audio/EngineAudio.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "shell/ShellServices.h"
 #include "shell/scenes/DemoScenes.h"
@@ -17,13 +21,37 @@ int main(int argc, char** argv) {
     CLI::App cli{"Brickfall"};
     app::AppOptions options;
     app::AddAppOptions(cli, options);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help answers 0; every wrong command line answers 2, as other bad input does.
+        return cli.exit(error) == 0 ? 0 : 2;
+    }
     options.framesGiven = cli.count("--frames") > 0;
 
-    // One worker per hardware thread besides the main one (the pool refuses more).
+    if (const int code = app::CheckOptions(options); code != 0) return code;
+    if (!options.dataDir.empty()) {
+        std::string error;
+        if (!app::PrepareDataDir(options.dataDir, error)) {
+            std::fprintf(stderr, "Brickfall: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    app::Display display;
+    if (const int code = app::OpenDisplay(options, display); code != 0) return code;
+
+    // One worker per hardware thread besides the main one (the pool refuses more). A scripted
+    // session runs its jobs at frame starts instead, so a replay comes out the same every time.
+    const bool scripted = !options.script.empty();
     const int workers = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()) - 1);
-    engine::Engine engine({.jobMode = engine::JobMode::Workers, .workers = workers});
-    Tarnok::InstallShellServices(engine, {});
+    engine::Engine engine(
+        {.jobMode = scripted ? engine::JobMode::NextFrame : engine::JobMode::Workers,
+         .workers = workers});
+    if (options.seed || scripted)
+        engine.SetService(std::make_unique<engine::Random>(options.seed.value_or(0)));
+    Tarnok::ShellServiceOptions services;
+    if (!options.dataDir.empty()) services.settingsPath = app::SettingsPathFor(options);
+    Tarnok::InstallShellServices(engine, std::move(services));
     Tarnok::RegisterDemoScenes(engine);
     Frangor::RegisterDestructionDemo(engine);
     // From the start-up notice the menu starts the music itself (and this only says whether it
@@ -39,5 +67,5 @@ int main(int argc, char** argv) {
         }
     });
     app::SetUpShell(engine, options);
-    return app::RunApp(engine, options);
+    return app::RunApp(engine, options, std::move(display));
 }

@@ -4,7 +4,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 
@@ -40,8 +43,33 @@ std::optional<Image> Image::Load(const std::string& path) {
 }
 
 bool Image::SavePng(const std::string& path) const {
-    if (Empty() || stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
-        Log::Warning("Image: cannot write '" + path + "'");
+    // Encoded in memory first, then written with every write and the close checked: the file
+    // writer of the encoder reports success on a full disk and leaves a truncated picture.
+    std::vector<std::uint8_t> png;
+    const auto collect = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (Empty() ||
+        stbi_write_png_to_func(collect, &png, width, height, 4, rgba.data(), width * 4) == 0) {
+        Log::Warning("Image: cannot encode '" + path + "'");
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        Log::Warning("Image: cannot write '" + path + "': " + std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    ok = std::fflush(file) == 0 && ok;
+    const int error = ok ? 0 : errno;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        Log::Warning("Image: cannot write '" + path + "': " + std::strerror(error ? error : errno));
+        // Not a picture anyone should open: a truncated file goes (a device stays).
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
         return false;
     }
     return true;

@@ -22,7 +22,8 @@ struct Image {
     static Image Filled(int width, int height, Rgba8 colour);
     /// Loads a PNG (or any format stb_image reads) as RGBA8; nullopt and a warning on failure.
     static std::optional<Image> Load(const std::string& path);
-    /// Writes a PNG; false and a warning on failure.
+    /// Writes a PNG; false and a warning when any write or the close fails (a partial file is
+    /// removed).
     bool SavePng(const std::string& path) const;
 
     bool Empty() const { return width <= 0 || height <= 0; }

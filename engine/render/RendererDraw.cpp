@@ -534,6 +534,11 @@ void Renderer::Impl::Draw(const RenderFrame& frame, GLuint fbo, glm::ivec2 size,
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    // Hands the frame's commands to the driver. A buffer swap does that for a window, but a
+    // frame drawn into a render target (or on a surface whose swap does nothing) would otherwise
+    // leave them queued: a frame without a framebuffer change (the menu: screen items only)
+    // never flushed, and the queue grew by every frame's commands.
+    glFlush();
     stats.drawCalls += stats.shadowDrawCalls;
     stats.triangles += stats.shadowTriangles;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ScenarioState.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/RigidBody.h"
@@ -256,6 +257,27 @@ public:
     }
 };
 
+// What the scene publishes to scripted sessions: the model shown, the building's cells left and
+// the debris pieces in flight.
+class DemoStatePublisher final : public engine::ComponentOf<DemoStatePublisher> {
+public:
+    engine::Ref<DynamicVoxelObj> building;
+    engine::Ref<VoxFileDataProvider> provider;
+
+    void OnCreated() override {
+        token_ = engine::ScenarioState::Of(OwnerEngine()).Add([this](engine::ScenarioState& state) {
+            state.Set("debris", OwnerEngine().FindAll<DestroyVoxelObj>().size());
+            const DynamicVoxelObj* target = building.Get();
+            state.Set("buildingCells", target ? target->ActiveVoxelCount() : 0);
+            const VoxFileDataProvider* source = provider.Get();
+            state.Set("model", source ? source->modelPath : std::string());
+        });
+    }
+
+private:
+    engine::ScenarioState::Token token_;
+};
+
 struct Controls {
     engine::Ref<SphereHit> sphereHit;
     engine::Ref<ClickToDestroy> clickToDestroy;
@@ -471,6 +493,9 @@ void BuildDestructionDemo(engine::Engine& e) {
     VoxFileDataProvider* provider = building->Add<VoxFileDataProvider>();
     provider->modelPath = kDestructionDemoModel;
     building->Add<Mod_DestructionForce>()->destructionForce = 4.0f;
+    DemoStatePublisher* publisher = building->Add<DemoStatePublisher>();
+    publisher->building = engine::Ref<DynamicVoxelObj>(obj);
+    publisher->provider = engine::Ref<VoxFileDataProvider>(provider);
 
     // The camera orbits a point half-way up a building of about 12 m.
     GameObject* focus = e.CreateObject("Focus");

@@ -25,16 +25,22 @@ struct AppRun {
 // driver's own allocations at exit from modules it has already unloaded (no name to suppress);
 // leak checks of our drawing code are made in-process by the render tests, which pin the driver.
 AppRun RunApp(const std::string& args, const std::string& videoDriver = "offscreen",
-              bool opensGl = true) {
+              bool opensGl = true, const std::string& asanOptions = "") {
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() / ("brickfall-app-" + std::to_string(getpid()));
     const std::string leaks =
-        opensGl ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " : "";
+        opensGl
+            ? "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" + asanOptions + "\" "
+            : "";
     // The app's stored settings go to a folder of the test's own, not the user's.
     const std::filesystem::path data = log.string() + "-data";
-    const std::string command =
-        leaks + "XDG_DATA_HOME='" + data.string() + "' SDL_VIDEODRIVER=" + videoDriver +
-        " SDL_AUDIODRIVER=dummy '" BRICKFALL_APP "' " + args + " > '" + log.string() + "' 2>&1";
+    // An empty driver: a machine without any display (nothing named in the environment).
+    const std::string display = videoDriver.empty()
+                                    ? "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                    : "SDL_VIDEODRIVER=" + videoDriver;
+    const std::string command = leaks + "XDG_DATA_HOME='" + data.string() + "' " + display +
+                                " SDL_AUDIODRIVER=dummy '" BRICKFALL_APP "' " + args + " > '" +
+                                log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     AppRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -76,6 +82,43 @@ TEST(AppScreenshot, WritesAPngOfTheLastFrameForEachScene) {
     }
 }
 
+// The peak resident memory the app reports with --stats, in kilobytes; -1 when it says none.
+long PeakKilobytes(const AppRun& run) {
+    const std::string key = "peak resident memory: ";
+    const std::size_t at = run.output.find(key);
+    return at == std::string::npos ? -1 : std::atol(run.output.c_str() + at + key.size());
+}
+
+// Drawing the menu (screen quads and text only, no meshes) never made the driver submit its
+// commands: they piled up at about 90 KB a frame. A long run may not hold much more than a
+// short one.
+TEST(AppScreenshot, MenuMemoryStaysFlatOverThousandsOfFrames) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's own records grow with every frame; the release and "
+                    "AddressSanitizer builds check this";
+#endif
+    const std::filesystem::path png = std::filesystem::temp_directory_path() /
+                                      ("brickfall-menu-" + std::to_string(getpid()) + ".png");
+    const auto peak = [&](int frames) {
+        const AppRun run = RunApp(
+            "--headless --stats --width 320 --height 180 --scene "
+            "ChooseScene --frames " +
+                std::to_string(frames) + " --screenshot '" + png.string() + "'",
+            "offscreen", true,
+            // Under AddressSanitizer freed blocks wait in a quarantine of
+            // up to 256 MB, which would read as growth here.
+            ":quarantine_size_mb=0");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_GT(PeakKilobytes(run), 0) << run.output;
+        return PeakKilobytes(run);
+    };
+    const long shortRun = peak(200);
+    const long longRun = peak(3000);
+    EXPECT_LT(longRun - shortRun, 24 * 1024)
+        << "peak " << shortRun << " KB after 200 frames, " << longRun << " KB after 3000";
+    std::filesystem::remove(png);
+}
+
 TEST(AppScreenshot, CommandLineAnswers) {
     struct Case {
         const char* args;
@@ -94,20 +137,35 @@ TEST(AppScreenshot, CommandLineAnswers) {
         // The window path on the offscreen driver, stopped after a few frames.
         {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'ChooseScene'",
          true},
-        // No usable display: the window path says so and runs the frames headless.
-        {"--frames 4", 0, "no display with OpenGL 3.3 is available; running 4 frames headless",
+        // An invisible window offers no vsync that paces anything: the loop keeps to 60.
+        {"--frames 3 --width 200 --height 150", 0, "frames capped at 60 a second", true},
+        // No usable display: one line that says so and what to try, and a failure.
+        {"--frames 4", 1,
+         "no display to open a window on (the window or its OpenGL 3.3 "
+         "context could not be opened); try --headless, or --headless --screenshot",
          false, "no-such-driver"},
+        {"--frames 4", 1,
+         "no display to open a window on (neither DISPLAY nor "
+         "WAYLAND_DISPLAY is set); try --headless",
+         false, ""},
+        // A picture that cannot be written fails, however far the frames got.
+        {"--headless --frames 3 --width 64 --height 64 --screenshot /dev/full", 1,
+         "could not write the screenshot /dev/full", true},
+        // A range check that names its range in a few digits.
+        {"--headless --frames 0", 2,
+         "--frames takes a whole number of frames from 1 to "
+         "100000000, not '0'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const AppRun run = RunApp(c.args, c.videoDriver, c.opensGl);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        // Nothing ran in place of what was asked.
+        if (c.exitCode != 0) {
+            EXPECT_EQ(run.output.find("frames of scene"), std::string::npos);
+        }
     }
-    // The headless report follows the fallback notice.
-    EXPECT_NE(
-        RunApp("--frames 4", "no-such-driver", false).output.find("scene 'ChooseScene', 4 frames"),
-        std::string::npos);
 }
 
 }  // namespace
