@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AppLoop.h"
+#include "city/scenes/CityScene.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
@@ -51,6 +52,8 @@ void SetUpShell(engine::Engine& engine, AppOptions& options) {
     engine.SetService(std::move(platform));
 
     Tarnok::RegisterShellScenes(engine);
+    // The city sandbox's scene takes the place of the shell's stand-in.
+    Tarnok::RegisterCityScenes(engine);
     engine.Scenes().AddAfterFirstSceneHook([&engine] { HookUpUi(engine); });
     if (options.scene.empty()) {
         options.scene = Tarnok::Health::kSceneName;

@@ -1,0 +1,27 @@
+#pragma once
+// The player step of the City scene, behind one call so the scene reads the same whether the
+// full player rig or the stand-in fills it: a body tagged "Player" standing at the layout's start
+// with a first-person camera, and (with the rig) its HUD controls under the match canvas.
+
+#include <string>
+
+#include "city/scenes/CityTables.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace Tarnok {
+
+struct CityPlayer {
+    engine::GameObject* body = nullptr;
+    engine::GameObject* camera = nullptr;
+    std::string error;  ///< why nothing was built
+    explicit operator bool() const { return error.empty() && body != nullptr; }
+};
+
+CityPlayer BuildCityPlayer(engine::Engine& engine, engine::GameObject& canvas,
+                           const CityLayoutRow& layout);
+
+}  // namespace Tarnok

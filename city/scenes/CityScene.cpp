@@ -1,0 +1,92 @@
+#include "city/scenes/CityScene.h"
+
+#include <memory>
+
+#include "city/GameModeMgr.h"
+#include "city/MessageView.h"
+#include "city/scenes/CityBlocks.h"
+#include "city/scenes/CityGround.h"
+#include "city/scenes/CityGuide.h"
+#include "city/scenes/CityLayout.h"
+#include "city/scenes/CityPlayerSlot.h"
+#include "city/scenes/CityStatePublisher.h"
+#include "city/scenes/CityTables.h"
+#include "city/scenes/CityViews.h"
+#include "engine/core/Engine.h"
+#include "engine/resources/PackagedFiles.h"
+#include "engine/resources/Resources.h"
+#include "shell/GameUI.h"
+#include "voxel/VoxFileSource.h"
+#include "voxel/VoxelManager.h"
+#include "voxel/VoxelManagerComponent.h"
+
+namespace Tarnok {
+
+namespace {
+
+// The model sources the voxel manager reads through, kept as engine services so that they
+// outlive the scene's manager object.
+using PackagedSource = Frangor::VoxFileSourceFor<const engine::PackagedFiles>;
+using ResourceSource = Frangor::VoxFileSourceFor<const engine::Resources>;
+
+void EnsureVoxelManager(engine::Engine& e, const engine::PackagedFiles& files) {
+    if (Frangor::VoxelManager::Registered() != nullptr) return;
+    Frangor::VoxFileSource* packaged = e.Service<PackagedSource>();
+    if (packaged == nullptr) packaged = &e.SetService(std::make_unique<PackagedSource>(files));
+    Frangor::VoxFileSource* resources = e.Service<ResourceSource>();
+    if (resources == nullptr)
+        if (const engine::Resources* r = e.Service<engine::Resources>())
+            resources = &e.SetService(std::make_unique<ResourceSource>(*r));
+    auto* component = e.CreateObject("VoxelManager")->Add<Frangor::VoxelManagerComponent>();
+    component->manager.packagedFiles = packaged;
+    component->manager.resources = resources;
+    component->manager.packagedDataFolder = files.Root();
+}
+
+}  // namespace
+
+void RegisterCityScenes(engine::Engine& engine) {
+    engine.Scenes().Register("City", BuildCityScene);
+}
+
+void BuildCityScene(engine::Engine& e) {
+    const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
+    if (files == nullptr) {
+        e.Scenes().RefuseBuild("City: no packaged files to read the tables from");
+        return;
+    }
+    const CityTables tables = LoadCityTables(*files);
+    if (!tables) {
+        e.Scenes().RefuseBuild(tables.error);
+        return;
+    }
+    const CityLayout layout = MakeCityLayout(tables);
+    EnsureVoxelManager(e, *files);
+
+    std::string error;
+    if (!BuildCityGround(e, tables, layout, error)) {
+        e.Scenes().RefuseBuild(error);
+        return;
+    }
+    const CityBuilt city = BuildCityBlocks(e, tables, layout);
+
+    engine::GameObject* canvas = BuildMatchCanvas(e);
+    const CityPlayer player = BuildCityPlayer(e, *canvas, tables.layout);
+    if (!player) {
+        e.Scenes().RefuseBuild(player.error);
+        return;
+    }
+    GameUI* registry = BuildCityViews(e, *canvas, tables.views);
+    BuildCityGuide(e);
+
+    engine::GameObject* match = e.CreateObject("GameModeMgr");
+    CityStatePublisher* state = match->Add<CityStatePublisher>();
+    state->buildings = city.buildings;
+    state->loader = city.loader;
+    if (registry != nullptr)
+        for (const auto& view : registry->views)
+            if (auto* bar = dynamic_cast<MessageView*>(view.Get())) state->messageView = bar;
+    match->Add<GameModeMgr>()->mode = GameMode::City;
+}
+
+}  // namespace Tarnok
