@@ -17,6 +17,8 @@ public:
 
     HUDView() { type = View::HUDView; }
     void Register() override;
+    void Show(std::function<void()> callback = {}) override;
+    void Hide(std::function<void()> callback = {}) override;
     void OnClick_Setting();
 
 private:

@@ -31,6 +31,11 @@ void MessageView::Show(std::function<void()> callback) {
     SetShown(*this, true, callback);
 }
 
+void MessageView::Hide(std::function<void()> callback) {
+    StopAnimations();
+    SetShown(*this, false, callback);
+}
+
 void MessageView::StopAnimations() {
     OwnerEngine().Timers().Cancel(pendingHide_);
     pendingHide_ = {};

@@ -35,6 +35,7 @@ public:
     void Clear() override;
     /// Hides the bar, then shows the panel.
     void Show(std::function<void()> callback = {}) override;
+    void Hide(std::function<void()> callback = {}) override;
 
     /// Listener of GAME_MESSAGE.
     void Show_Message(std::string msg);

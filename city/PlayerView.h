@@ -67,6 +67,8 @@ public:
 
     PlayerView() { type = View::PlayerView; }
     void Register() override;
+    void Show(std::function<void()> callback = {}) override;
+    void Hide(std::function<void()> callback = {}) override;
     void Clear() override;
 
     void OnClick_Erase();
