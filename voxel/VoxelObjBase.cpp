@@ -1,12 +1,12 @@
 #include "voxel/VoxelObjBase.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshView.h"
+#include "voxel/EngineRandom.h"
 #include "voxel/VoxelManagerComponent.h"
 #include "voxel/VoxelObjHooks.h"
 
@@ -51,10 +51,8 @@ float VoxelObjBase::GetSingleVoxelSize() const {
 
 engine::Color VoxelObjBase::GetColorFromVoxelData() {
     if (!voxelData || voxelData->palette.Length() == 0) return engine::Color{1, 1, 1, 1};
-    engine::Engine& e = OwnerEngine();
-    engine::Random* random = e.Service<engine::Random>();
-    if (random == nullptr) random = &e.SetService(std::make_unique<engine::Random>());
-    const int index = random->Range(0, static_cast<int>(voxelData->palette.Length()));
+    const int index =
+        EngineRandom(OwnerEngine()).Range(0, static_cast<int>(voxelData->palette.Length()));
     return voxelData->palette[static_cast<std::size_t>(index)];
 }
 
