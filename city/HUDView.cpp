@@ -22,8 +22,12 @@ void HUDView::OnClick_Setting() {
     GameMgr::Game_Paused(View::SettingView);
 }
 
-void HUDView::Show(std::function<void()> callback) { SetShown(*this, true, callback); }
+void HUDView::Show(std::function<void()> callback) {
+    SetShown(*this, true, callback);
+}
 
-void HUDView::Hide(std::function<void()> callback) { SetShown(*this, false, callback); }
+void HUDView::Hide(std::function<void()> callback) {
+    SetShown(*this, false, callback);
+}
 
 }  // namespace Tarnok

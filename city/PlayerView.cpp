@@ -122,8 +122,12 @@ void PlayerView::UpdateGetVehicle(Vehicle* vehicle) {
     SetShownObject(gravityUI.inCardBtn, vehicle != nullptr);
 }
 
-void PlayerView::Show(std::function<void()> callback) { SetShown(*this, true, callback); }
+void PlayerView::Show(std::function<void()> callback) {
+    SetShown(*this, true, callback);
+}
 
-void PlayerView::Hide(std::function<void()> callback) { SetShown(*this, false, callback); }
+void PlayerView::Hide(std::function<void()> callback) {
+    SetShown(*this, false, callback);
+}
 
 }  // namespace Tarnok
