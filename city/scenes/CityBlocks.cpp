@@ -77,7 +77,7 @@ Shared MakeShared(engine::Engine& e, const CityLayoutRow& t) {
     Shared s;
     s.buildingMesh = std::make_shared<Frangor::MeshSettingsObj>();
     // Big grids: a cut re-bakes only the collider regions it touched.
-    s.buildingMesh->colliderRegionSize = 16;
+    s.buildingMesh->colliderRegionSize = 32;
     s.propMesh = std::make_shared<Frangor::MeshSettingsObj>();
 
     auto debrisMesh = std::make_shared<Frangor::MeshSettingsObj>();
