@@ -1,5 +1,5 @@
 #pragma once
-// The city's models (content/city/): the buildings the city layout places, each in a few seeded
+// The city's models (content/city/world/): the buildings the city layout places, each in a few seeded
 // variants (a palette drawn from the city's palette set and a storey count or tower height), and
 // the street props (lamps, traffic lights, benches, bus shelters, hydrants, fences, billboards,
 // bins, three kinds of tree, hedges). Buildings are painted at the city's voxel size (0.5 m),

@@ -213,7 +213,7 @@ std::vector<WrittenFile> WriteCityFolder(const std::filesystem::path& folder, st
     readme.replace(0, readme.find('\n'),
                    "City models: buildings at 0.5 m a cell, props (prop_*) at 0.25 m a cell.");
     const auto at = readme.find("(writes content/demo/)");
-    if (at != std::string::npos) readme.replace(at, 22, "(writes content/city/)");
+    if (at != std::string::npos) readme.replace(at, 22, "(writes content/city/world/)");
     const std::filesystem::path readmePath = folder / "README.txt";
     std::ofstream file(readmePath, std::ios::binary);
     file << readme;

@@ -1,6 +1,6 @@
 // genmodels: writes the demo models, the figure parts and the city's buildings and props, each
 // folder with its README (by default the source tree's content/demo/, content/figures/ and
-// content/city/).
+// content/city/world/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes the demo voxel models"};
     std::string out = BRICKFALL_SOURCE_DIR "/content/demo";
     std::string figures = BRICKFALL_SOURCE_DIR "/content/figures";
-    std::string city = BRICKFALL_SOURCE_DIR "/content/city";
+    std::string city = BRICKFALL_SOURCE_DIR "/content/city/world";
     app.add_option("--out", out, "Folder to write the demo .vox files to");
     app.add_option("--figures", figures, "Folder to write the figure part .vox files to");
     app.add_option("--city", city, "Folder to write the city's building and prop .vox files to");

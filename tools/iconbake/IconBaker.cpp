@@ -176,7 +176,10 @@ engine::Image IconBaker::CitySheet(const std::string& folder, int columns, int c
     std::sort(names.begin(), names.end());
     const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
     engine::Image sheet = engine::Image::Filled(columns * cell, rows * cell, {214, 222, 210, 255});
-    const std::string sub = std::filesystem::path(folder).filename().string();
+    // Models are named by their path under content/.
+    const std::string full = std::filesystem::path(folder).lexically_normal().generic_string();
+    const auto content = full.rfind("/content/");
+    const std::string sub = content == std::string::npos ? full : full.substr(content + 9);
     for (std::size_t i = 0; i < names.size(); ++i) {
         IconRequest r;
         r.model = sub + "/" + names[i];

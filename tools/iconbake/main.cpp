@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!citySheet.empty()) {
-        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city", 8, 200).SavePng(citySheet))
+        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200).SavePng(citySheet))
             return 1;
         std::printf("wrote %s\n", citySheet.c_str());
         return 0;

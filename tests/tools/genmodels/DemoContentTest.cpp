@@ -116,7 +116,7 @@ void ExpectModelsStand(const fs::path& dir) {
 
 TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
     ExpectModelsStand(kDemoDir);
-    ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city");
+    ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world");
 }
 
 // Each generated folder against its committed copy: every file byte for byte, none missing,
@@ -151,7 +151,7 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
     ExpectRegeneratesFolder(kDemoDir, "demo", &genmodels::WriteDemoFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "figures", "figures",
                             &genmodels::WriteFigureFolder);
-    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city", "city",
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world", "city",
                             &genmodels::WriteCityFolder);
 }
 
