@@ -3,8 +3,11 @@
 // full player rig or the stand-in fills it: a body tagged "Player" standing at the layout's start
 // with a first-person camera, and (with the rig) its HUD controls under the match canvas.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
+#include "city/PlayerView.h"
 #include "city/scenes/CityTables.h"
 
 namespace engine {
@@ -17,6 +20,12 @@ namespace Tarnok {
 struct CityPlayer {
     engine::GameObject* body = nullptr;
     engine::GameObject* camera = nullptr;
+    /// The player's HUD controls (the rig's), under the match canvas; null for the stand-in.
+    engine::GameObject* hud = nullptr;
+    /// Publishes the player's keys ("player.health", ...); empty for the stand-in.
+    std::function<void(const std::function<void(std::string_view, std::string)>&)> publish;
+    /// How a held item shows on the player panel.
+    std::function<WeaponShown(const NewWeapon&)> describeWeapon;
     std::string error;  ///< why nothing was built
     explicit operator bool() const { return error.empty() && body != nullptr; }
 };

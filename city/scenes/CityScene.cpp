@@ -4,6 +4,7 @@
 
 #include "city/GameModeMgr.h"
 #include "city/MessageView.h"
+#include "city/PlayerView.h"
 #include "city/scenes/CityBlocks.h"
 #include "city/scenes/CityGround.h"
 #include "city/scenes/CityGuide.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
 #include "shell/GameUI.h"
 #include "voxel/VoxFileSource.h"
 #include "voxel/VoxelManager.h"
@@ -41,6 +43,34 @@ void EnsureVoxelManager(engine::Engine& e, const engine::PackagedFiles& files) {
     component->manager.packagedFiles = packaged;
     component->manager.resources = resources;
     component->manager.packagedDataFolder = files.Root();
+}
+
+engine::GameObject* FindNamed(engine::GameObject& root, std::string_view name) {
+    if (root.Name() == name) return &root;
+    for (engine::GameObject* child : root.Children())
+        if (engine::GameObject* found = FindNamed(*child, name)) return found;
+    return nullptr;
+}
+
+// The player panel shows the player's items and tints its controls: the switch buttons and the
+// detonator are the rig's.
+void ConnectPlayer(const CityPlayer& player, GameUI* registry) {
+    if (registry == nullptr) return;
+    for (const auto& ref : registry->views) {
+        auto* view = dynamic_cast<PlayerView*>(ref.Get());
+        if (view == nullptr) continue;
+        view->describeWeapon = player.describeWeapon;
+        if (player.hud == nullptr) return;
+        const auto button = [&](const char* name) -> engine::Button* {
+            engine::GameObject* object = FindNamed(*player.hud, name);
+            return object != nullptr ? object->Get<engine::Button>() : nullptr;
+        };
+        view->gravityUI.gravityBtn = button("SwitchWeapon_Gravity");
+        view->gravityUI.weaponBtn = button("NextWeapon");
+        view->gravityUI.propBtn = button("NextProp");
+        if (engine::GameObject* ignite = FindNamed(*player.hud, "Ignite"))
+            view->gravityUI.explosionBtn = ignite;
+    }
 }
 
 }  // namespace
@@ -77,12 +107,14 @@ void BuildCityScene(engine::Engine& e) {
         return;
     }
     GameUI* registry = BuildCityViews(e, *canvas, tables.views);
+    ConnectPlayer(player, registry);
     BuildCityGuide(e);
 
     engine::GameObject* match = e.CreateObject("GameModeMgr");
     CityStatePublisher* state = match->Add<CityStatePublisher>();
     state->buildings = city.buildings;
     state->loader = city.loader;
+    state->playerState = player.publish;
     if (registry != nullptr)
         for (const auto& view : registry->views)
             if (auto* bar = dynamic_cast<MessageView*>(view.Get())) state->messageView = bar;

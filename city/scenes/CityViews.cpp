@@ -80,9 +80,9 @@ GameUI* BuildCityViews(engine::Engine& e, GameObject& canvas, const CityViewsRow
 
     GameObject* hud = ui::MakeFill(e, "HUDView", &canvas);
     HUDView* hudView = hud->Add<HUDView>();
-    GameObject* hudCorner = ui::MakeRect(e, "HudCorner", hud, {1, 1}, {-58, -80}, {96, 96});
+    GameObject* hudCorner = ui::MakeRect(e, "HudCorner", hud, {1, 1}, {-62, -200}, {104, 96});
     hudView->settingBtn =
-        ui::MakeButton(e, "settingBtn", hudCorner, {0, 0}, {96, 96}, "设置", kQuiet);
+        ui::MakeButton(e, "settingBtn", hudCorner, {0, 0}, {104, 96}, "设置", kQuiet);
 
     GameObject* messages = ui::MakeFill(e, "MessageView", &canvas);
     MessageView* messageView = messages->Add<MessageView>();

@@ -14,6 +14,7 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavService.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/render/MeshView.h"
 #include "engine/ui/Text.h"
 #include "shell/ModeView.h"
@@ -62,6 +63,12 @@ TEST_F(CityScene, EveryBuildingIsADestructibleScoredVoxelObjectWithItsFittedObst
         // Refitted to the first mesh: it stands on the ground and is as tall as the model.
         EXPECT_NEAR(box->Center().y - 0.5f * box->Size().y, 0.0f, 0.3f);
         EXPECT_GT(box->Size().y, 4.0f);
+        // Solid from the street: a ray at head height from 4 m in front meets the façade.
+        const glm::vec3 from = root.Position() + root.Forward() * (0.5f * box->Size().z + 4.0f) +
+                               glm::vec3(0, 1.5f, 0);
+        const auto hit = engine::PhysicsService::Of(engine).Queries().RayCast(
+            from, -root.Forward(), 24.0f, engine::LayerMask{1} << 12);
+        EXPECT_TRUE(hit.has_value()) << "no collider in front";
     }
     engine::GameObject* ground = engine.FindObject("Ground");
     ASSERT_NE(ground, nullptr);

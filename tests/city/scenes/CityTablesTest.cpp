@@ -25,7 +25,8 @@ TEST(CityTables, TheCommittedTablesLoadWithoutAWarning) {
     ASSERT_TRUE(tables) << tables.error;
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0u);
     EXPECT_GE(tables.buildings.size(), 30u);
-    // Each catalogue size is the size of its model file (the README of content/city/world lists them).
+    // Each catalogue size is the size of its model file (the README of content/city/world lists
+    // them).
     std::ifstream readme(ContentRoot() / "city" / "world" / "README.txt");
     std::stringstream whole;
     whole << readme.rdbuf();
