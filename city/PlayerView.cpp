@@ -78,6 +78,7 @@ void PlayerView::OnClick_Erase() {
 void PlayerView::UpdateWeaponInfo(NewWeapon* weapon) {
     if (weapon == nullptr || !describeWeapon) return;
     const WeaponShown shown = describeWeapon(*weapon);
+    if (shown.gravity) return;
     if (shown.prop) {
         if (engine::UiImage* img = gravityUI.propImg.Get()) img->picture = shown.icon;
         return;

@@ -49,6 +49,7 @@ struct GravityUI {
 
 /// How a held item shows on the panel.
 struct WeaponShown {
+    bool gravity = false;       ///< the gravity tool: neither picture changes
     bool prop = false;          ///< a prop (portal, TNT, bomb, explosive) rather than a weapon
     std::string icon;           ///< picture path
     bool countsRounds = false;  ///< a shooter: the ammunition shows as a number

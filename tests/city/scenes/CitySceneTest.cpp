@@ -136,6 +136,21 @@ TEST_F(CityScene, ACutsDebrisIsCountedByTheDestroyScoreAndTheHudCountsUpToIt) {
     EXPECT_LT(target->ActiveVoxelCount(), before);
 }
 
+TEST_F(CityScene, TheFirstEraseIsFreeAndThenTheEraseButtonShowsItsAdvertBadge) {
+    LoadCity();
+    EXPECT_EQ(GameMgr::EraseCount, 1);
+    EXPECT_EQ(engine.FindObject("eraseVideo"), nullptr) << "no badge while an erase is free";
+    ASSERT_TRUE(ui.Click("eraseBtn")) << ui.LastProblem();
+    EXPECT_EQ(GameMgr::EraseCount, 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "清除沙盒对象"));
+    frames.RunRealFor(0.3);
+    EXPECT_EQ(State("message"), "已清除所有对象");
+    EXPECT_NE(engine.FindObject("eraseVideo"), nullptr);
+    // Every further erase goes through an advert and leaves the count at 0.
+    ASSERT_TRUE(ui.Click("eraseBtn")) << ui.LastProblem();
+    EXPECT_EQ(GameMgr::EraseCount, 0);
+}
+
 TEST_F(CityScene, FromTheMenuThroughTheLoadingScreenIntoTheCityAndBackToTheMenu) {
     engine.Scenes().LoadNow("ChooseScene");
     frames.Step();
