@@ -105,7 +105,6 @@ Shared MakeShared(engine::Engine& e, const CityLayoutRow& t) {
     s.noIso->runIsolationOnStart = false;
 
     // Cut-off parts of buildings: destructible themselves, without isolation of their own.
-    auto meshSettings = s.buildingMesh;
     auto fragmentMesh = std::make_shared<Frangor::MeshSettingsObj>();
     auto dyn = s.buildingDebris;
     const float voxel = t.voxelSize;

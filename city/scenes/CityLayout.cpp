@@ -141,7 +141,6 @@ CityLayout MakeCityLayout(const CityTables& tables) {
             for (int lx = 0; lx < 2; ++lx)
                 lots.push_back({b, lx, lz});
     }
-    std::vector<const CityModelRow*> order;
     std::vector<const CityModelRow*> once = lotModels;
     rng.Shuffle(once);
     std::vector<std::size_t> lotOrder(lots.size());
