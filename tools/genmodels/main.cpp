@@ -1,6 +1,6 @@
-// genmodels: writes the demo models, the figure parts and the city's buildings and props, each
-// folder with its README (by default the source tree's content/demo/, content/figures/ and
-// content/city/world/).
+// genmodels: writes the demo models, the figure parts, the city's buildings and props and its
+// item models, each folder with its README (by default the source tree's content/demo/,
+// content/figures/, content/city/world/ and content/city/items/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -8,15 +8,18 @@
 #include "CityModels.h"
 #include "DemoModels.h"
 #include "FigureParts.h"
+#include "ItemModels.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the demo voxel models"};
     std::string out = BRICKFALL_SOURCE_DIR "/content/demo";
     std::string figures = BRICKFALL_SOURCE_DIR "/content/figures";
     std::string city = BRICKFALL_SOURCE_DIR "/content/city/world";
+    std::string items = BRICKFALL_SOURCE_DIR "/content/city/items";
     app.add_option("--out", out, "Folder to write the demo .vox files to");
     app.add_option("--figures", figures, "Folder to write the figure part .vox files to");
     app.add_option("--city", city, "Folder to write the city's building and prop .vox files to");
+    app.add_option("--items", items, "Folder to write the city item .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -30,6 +33,11 @@ int main(int argc, char** argv) {
         const auto models = genmodels::WriteCityFolder(city, error);
         if (models.empty()) files.clear();
         files.insert(files.end(), models.begin(), models.end());
+    }
+    if (!files.empty()) {
+        const auto made = genmodels::WriteItemFolder(items, error);
+        if (made.empty()) files.clear();
+        files.insert(files.end(), made.begin(), made.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

@@ -2,7 +2,7 @@
 // committed icons under content/Icons/, and the figures' contact sheet.
 //   iconbake --figure humanoid_soldier --clip Aim --size 128 --yaw 30 --out soldier.png
 //   iconbake --model figures/car_wheel.vox --out wheel.png
-//   iconbake --icons            (rewrites content/Icons/figure_*.png)
+//   iconbake --icons            (rewrites content/Icons/figure_*.png and Icons/city/*.png)
 //   iconbake --sheet docs/figures.png
 //   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
 #include <CLI/CLI.hpp>

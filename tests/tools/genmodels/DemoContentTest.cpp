@@ -17,6 +17,7 @@
 #include "tools/genmodels/CityModels.h"
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
+#include "tools/genmodels/ItemModels.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
 
@@ -153,6 +154,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
                             &genmodels::WriteFigureFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world", "city",
                             &genmodels::WriteCityFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items",
+                            "items", &genmodels::WriteItemFolder);
 }
 
 }  // namespace
