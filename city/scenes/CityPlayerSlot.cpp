@@ -1,27 +1,40 @@
 #include "city/scenes/CityPlayerSlot.h"
 
-#include <glm/gtc/quaternion.hpp>
-
+#include "city/GameMgr.h"
+#include "city/NewWeapon.h"
+#include "city/Player.h"
+#include "city/PlayerRig.h"
 #include "engine/core/Engine.h"
-#include "engine/render/CameraView.h"
 
 namespace Tarnok {
 
 namespace {
 
-// Until the player rig fills this step: a body at the start with the eye-height camera.
-CityPlayer StandInPlayer(engine::Engine& e, const CityLayoutRow& layout) {
+PlayerRigOptions RigOptions(const CityLayoutRow& layout) {
+    PlayerRigOptions options;
+    options.position = {layout.playerStart[0], layout.playerStart[1], layout.playerStart[2]};
+    options.yawDegrees = layout.playerYaw;
+    return options;
+}
+
+// The rig's player starts with the match (Game_Init) and publishes its keys.
+CityPlayer FromRig(const PlayerRig& rig) {
     CityPlayer player;
-    player.body = e.CreateObject("Player");
-    player.body->SetTag("Player");
-    player.body->SetLayer(6);
-    player.body->SetPosition({layout.playerStart[0], layout.playerStart[1], layout.playerStart[2]});
-    player.body->SetRotation(
-        glm::angleAxis(glm::radians(layout.playerYaw), glm::vec3(0.0f, 1.0f, 0.0f)));
-    player.camera = e.CreateObject("PlayerCamera", player.body);
-    player.camera->SetTag(engine::CameraView::kMainTag);
-    player.camera->SetLocalPosition({0.0f, 1.7f, 0.0f});
-    player.camera->Add<engine::CameraView>()->fieldOfView = 60.0f;
+    if (!rig) {
+        player.error = rig.error.empty() ? "the player rig was not built" : rig.error;
+        return player;
+    }
+    player.body = rig.body;
+    player.camera = rig.camera;
+    player.hud = rig.hud;
+    GameMgr::playerInit = [] {
+        if (Player* p = Player::Instance()) p->Init();
+    };
+    player.publish = &PublishPlayerState;
+    player.describeWeapon = [](const NewWeapon& w) {
+        return WeaponShown{w.type == WeaponType::Gravity, w.type == WeaponType::Prop, w.icon,
+                           w.atk == WeaponAtk::Shoot, w.ammo};
+    };
     return player;
 }
 
@@ -29,8 +42,7 @@ CityPlayer StandInPlayer(engine::Engine& e, const CityLayoutRow& layout) {
 
 CityPlayer BuildCityPlayer(engine::Engine& engine, engine::GameObject& canvas,
                            const CityLayoutRow& layout) {
-    (void)canvas;
-    return StandInPlayer(engine, layout);
+    return FromRig(BuildPlayerRig(engine, canvas, RigOptions(layout)));
 }
 
 }  // namespace Tarnok

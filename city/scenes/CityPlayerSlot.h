@@ -1,7 +1,8 @@
 #pragma once
-// The player step of the City scene, behind one call so the scene reads the same whether the
-// full player rig or the stand-in fills it: a body tagged "Player" standing at the layout's start
-// with a first-person camera, and (with the rig) its HUD controls under the match canvas.
+// The player step of the City scene: the player rig (city/PlayerRig.h) at the layout's start,
+// its HUD controls under the match canvas, and what the rest of the scene needs from it: the
+// player's start with the match (GameMgr::playerInit), its state keys and how its held items
+// show on the player panel. A rig that cannot be built (a table error) refuses the scene.
 
 #include <functional>
 #include <string>
@@ -20,9 +21,9 @@ namespace Tarnok {
 struct CityPlayer {
     engine::GameObject* body = nullptr;
     engine::GameObject* camera = nullptr;
-    /// The player's HUD controls (the rig's), under the match canvas; null for the stand-in.
+    /// The player's HUD controls (the rig's), under the match canvas.
     engine::GameObject* hud = nullptr;
-    /// Publishes the player's keys ("player.health", ...); empty for the stand-in.
+    /// Publishes the player's keys ("player.health", ...).
     std::function<void(const std::function<void(std::string_view, std::string)>&)> publish;
     /// How a held item shows on the player panel.
     std::function<WeaponShown(const NewWeapon&)> describeWeapon;
