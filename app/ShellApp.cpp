@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AppLoop.h"
+#include "city/scenes/CityScene.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "engine/base/Platform.h"
 #include "engine/core/Engine.h"
@@ -53,6 +54,8 @@ void SetUpShell(engine::Engine& engine, AppOptions& options) {
 
     Tarnok::RegisterShellScenes(engine);
     Classic::RegisterClassicScenes(engine);
+    // The city sandbox's scene takes the place of the shell's stand-in.
+    Tarnok::RegisterCityScenes(engine);
     engine.Scenes().AddAfterFirstSceneHook([&engine] { HookUpUi(engine); });
     if (options.scene.empty()) {
         options.scene = Tarnok::Health::kSceneName;

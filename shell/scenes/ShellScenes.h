@@ -2,7 +2,8 @@
 // The scenes of the app shell, registered on an engine's scene list: `health` (the start-up
 // notice, then the menu), `ChooseScene` (the menu with its main, mode and settings panels and the
 // loading screen), and stand-ins for `City`, `Burst` and `VeskoGame` until the games land: a lit
-// ground, a voxel model, a text saying what the scene is and a button back to the menu.
+// ground, a voxel model, a text saying what the scene is and a button back to the menu. The app
+// registers the city sandbox's `City` (city/scenes/CityScene.h) over its stand-in.
 //
 // Object names the tests press by: MainStartBtn, MainSettingBtn; modeToggle_1, modeToggle_2,
 // ModeStartBtn, ModeBackBtn, LabBtn, ClassicBtn (opens the classic hub); SoundBtn, MusicBtn,

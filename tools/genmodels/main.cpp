@@ -1,10 +1,12 @@
-// genmodels: writes the demo models, the figure parts, the city's item models, the monster lab's
-// models and the classic hub's models, each folder with its README (by default the source tree's
-// content/demo/, content/figures/, content/city/items/, content/lab/ and content/classic/).
+// genmodels: writes the demo models, the figure parts, the city's buildings and props and its
+// item models, the monster lab's models and the classic hub's models, each folder with its
+// README (by default the source tree's content/demo/, content/figures/, content/city/world/,
+// content/city/items/, content/lab/ and content/classic/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "CityModels.h"
 #include "ClassicModels.h"
 #include "DemoModels.h"
 #include "FigureParts.h"
@@ -15,9 +17,11 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes the demo voxel models"};
     std::string out = BRICKFALL_SOURCE_DIR "/content/demo";
     std::string figures = BRICKFALL_SOURCE_DIR "/content/figures";
+    std::string city = BRICKFALL_SOURCE_DIR "/content/city/world";
     std::string items = BRICKFALL_SOURCE_DIR "/content/city/items";
     app.add_option("--out", out, "Folder to write the demo .vox files to");
     app.add_option("--figures", figures, "Folder to write the figure part .vox files to");
+    app.add_option("--city", city, "Folder to write the city's building and prop .vox files to");
     app.add_option("--items", items, "Folder to write the city item .vox files to");
     std::string lab = BRICKFALL_SOURCE_DIR "/content/lab";
     app.add_option("--lab", lab, "Folder to write the monster lab's .vox files to");
@@ -31,6 +35,11 @@ int main(int argc, char** argv) {
         const auto parts = genmodels::WriteFigureFolder(figures, error);
         if (parts.empty()) files.clear();
         files.insert(files.end(), parts.begin(), parts.end());
+    }
+    if (!files.empty()) {
+        const auto models = genmodels::WriteCityFolder(city, error);
+        if (models.empty()) files.clear();
+        files.insert(files.end(), models.begin(), models.end());
     }
     if (!files.empty()) {
         const auto made = genmodels::WriteItemFolder(items, error);

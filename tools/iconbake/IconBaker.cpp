@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/AnimatorComponent.h"
@@ -167,6 +168,41 @@ std::optional<engine::Image> IconBaker::Bake(const IconRequest& r) {
         }
     }
     return icon;
+}
+
+engine::Image IconBaker::CitySheet(const std::string& folder, int columns, int cell) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".vox") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    const int rows = (static_cast<int>(names.size()) + columns - 1) / columns;
+    engine::Image sheet = engine::Image::Filled(columns * cell, rows * cell, {214, 222, 210, 255});
+    // Models are named by their path under content/.
+    const std::string full = std::filesystem::path(folder).lexically_normal().generic_string();
+    const auto content = full.rfind("/content/");
+    const std::string sub = content == std::string::npos ? full : full.substr(content + 9);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        IconRequest r;
+        r.model = sub + "/" + names[i];
+        r.size = cell;
+        r.yaw = 215.0f;  // the street front of a city model faces away from the icon camera's 0
+        r.pitch = 22.0f;
+        const auto icon = Bake(r);
+        if (!icon) continue;
+        const int ox = static_cast<int>(i) % columns * cell;
+        const int oy = static_cast<int>(i) / columns * cell;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x) {
+                const engine::Rgba8 c = icon->At(x, y);
+                const engine::Rgba8 under = sheet.At(ox + x, oy + y);
+                const auto mix = [&](std::uint8_t a, std::uint8_t b) {
+                    return static_cast<std::uint8_t>((a * c.a + b * (255 - c.a)) / 255);
+                };
+                sheet.Set(ox + x, oy + y,
+                          {mix(c.r, under.r), mix(c.g, under.g), mix(c.b, under.b), 255});
+            }
+    }
+    return sheet;
 }
 
 engine::Image IconBaker::ContactSheet(int width, int height) {

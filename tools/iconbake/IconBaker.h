@@ -52,6 +52,9 @@ public:
     std::optional<engine::Image> Bake(const IconRequest& request);
     /// Every figure of the kit side by side on a ground plane, each in a pose of its own.
     engine::Image ContactSheet(int width, int height);
+    /// Every model of `folder` (a content folder such as content/city/world/), sorted by name, as
+    /// icons of `cell` pixels in rows of `columns` over a light ground.
+    engine::Image CitySheet(const std::string& folder, int columns, int cell);
 
     /// The icons committed under content/Icons/.
     static std::vector<IconEntry> CommittedIcons();

@@ -6,6 +6,7 @@
 //   iconbake --classic          (rewrites content/UI/classic/*.png and the weapons' silhouettes)
 //   iconbake --sheet docs/figures.png
 //   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
+//   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
@@ -51,7 +52,7 @@ std::vector<iconbake::IconEntry> LabIcons() {
 int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
-    std::string out = "icon.png", sheet;
+    std::string out = "icon.png", sheet, citySheet;
     bool icons = false, labIcons = false, classic = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
                  "Rewrite the classic hub's pictures under content/UI/classic/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
     app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
+    app.add_option("--city-sheet", citySheet,
+                   "Write the contact sheet of the city's buildings and props to this PNG");
     CLI11_PARSE(app, argc, argv);
 
     auto baker = iconbake::IconBaker::Create();
@@ -82,6 +85,12 @@ int main(int argc, char** argv) {
             if (!image || !image->SavePng(path)) return 1;
             std::printf("wrote %s\n", path.c_str());
         }
+        return 0;
+    }
+    if (!citySheet.empty()) {
+        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200).SavePng(citySheet))
+            return 1;
+        std::printf("wrote %s\n", citySheet.c_str());
         return 0;
     }
     if (icons) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/genmodels/CityModels.h"
 #include "tools/genmodels/ClassicModels.h"
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
@@ -34,9 +35,9 @@ std::vector<char> ReadBytes(const fs::path& path) {
 }
 
 // The README's "<file>  <x> x <y> x <z>  <description>" lines, by file name.
-std::map<std::string, glm::ivec3> ListedSizes() {
+std::map<std::string, glm::ivec3> ListedSizes(const fs::path& dir) {
     std::map<std::string, glm::ivec3> sizes;
-    std::ifstream readme(kDemoDir / "README.txt");
+    std::ifstream readme(dir / "README.txt");
     std::string line;
     while (std::getline(readme, line)) {
         std::istringstream in(line);
@@ -84,13 +85,14 @@ int CountFloatingCells(const Frangor::VoxelData& data) {
     return data.GetActiveVoxelCount() - reached;
 }
 
-TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
-    const std::map<std::string, glm::ivec3> listed = ListedSizes();
-    ASSERT_FALSE(listed.empty()) << "no models listed in " << (kDemoDir / "README.txt");
+// Every model of the folder imports at its listed size and stands on the ground.
+void ExpectModelsStand(const fs::path& dir) {
+    const std::map<std::string, glm::ivec3> listed = ListedSizes(dir);
+    ASSERT_FALSE(listed.empty()) << "no models listed in " << (dir / "README.txt");
 
     std::set<std::string> found;
     std::uintmax_t total = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(kDemoDir)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
         total += entry.file_size();
         if (entry.path().extension() != ".vox") continue;
         const std::string name = entry.path().filename().string();
@@ -113,6 +115,11 @@ TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
     for (const auto& [name, size] : listed)
         EXPECT_TRUE(found.contains(name)) << name << " missing";
     EXPECT_LT(total, 2u * 1024 * 1024);
+}
+
+TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
+    ExpectModelsStand(kDemoDir);
+    ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world");
 }
 
 // Each generated folder against its committed copy: every file byte for byte, none missing,
@@ -147,6 +154,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
     ExpectRegeneratesFolder(kDemoDir, "demo", &genmodels::WriteDemoFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "figures", "figures",
                             &genmodels::WriteFigureFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world", "city",
+                            &genmodels::WriteCityFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items",
                             "items", &genmodels::WriteItemFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "lab", "lab",

@@ -1,0 +1,124 @@
+#include "city/scenes/CityScene.h"
+
+#include <memory>
+
+#include "city/GameModeMgr.h"
+#include "city/MessageView.h"
+#include "city/PlayerView.h"
+#include "city/scenes/CityBlocks.h"
+#include "city/scenes/CityGround.h"
+#include "city/scenes/CityGuide.h"
+#include "city/scenes/CityLayout.h"
+#include "city/scenes/CityPlayerSlot.h"
+#include "city/scenes/CityStatePublisher.h"
+#include "city/scenes/CityTables.h"
+#include "city/scenes/CityViews.h"
+#include "engine/core/Engine.h"
+#include "engine/resources/PackagedFiles.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "shell/GameUI.h"
+#include "voxel/VoxFileSource.h"
+#include "voxel/VoxelManager.h"
+#include "voxel/VoxelManagerComponent.h"
+
+namespace Tarnok {
+
+namespace {
+
+// The model sources the voxel manager reads through, kept as engine services so that they
+// outlive the scene's manager object.
+using PackagedSource = Frangor::VoxFileSourceFor<const engine::PackagedFiles>;
+using ResourceSource = Frangor::VoxFileSourceFor<const engine::Resources>;
+
+void EnsureVoxelManager(engine::Engine& e, const engine::PackagedFiles& files) {
+    if (Frangor::VoxelManager::Registered() != nullptr) return;
+    Frangor::VoxFileSource* packaged = e.Service<PackagedSource>();
+    if (packaged == nullptr) packaged = &e.SetService(std::make_unique<PackagedSource>(files));
+    Frangor::VoxFileSource* resources = e.Service<ResourceSource>();
+    if (resources == nullptr)
+        if (const engine::Resources* r = e.Service<engine::Resources>())
+            resources = &e.SetService(std::make_unique<ResourceSource>(*r));
+    auto* component = e.CreateObject("VoxelManager")->Add<Frangor::VoxelManagerComponent>();
+    component->manager.packagedFiles = packaged;
+    component->manager.resources = resources;
+    component->manager.packagedDataFolder = files.Root();
+}
+
+engine::GameObject* FindNamed(engine::GameObject& root, std::string_view name) {
+    if (root.Name() == name) return &root;
+    for (engine::GameObject* child : root.Children())
+        if (engine::GameObject* found = FindNamed(*child, name)) return found;
+    return nullptr;
+}
+
+// The player panel shows the player's items and tints its controls: the switch buttons and the
+// detonator are the rig's.
+void ConnectPlayer(const CityPlayer& player, GameUI* registry) {
+    if (registry == nullptr) return;
+    for (const auto& ref : registry->views) {
+        auto* view = dynamic_cast<PlayerView*>(ref.Get());
+        if (view == nullptr) continue;
+        view->describeWeapon = player.describeWeapon;
+        if (player.hud == nullptr) return;
+        const auto button = [&](const char* name) -> engine::Button* {
+            engine::GameObject* object = FindNamed(*player.hud, name);
+            return object != nullptr ? object->Get<engine::Button>() : nullptr;
+        };
+        view->gravityUI.gravityBtn = button("SwitchWeapon_Gravity");
+        view->gravityUI.weaponBtn = button("NextWeapon");
+        view->gravityUI.propBtn = button("NextProp");
+        if (engine::GameObject* ignite = FindNamed(*player.hud, "Ignite"))
+            view->gravityUI.explosionBtn = ignite;
+    }
+}
+
+}  // namespace
+
+void RegisterCityScenes(engine::Engine& engine) {
+    engine.Scenes().Register("City", BuildCityScene);
+}
+
+void BuildCityScene(engine::Engine& e) {
+    const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
+    if (files == nullptr) {
+        e.Scenes().RefuseBuild("City: no packaged files to read the tables from");
+        return;
+    }
+    const CityTables tables = LoadCityTables(*files);
+    if (!tables) {
+        e.Scenes().RefuseBuild(tables.error);
+        return;
+    }
+    const CityLayout layout = MakeCityLayout(tables);
+    EnsureVoxelManager(e, *files);
+
+    std::string error;
+    if (!BuildCityGround(e, tables, layout, error)) {
+        e.Scenes().RefuseBuild(error);
+        return;
+    }
+    const CityBuilt city = BuildCityBlocks(e, tables, layout);
+
+    engine::GameObject* canvas = BuildMatchCanvas(e);
+    const CityPlayer player = BuildCityPlayer(e, *canvas, tables.layout);
+    if (!player) {
+        e.Scenes().RefuseBuild(player.error);
+        return;
+    }
+    GameUI* registry = BuildCityViews(e, *canvas, tables.views);
+    ConnectPlayer(player, registry);
+    BuildCityGuide(e);
+
+    engine::GameObject* match = e.CreateObject("GameModeMgr");
+    CityStatePublisher* state = match->Add<CityStatePublisher>();
+    state->buildings = city.buildings;
+    state->loader = city.loader;
+    state->playerState = player.publish;
+    if (registry != nullptr)
+        for (const auto& view : registry->views)
+            if (auto* bar = dynamic_cast<MessageView*>(view.Get())) state->messageView = bar;
+    match->Add<GameModeMgr>()->mode = GameMode::City;
+}
+
+}  // namespace Tarnok

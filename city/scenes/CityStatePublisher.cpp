@@ -1,0 +1,54 @@
+#include "city/scenes/CityStatePublisher.h"
+
+#include "city/CityDynamicLoad.h"
+#include "city/GameMgr.h"
+#include "city/MessageView.h"
+#include "shell/GameUI.h"
+#include "shell/View.h"
+#include "voxel/DynamicVoxelObj.h"
+
+namespace Tarnok {
+
+int CityStatePublisher::DestroyedBuildings() const {
+    int destroyed = 0;
+    for (const auto& ref : buildings) {
+        const Frangor::DynamicVoxelObj* obj = ref.Get();
+        if (obj == nullptr) {
+            ++destroyed;
+            continue;
+        }
+        if (obj->startVoxelCount > 0 && obj->currentVoxelCount * 2 < obj->startVoxelCount)
+            ++destroyed;
+    }
+    return destroyed;
+}
+
+void CityStatePublisher::OnCreated() {
+    token_ = engine::ScenarioState::Of(OwnerEngine()).Add([this](engine::ScenarioState& state) {
+        state.Set("mode", std::string(ToName(GameMgr::mode)));
+        state.Set("gameState", std::string(ToName(GameMgr::state)));
+        state.Set("destroyScore", GameMgr::DestroyScore);
+        state.Set("buildings.total", buildings.size());
+        state.Set("buildings.destroyed", DestroyedBuildings());
+        const MessageView* bar = messageView.Get();
+        state.Set("message", bar != nullptr ? bar->Shown() : std::string());
+        std::string views;
+        if (const GameUI* ui = GameUI::Instance()) {
+            for (const auto& ref : ui->views) {
+                const ViewBase* view = ref.Get();
+                if (view == nullptr || !view->Object().ActiveInHierarchy()) continue;
+                if (!views.empty()) views += ",";
+                views += ViewName(view->type);
+            }
+        }
+        state.Set("views", views);
+        const CityDynamicLoad* load = loader.Get();
+        state.Set("city.loaded", load != nullptr && load->Done());
+        if (playerState)
+            playerState([&state](std::string_view key, std::string value) {
+                state.Set(std::string(key), std::move(value));
+            });
+    });
+}
+
+}  // namespace Tarnok
