@@ -9,6 +9,7 @@
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/audio/EngineAudio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TemplateRegistry.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/TextView.h"
@@ -42,6 +43,7 @@
 #include "lab/UIMgr.h"
 #include "shell/Constant.h"
 #include "shell/NativeSide.h"
+#include "shell/RewardNode.h"
 
 namespace Vesko {
 
@@ -446,6 +448,7 @@ LabTestRig::LabTestRig(LabRigOptions rigOptions) : options(std::move(rigOptions)
         engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>()));
     native = &static_cast<Tarnok::FakeNativeSide&>(
         Tarnok::NativeSide::Install(engine, std::make_unique<Tarnok::FakeNativeSide>()));
+    Tarnok::RewardNode::RegisterTemplate(engine::TemplateRegistry::Of(engine));
     tables = LoadLabTables(files);
     if (!tables) throw std::runtime_error(tables.error);
     if (options.guided) settings->SetInt("Guided", *options.guided);
