@@ -28,7 +28,9 @@ void GuideMgr::OnCreated() {
         // default as the store answers it.
         guided_ = (store != nullptr ? store->GetInt("Guided", 1) : 1) == 1;
     }
-    if (!guided_) calls::SetShown(content, false);
+    // The layer waits for step 0 (the console's first showing) even when the guide runs: shown
+    // from the start, its mask would stop every touch of the menu and the intro.
+    calls::SetShown(content, false);
 }
 
 bool GuideMgr::Running() {

@@ -24,24 +24,25 @@
 #include "engine/core/FrameStepper.h"
 #include "engine/storage/MemorySettings.h"
 #include "engine/ui/UiTestDriver.h"
+#include "lab/BeginCamera.h"
+#include "lab/CapsuleDNA.h"
 #include "lab/DNA.h"
+#include "lab/DNAMgr.h"
+#include "lab/GameMgr.h"
+#include "lab/GuideMgr.h"
 #include "lab/LabTables.h"
+#include "lab/MissionMgr.h"
+#include "lab/MonsterMgr.h"
+#include "lab/PlayerCamera.h"
+#include "lab/ProjectorItem.h"
+#include "lab/SoundMgr.h"
+#include "lab/SuitMgr.h"
+#include "lab/Transition.h"
+#include "lab/UIMgr.h"
 #include "shell/FakeNativeSide.h"
 
 namespace Vesko {
 
-class BeginCamera;
-class CapsuleDNA;
-class DNAMgr;
-class GameMgr;
-class GuideMgr;
-class MissionMgr;
-class MonsterMgr;
-class PlayerCamera;
-class ProjectorItem;
-class SoundMgr;
-class SuitMgr;
-class UIMgr;
 
 struct LabRigOptions {
     /// Stored "Guided" before the scene is built (nothing stored when empty: default 1).
