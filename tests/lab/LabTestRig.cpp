@@ -463,8 +463,15 @@ void LabTestRig::Build() {
     engine.Scenes().LoadNow("VeskoGame");
     Tarnok::Constant::Instance().isTest = false;
     // Every monster animator records what the rules ask of it.
-    for (engine::AnimatorComponent* animator : engine.FindAll<engine::AnimatorComponent>())
-        animator->UseRecorder();
+    // (FindAll sees active objects only; the monsters wait hidden.)
+    std::vector<engine::AnimatorComponent*> animators = {Suit().suitBody.Get(),
+                                                         Intro().scientist.Get()};
+    for (const Monster_Info& monster : Suit().monster_Items)
+        animators.push_back(monster.animation.Get());
+    for (const Combin_Info& fusion : Suit().combin_Items)
+        animators.push_back(fusion.animation.Get());
+    for (engine::AnimatorComponent* animator : animators)
+        if (animator != nullptr) animator->UseRecorder();
     frames.Step();
 }
 
