@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "lab/BeginCamera.h"
 #include "lab/DNAMgr.h"
 #include "lab/GameMgr.h"
@@ -212,6 +213,48 @@ TEST(LabFlow, ConsoleTriggersMoveTheCameraAndShowTheBackButton) {
     EXPECT_TRUE(rig.Projector().BarState());
     rig.Tap("MetalBars");
     EXPECT_TRUE(rig.Projector().BarState()) << "ignored while the bars' clip plays";
+}
+
+}  // namespace
+}  // namespace Vesko
+
+namespace Vesko {
+namespace {
+
+// Taps at the screen points of the tapped objects reach them through the camera's ray, and a
+// tap on a screen control does not reach the world behind it.
+TEST(LabTaps, RayTapsReachTheSceneObjects) {
+    LabRigOptions options;
+    options.physics = true;
+    LabTestRig rig(options);
+    rig.Build();
+    ASSERT_TRUE(rig.ui->Click("Begin"));
+    rig.frames.RunFor(1.05);
+    ASSERT_TRUE(rig.Intro().useRay);
+    rig.TapWorld(rig.Tapped("Scientist").Position(), false);
+    EXPECT_FALSE(rig.Intro().useRay) << "the scientist was hit";
+    EXPECT_GE(rig.audio->Count(engine::AudioEventKind::OneShot, "hey"), 1u);
+
+    rig.ToConsole();
+    ASSERT_EQ(rig.Game().state, GAMESTATE::GAME);
+    rig.frames.Step();
+    rig.TapWorld(rig.Tapped("Shelf_3").Position());
+    EXPECT_TRUE(rig.Slot(0).IsShow());
+    EXPECT_EQ(rig.Slot(0).dna, DNA::Red);
+    rig.TapWorld(rig.Tapped("Shelf_5").Position());
+    EXPECT_TRUE(rig.Slot(1).IsShow());
+    rig.TapWorld(rig.Tapped("V_Right").Position());
+    EXPECT_EQ(rig.Console().Pose(), rig.Console().pos_Right);
+    rig.frames.RunRealFor(0.4);
+    // The back button covers the glass's screen point: the press is the button's, not the ray's.
+    engine::GameObject& back = *rig.Ui().hud.obj_Tableted.Get();
+    ASSERT_TRUE(back.ActiveSelf());
+    const glm::vec2 centre = *rig.ui->CentreOf("TabletPos");
+    engine::Input& input = engine::Input::Of(rig.engine);
+    input.PushPointer(engine::PointerPhase::Down, 0, centre);
+    input.PushPointer(engine::PointerPhase::Up, 0, centre);
+    rig.frames.Step();
+    EXPECT_EQ(rig.Console().Pose(), rig.Console().pos_Tablet) << "TabletPos took it";
 }
 
 }  // namespace

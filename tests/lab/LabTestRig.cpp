@@ -10,6 +10,9 @@
 #include "engine/audio/EngineAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TemplateRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/render/CameraView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/TextView.h"
@@ -111,12 +114,15 @@ GameObject* Panel(engine::Engine& e, const std::string& name, GameObject* parent
     return panel;
 }
 
+bool g_physics = false;  // set by the rig for the build it runs
+
 GameObject* Tagged(engine::Engine& e, const std::string& name, const std::string& tag,
                    GameObject* parent, glm::vec3 position) {
     GameObject* object = e.CreateObject(name, parent);
     object->SetTag(tag);
     object->SetLayer(8);
     object->SetLocalPosition(position);
+    if (g_physics) object->Add<engine::BoxCollider>()->SetSize({0.6f, 0.6f, 0.6f});
     return object;
 }
 
@@ -210,7 +216,7 @@ void BuildLab(engine::Engine& e, const LabTestRig& rig) {
     dna->projector = stage;
     for (int k = 0; k < kDnaKinds; ++k) {
         GameObject* object =
-            Tagged(e, "Shelf_" + std::to_string(k), "Capsule", console, {3, 0, float(k)});
+            Tagged(e, "Shelf_" + std::to_string(k), "Capsule", console, {3, 0, 1.5f * float(k)});
         auto* capsule = object->Add<CapsuleDNA>();
         capsule->dna = static_cast<DNA>(k);
         capsule->pos = CAPSULE_POS::RIGHT;
@@ -247,7 +253,9 @@ void BuildLab(engine::Engine& e, const LabTestRig& rig) {
     Tagged(e, "Glass", "Glass", console, {0, 1, 8});
 
     // --- cameras -------------------------------------------------------------------------------
+    // The hall stands apart from the console, so no ray of one view meets the other's objects.
     GameObject* introObject = e.CreateObject("IntroCamera");
+    introObject->SetLocalPosition({0.0f, 0.0f, -50.0f});
     auto* intro = introObject->Add<BeginCamera>();
     intro->camera = introObject->Add<engine::CameraView>();
     intro->beginCamera =
@@ -258,6 +266,7 @@ void BuildLab(engine::Engine& e, const LabTestRig& rig) {
                                                             1.0f));
     introObject->Add<AnimationEvent>();
     GameObject* hall = e.CreateObject("Hall");
+    hall->SetLocalPosition({0.0f, 0.0f, -50.0f});
     intro->beginDoor = AddClips(*e.CreateObject("BeginDoor", hall), 2, 1.0f);
     intro->startDoor = AddClips(*e.CreateObject("StartDoor", hall), 2, 1.0f);
     GameObject* scientist = Tagged(e, "Scientist", "Scientist", hall, {0, 0, 5});
@@ -453,7 +462,12 @@ LabTestRig::LabTestRig(LabRigOptions rigOptions) : options(std::move(rigOptions)
     if (!tables) throw std::runtime_error(tables.error);
     if (options.guided) settings->SetInt("Guided", *options.guided);
     engine.Scenes().Register("ChooseScene", [](engine::Engine&) {});
-    engine.Scenes().Register("VeskoGame", [this](engine::Engine& e) { BuildLab(e, *this); });
+    if (options.physics) engine::PhysicsService::Of(engine);
+    engine.Scenes().Register("VeskoGame", [this](engine::Engine& e) {
+        g_physics = options.physics;
+        BuildLab(e, *this);
+        g_physics = false;
+    });
     ui = std::make_unique<engine::UiTestDriver>(engine);
 }
 
@@ -543,6 +557,16 @@ void LabTestRig::Tap(const std::string& name) {
             if (c.Get() != nullptr && c->Object().Name() == name) object = &c->Object();
     if (object == nullptr) object = &Tapped(name);
     Console().HandleHit(*object);
+}
+
+void LabTestRig::TapWorld(glm::vec3 world, bool console) {
+    engine::Input& input = engine::Input::Of(engine);
+    const engine::CameraView* camera = console ? Console().camera.Get() : Intro().camera.Get();
+    const glm::vec3 screen = camera->WorldToScreen(world, input.ScreenSize());
+    const glm::vec2 point = input.FromTopLeft({screen.x, screen.y});
+    input.PushPointer(engine::PointerPhase::Down, 0, point);
+    input.PushPointer(engine::PointerPhase::Up, 0, point);
+    frames.Step();
 }
 
 void LabTestRig::Place(DNA kind) {

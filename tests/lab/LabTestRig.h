@@ -43,7 +43,6 @@
 
 namespace Vesko {
 
-
 struct LabRigOptions {
     /// Stored "Guided" before the scene is built (nothing stored when empty: default 1).
     std::optional<int> guided = 0;
@@ -54,6 +53,8 @@ struct LabRigOptions {
     std::optional<std::vector<MissionInfo>> missions;
     /// Drops fusion entries (by name) before the scene is built, for the unmatched-pair case.
     std::vector<std::string> dropFusions;
+    /// A physics world with box colliders on the tapped objects (layer 8), for real ray taps.
+    bool physics = false;
 };
 
 class LabTestRig {
@@ -92,6 +93,9 @@ public:
     /// Taps the shelf capsule of `kind`.
     void Place(DNA kind);
     void TapFusion() { Tap("FusionButton"); }
+    /// A press and release at the screen point of a world position, as seen by the active camera
+    /// of `console` (or the intro), delivered through the next frame's input.
+    void TapWorld(glm::vec3 world, bool console = true);
     /// Finishes every playing clip (doors, bars, intro) at once.
     void FinishClips();
     /// Fusion routine, then stage clear: from a press to GAME (or RESULT).
