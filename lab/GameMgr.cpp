@@ -38,6 +38,8 @@ void GameMgr::Game_Menu() {
     state = GAMESTATE::MENU;
     if (BeginCamera* intro = beginCamera.Get()) intro->Show();
     if (DNAMgr* dna = DNAMgr::Instance()) dna->StopFusion();
+    // Locking the sliders sets them to 0, which stops any test still running on the stage.
+    if (UIMgr* ui = UIMgr::Instance()) ui->Set_AdjustState(false);
     if (PlayerCamera* console = playerCamera.Get()) console->Hide();
     if (ProjectorItem* stage = projector.Get()) stage->Hide();
     if (SuitMgr* suit = SuitMgr::Instance()) suit->Clear_Suits();

@@ -192,6 +192,43 @@ TEST(LabFlow, HomeDuringAFusionReturnsToTheMenuAndStopsIt) {
     EXPECT_TRUE(rig.Shelf(DNA::Red).IsShow());
 }
 
+TEST(LabFlow, HomeDuringATestStopsTheTests) {
+    LabTestRig rig;
+    rig.Build();
+    rig.ToConsole();
+    rig.Place(DNA::Red);
+    rig.Place(DNA::Blue);
+    rig.TapFusion();
+    rig.frames.RunFor(6.05);
+    rig.Ui().Show_Popup(POPUPS::ADJUST);
+    ASSERT_TRUE(rig.ui->SetSlider("Slider_Rotation", 100));
+    ASSERT_TRUE(rig.ui->SetSlider("Slider_Force", 100));
+    rig.Ui().Button_Clicked("Home");
+    EXPECT_FALSE(rig.Projector().RotationRunning());
+    EXPECT_FALSE(rig.Projector().ForceRunning());
+    rig.frames.RunFor(8.0);
+    EXPECT_EQ(rig.Game().state, GAMESTATE::MENU);
+    EXPECT_FALSE(rig.Suit().Occupied()) << "the stage cleared";
+}
+
+TEST(LabFlow, ConsoleTapsAreIgnoredWhileFusing) {
+    LabTestRig rig;
+    rig.Build();
+    rig.ToConsole();
+    rig.Place(DNA::Red);
+    rig.Place(DNA::Blue);
+    rig.TapFusion();
+    ASSERT_EQ(rig.Game().state, GAMESTATE::COMBINING);
+    const std::string before = rig.Ui().LastMessage();
+    rig.Tap("Slot_0");
+    rig.Tap("FusionButton");
+    rig.Tap("V_Left");
+    EXPECT_TRUE(rig.Slot(0).IsShow());
+    EXPECT_EQ(rig.Ui().LastMessage(), before) << "not even a refusal";
+    EXPECT_EQ(rig.Console().Pose(), rig.Console().pos_Tablet);
+    EXPECT_EQ(rig.Dna().combinCount, 6);
+}
+
 TEST(LabFlow, ConsoleTriggersMoveTheCameraAndShowTheBackButton) {
     LabTestRig rig;
     rig.Build();
