@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/UiSystem.h"
 #include "lab/GuideMask.h"
@@ -42,6 +43,17 @@ TEST_F(Guide, EighteenStepsThroughTheRealUi) {
     ASSERT_EQ(Step(), 1);
     EXPECT_EQ(Bubble(), "点击查看合成任务");
     EXPECT_TRUE(guide.hand->Object().ActiveSelf());
+    {
+        // The hand at the tablet button's bottom-right corner plus (-70, 20) canvas units.
+        const engine::UiRect& tablet = *guide.rects.tablet.Get();
+        const float scale = guide.hand->Object().GetInParents<engine::Canvas>(true)->ScaleFactor();
+        const glm::vec2 corner =
+            tablet.ScreenRect().min + glm::vec2(tablet.ScreenRect().Size().x, 0);
+        const glm::vec2 hand = guide.hand->ScreenPosition();
+        EXPECT_NEAR(hand.x, corner.x - 70.0f * scale, 0.01f);
+        EXPECT_NEAR(hand.y, corner.y + 20.0f * scale, 0.01f);
+        EXPECT_EQ(guide.mask->Target(), guide.rects.tablet);
+    }
     EXPECT_FALSE(rig.ui->Click("Adjust")) << "the mask takes a press outside its hole";
     Click("Tablet");
     ASSERT_EQ(Step(), 2);

@@ -17,3 +17,21 @@ TEST(LabSmoke, BuildsToMenuAndReachesTheConsole) {
 }
 
 }  // namespace Vesko
+
+namespace Vesko {
+
+TEST(LabSmoke, ASecondManagerDestroysItself) {
+    LabTestRig rig;
+    rig.Build();
+    DNAMgr* first = &rig.Dna();
+    engine::GameObject* other = rig.engine.CreateObject("SecondLab");
+    DNAMgr* second = other->Add<DNAMgr>();
+    EXPECT_FALSE(second->IsAlive());
+    EXPECT_EQ(DNAMgr::Instance(), first);
+    GameMgr* secondGame = other->Add<GameMgr>();
+    EXPECT_FALSE(secondGame->IsAlive());
+    rig.frames.Step();
+    EXPECT_EQ(rig.Game().state, GAMESTATE::MENU) << "the copy ran no Game_Load";
+}
+
+}  // namespace Vesko
