@@ -117,7 +117,8 @@ std::string CheckMissions(std::string_view path, const std::vector<MissionInfo>&
             return Label(path, i, row.name) + ": field 'id_2' " + std::to_string(row.id_2) +
                    " is no base monster";
         const std::pair<int, int> wanted = std::minmax(fusion->dna_1, fusion->dna_2);
-        const std::pair<int, int> made = std::minmax(static_cast<int>(first->dna), static_cast<int>(second->dna));
+        const std::pair<int, int> made =
+            std::minmax(static_cast<int>(first->dna), static_cast<int>(second->dna));
         if (wanted != made)
             return Label(path, i, row.name) + ": fields 'id_1', 'id_2' make the pair " +
                    Pair(made.first, made.second) + ", the fusion needs " +
