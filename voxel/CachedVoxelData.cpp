@@ -4,9 +4,12 @@ namespace Frangor {
 
 CachedVoxelData CachedVoxelData::GetCopy() const {
     CachedVoxelData copy;
-    copy.voxels.reserve(voxels.size());
-    for (const Voxel& cell : voxels)
-        copy.voxels.push_back(cell.CreateCopy());
+    // One block copy, then the face bytes cleared; they are 0 in every grid, so the second
+    // pass almost never writes.
+    copy.voxels.assign(voxels.begin(), voxels.end());
+    for (Voxel& cell : copy.voxels) {
+        if (cell.normal != 0) cell.normal = 0;
+    }
     copy.palette = palette;
     copy.length = length;
     return copy;

@@ -5,13 +5,13 @@
 #include <variant>
 
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/MeshView.h"
 #include "shell/GameMsg.h"
 #include "shell/Msg.h"
 #include "shell/PoolMgr.h"
+#include "voxel/EngineRandom.h"
 #include "voxel/VoxelManagerComponent.h"
 #include "voxel/VoxelObjHooks.h"
 #include "voxel/jobs/SingleFragmenter.h"
@@ -139,7 +139,8 @@ engine::Routine DynamicVoxelObj::DestructionRoutine(DestructionData data,
         filter != nullptr ? filter->Object().WorldToLocalMatrix() : Object().WorldToLocalMatrix();
     Destruction::ConvertToVoxelSpace(data, worldToLocal, GetSingleVoxelSize());
     destructor->Prepare(data);
-    while (!destructor->isFinished()) {
+    // The cells change below: a copy of the grid still running on a worker goes first.
+    while (!destructor->isFinished() || GridBeingRead()) {
         co_await engine::NextFrame{};
         if (serial != WorkerSerial()) co_return;
     }
@@ -246,9 +247,7 @@ void DynamicVoxelObj::CreateJobs() {
         destructor = std::make_unique<Destruction::VoxelDestructor>(jobs, voxelData->length);
     }
     if (fragmenter == nullptr) {
-        engine::Engine& e = OwnerEngine();
-        engine::Random* random = e.Service<engine::Random>();
-        if (random == nullptr) random = &e.SetService(std::make_unique<engine::Random>());
+        engine::Random* random = &EngineRandom(OwnerEngine());
         auto uniform01 = [random] { return random->Value(); };
         switch (Mode()) {
             case DestructionMode::Remove:

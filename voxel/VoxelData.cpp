@@ -1,6 +1,6 @@
 #include "voxel/VoxelData.h"
 
-#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "voxel/CachedVoxelData.h"
+#include "voxel/SolidBits.h"
 #include "voxel/VoxReader.h"
 
 namespace Frangor {
@@ -117,76 +118,32 @@ VoxResult<VoxelData> VoxelData::FromVoxModel(const VoxModel& model) {
     return Result::Ok(std::move(data));
 }
 
-namespace {
-
-// Cells are three bytes, so 8 cells are three 64-bit words in which the solid flags sit at
-// fixed bytes. Masking the words and adding up their bytes counts 8 cells at once, where a
-// cell-by-cell loop reads one byte in three.
-constexpr std::size_t kBlockCells = 8;
-constexpr std::size_t kBlockBytes = 3 * kBlockCells;
-
-constexpr std::array<std::uint64_t, 3> kActiveMask = [] {
-    std::array<std::uint64_t, 3> mask{};
-    for (std::size_t cell = 0; cell < kBlockCells; ++cell) {
-        const std::size_t byte = 3 * cell + 1;
-        mask[byte / 8] |= std::uint64_t{1} << (8 * (byte % 8));
-    }
-    return mask;
-}();
-
-// Solid cells among the 8 at `block` (a bool is stored as 0 or 1, so each masked byte is 0 or
-// 1 and the three words never carry into each other).
-inline unsigned ActiveInBlock(const std::uint8_t* block) {
-    std::uint64_t words[3];
-    std::memcpy(words, block, sizeof(words));
-    const std::uint64_t flags =
-        (words[0] & kActiveMask[0]) + (words[1] & kActiveMask[1]) + (words[2] & kActiveMask[2]);
-    return static_cast<unsigned>((flags * 0x0101010101010101ull) >> 56);
-}
-
-const std::uint8_t* Bytes(const engine::NativeArray<Voxel>& voxels) {
-    return reinterpret_cast<const std::uint8_t*>(voxels.Data());
-}
-
-}  // namespace
-
 bool VoxelData::IsEmpty() const {
-    const std::size_t blocks = voxels.Length() / kBlockCells;
-    const std::uint8_t* bytes = Bytes(voxels);
-    for (std::size_t b = 0; b < blocks; ++b) {
-        if (ActiveInBlock(bytes + kBlockBytes * b) != 0) return false;
-    }
-    for (std::size_t i = blocks * kBlockCells; i < voxels.Length(); ++i) {
-        if (voxels[i].active) return false;
-    }
-    return true;
+    bool empty = true;
+    ForEachSolidWord(voxels.AsSpan(), [&empty](std::uint64_t bits, std::size_t, int) {
+        empty = bits == 0;
+        return empty;
+    });
+    return empty;
 }
 
 bool VoxelData::ActiveCountLarger(int min) const {
     if (min < 0) return true;
     const auto limit = static_cast<std::size_t>(min);
-    const std::size_t blocks = voxels.Length() / kBlockCells;
-    const std::uint8_t* bytes = Bytes(voxels);
     std::size_t count = 0;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        count += ActiveInBlock(bytes + kBlockBytes * b);
-        if (count > limit) return true;
-    }
-    for (std::size_t i = blocks * kBlockCells; i < voxels.Length(); ++i) {
-        if (voxels[i].active && ++count > limit) return true;
-    }
-    return false;
+    ForEachSolidWord(voxels.AsSpan(), [&](std::uint64_t bits, std::size_t, int) {
+        count += static_cast<std::size_t>(std::popcount(bits));
+        return count <= limit;
+    });
+    return count > limit;
 }
 
 int VoxelData::GetActiveVoxelCount() const {
-    const std::size_t blocks = voxels.Length() / kBlockCells;
-    const std::uint8_t* bytes = Bytes(voxels);
     std::size_t count = 0;
-    for (std::size_t b = 0; b < blocks; ++b)
-        count += ActiveInBlock(bytes + kBlockBytes * b);
-    for (std::size_t i = blocks * kBlockCells; i < voxels.Length(); ++i) {
-        count += voxels[i].active ? 1 : 0;
-    }
+    ForEachSolidWord(voxels.AsSpan(), [&count](std::uint64_t bits, std::size_t, int) {
+        count += static_cast<std::size_t>(std::popcount(bits));
+        return true;
+    });
     return static_cast<int>(count);
 }
 

@@ -47,10 +47,10 @@ public:
         return x + size.x * (y + size.y * z);
     }
 
-    /// True when there are no cells or none is active; stops at the first eight cells that hold
+    /// True when there are no cells or none is active; stops at the first 64 cells that hold
     /// an active one.
     bool IsEmpty() const;
-    /// True when strictly more than `min` cells are active; counts from index 0, eight cells at
+    /// True when strictly more than `min` cells are active; counts from index 0, 64 cells at
     /// a time, and stops as soon as that is known.
     bool ActiveCountLarger(int min) const;
     int GetActiveVoxelCount() const;

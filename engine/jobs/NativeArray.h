@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -34,9 +35,23 @@ public:
         length_ = length;
         created_ = true;
     }
+    /// Allocates `length` elements left uninitialised, for storage that is overwritten whole
+    /// before it is read (a plain type only: its elements may be read only after writing).
+    void AllocateUninitialized(std::size_t length) requires std::is_trivially_copyable_v<T> {
+        data_ = std::make_unique_for_overwrite<T[]>(length);
+        length_ = length;
+        created_ = true;
+    }
     /// Makes this array an exact copy of `source` (reusing the storage when the length matches).
+    /// A plain type is copied as one block into uninitialised storage.
     void CopyFrom(std::span<const T> source) {
-        if (!created_ || length_ != source.size()) Allocate(source.size());
+        if (!created_ || length_ != source.size()) {
+            if constexpr (std::is_trivially_copyable_v<T>) {
+                AllocateUninitialized(source.size());
+            } else {
+                Allocate(source.size());
+            }
+        }
         std::copy(source.begin(), source.end(), data_.get());
     }
     void Dispose() {

@@ -21,9 +21,13 @@ void CCL_Isolator::Setup(glm::ivec3 length) {
     const std::size_t cells = static_cast<std::size_t>(std::max(length.x, 0)) *
                               static_cast<std::size_t>(std::max(length.y, 0)) *
                               static_cast<std::size_t>(std::max(length.z, 0));
-    if (!voxelNative.IsCreated() || voxelNative.Length() != cells) voxelNative.Allocate(cells);
+    // The cells are overwritten whole by every Begin before the job reads them.
+    if (!voxelNative.IsCreated() || voxelNative.Length() != cells) {
+        voxelNative.AllocateUninitialized(cells);
+    }
+    // Every label is written by the job before GetResults hands the array out.
     if (!labelingNative.IsCreated() || labelingNative.Length() != cells) {
-        labelingNative.Allocate(cells);
+        labelingNative.AllocateUninitialized(cells);
     }
     workspace_.Setup(length);
 }

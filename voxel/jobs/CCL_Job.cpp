@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/base/Log.h"
+#include "voxel/SolidBits.h"
 
 namespace Frangor::Isolation {
 
@@ -70,32 +71,6 @@ struct UnionFind {
         anchored[a] |= anchored[b];
     }
 };
-
-// Solid flags of `n` cells (n ≤ 64) as bits. Eight cells are 24 bytes, read as three words;
-// the flag of cell k is bit 0 of byte 3k + 1 (a bool is 0 or 1), gathered with shifts.
-inline std::uint64_t SolidBits(const Voxel* v, int n) {
-    static_assert(sizeof(Voxel) == 3 && offsetof(Voxel, active) == 1);
-    std::uint64_t m = 0;
-    int k = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(v);
-        for (; k + 8 <= n; k += 8) {
-            std::uint64_t a;
-            std::uint64_t b;
-            std::uint64_t c;
-            std::memcpy(&a, bytes + 3 * k, 8);
-            std::memcpy(&b, bytes + 3 * k + 8, 8);
-            std::memcpy(&c, bytes + 3 * k + 16, 8);
-            const std::uint64_t eight = ((a >> 8) & 1) | ((a >> 31) & 2) | ((a >> 54) & 4) |
-                                        ((b >> 13) & 8) | ((b >> 36) & 16) | ((c << 5) & 32) |
-                                        ((c >> 18) & 64) | ((c >> 41) & 128);
-            m |= eight << k;
-        }
-    }
-    for (; k < n; ++k)
-        m |= static_cast<std::uint64_t>(v[k].active) << k;
-    return m;
-}
 
 // Label arrays of at least this size are written with streaming stores.
 constexpr std::size_t kStreamingBytes = 2u << 20;
@@ -165,8 +140,10 @@ void CclWorkspace::Setup(glm::ivec3 length) {
     runsPerRow = (lx + 1) / 2;
     const std::size_t rows = static_cast<std::size_t>(ly) * static_cast<std::size_t>(lz);
     const std::size_t maxRuns = rows * static_cast<std::size_t>(runsPerRow);
+    // Scratch only: every entry is written by a run before that run reads it, so the storage
+    // is left uninitialised (pages of a large grid's arrays are then touched only where used).
     auto size = [](auto& array, std::size_t n) {
-        if (!array.IsCreated() || array.Length() != n) array.Allocate(n);
+        if (!array.IsCreated() || array.Length() != n) array.AllocateUninitialized(n);
     };
     size(rowBits, rows * static_cast<std::size_t>(wordsPerRow));
     size(parent, maxRuns + 2);

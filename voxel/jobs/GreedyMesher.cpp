@@ -7,9 +7,8 @@ namespace Frangor::Meshing {
 
 GreedyMesher::GreedyMesher(engine::JobSystem& jobs, float objScale, const VoxelData& data)
     : MesherBase(jobs), size_(data.length) {
-    const std::size_t side = static_cast<std::size_t>(std::max({size_.x, size_.y, size_.z, 0}));
-    mask.Allocate(side * side);
-    inputVoxels.Allocate(data.voxels.Length());
+    // Overwritten whole by every Prepare before a job reads it.
+    inputVoxels.AllocateUninitialized(data.voxels.Length());
     boundValues.Allocate(2);
     bitRows_.Allocate(size_);
 
@@ -21,7 +20,6 @@ GreedyMesher::GreedyMesher(engine::JobSystem& jobs, float objScale, const VoxelD
     greedyJob.triangles = &triangles;
     greedyJob.normals = &normals;
     greedyJob.colors = &colors;
-    greedyJob.mask = &mask;
     greedyJob.bitRows = &bitRows_;
     greedyJob.startD = 0;
     greedyJob.endD = 3;
@@ -109,7 +107,6 @@ void GreedyMesher::DisposeAll() {
     triangles = {};
     colors = {};
     normals = {};
-    mask.Dispose();
     inputVoxels.Dispose();
     boundValues.Dispose();
     bitRows_.Dispose();

@@ -41,7 +41,6 @@ public:
     engine::NativeList<int> triangles;
     engine::NativeList<glm::vec4> colors;
     engine::NativeList<glm::vec3> normals;
-    engine::NativeArray<Voxel> mask;
     engine::NativeArray<Voxel> inputVoxels;
     /// Bounds centre and size, written by the mesh job.
     engine::NativeArray<glm::vec3> boundValues;

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <glm/common.hpp>
+#include <limits>
+
+#include "voxel/SolidBits.h"
 
 namespace Frangor::Meshing {
 namespace {
@@ -91,33 +96,6 @@ void ClearRange(Word* row, int i, int w) {
     });
 }
 
-// Bit b = solid flag of cells[b], b < count (at most 64). Eight cells are 24 bytes, read as three
-// words; the flag of cell c is byte 3c + 1, holding 0 or 1, so each flag is one shifted bit.
-// Also ORs every colour byte into `colors`, which stays 0 only if all cells have colour 0.
-Word SolidBits(const Voxel* cells, int count, Word& colors) {
-    static_assert(sizeof(Voxel) == 3 && offsetof(Voxel, active) == 1);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
-    Word bits = 0;
-    int c = 0;
-    for (; std::endian::native == std::endian::little && c + 8 <= count; c += 8, bytes += 24) {
-        Word w0, w1, w2;
-        std::memcpy(&w0, bytes, 8);
-        std::memcpy(&w1, bytes + 8, 8);
-        std::memcpy(&w2, bytes + 16, 8);
-        const Word group = ((w0 >> 8) & 1u) | ((w0 >> 31) & 2u) | ((w0 >> 54) & 4u) |
-                           ((w1 >> 13) & 8u) | ((w1 >> 36) & 16u) | ((w2 << 5) & 32u) |
-                           ((w2 >> 18) & 64u) | ((w2 >> 41) & 128u);
-        bits |= group << c;
-        colors |= (w0 & 0x00FF0000FF0000FFull) | (w1 & 0xFF0000FF0000FF00ull) |
-                  (w2 & 0x0000FF0000FF0000ull);
-    }
-    for (; c < count; ++c, bytes += 3) {
-        bits |= static_cast<Word>(bytes[1] & 1u) << c;
-        colors |= bytes[0];
-    }
-    return bits;
-}
-
 bool IsSet(const Word* row, int i) {
     return ((row[i >> 6] >> (i & 63)) & 1u) != 0;
 }
@@ -134,6 +112,17 @@ void GreedyBitRows::Allocate(glm::ivec3 size) {
     faces.Allocate(std::max({Product(size.z, wy), Product(size.x, wz), Product(size.y, wx)}));
     const std::size_t side = static_cast<std::size_t>(std::max({size.x, size.y, size.z, 0}));
     keys.Allocate(side * side);
+    coordinates.AllocateUninitialized(side + 1);
+    bool smallPlanes = false;
+    for (int d = 0; d < 3; ++d)
+        smallPlanes |= size[(d + 1) % 3] <= 64 && size[(d + 2) % 3] <= 64;
+    if (smallPlanes) {
+        keyPlanes.Allocate(64 * 64);
+        slotOfKey.Allocate(0x300);  // keys are colour | normal << 8, normal 1 or 2
+        std::fill(slotOfKey.begin(), slotOfKey.end(), std::int16_t{-1});
+        starts.Allocate(64);
+        quadAt.AllocateUninitialized(64 * 64);
+    }
 }
 
 void GreedyBitRows::Dispose() {
@@ -141,6 +130,11 @@ void GreedyBitRows::Dispose() {
     solidT.Dispose();
     faces.Dispose();
     keys.Dispose();
+    coordinates.Dispose();
+    keyPlanes.Dispose();
+    slotOfKey.Dispose();
+    starts.Dispose();
+    quadAt.Dispose();
 }
 
 // The lists are grown plane by plane to hold the most quads the plane can give and written
@@ -167,7 +161,30 @@ void GreedyMesherJob::Execute() {
     boundsMax = glm::vec3(-FLT_MAX);
     const glm::ivec3 size = inputSize;
     // A grid with an empty side has no face anywhere.
-    if (size.x > 0 && size.y > 0 && size.z > 0) Sweep();
+    if (size.x > 0 && size.y > 0 && size.z > 0) {
+        // (k − 0.5) is exact for every k of the grid, so each position is one rounding of it
+        // times the voxel size, as in the plain sweep's (corner − 0.5 + extent) × size.
+        const float scale = inputTargetSize;
+        const int side = std::max({size.x, size.y, size.z});
+        float* table = bitRows->coordinates.Data();
+        for (int k = 0; k <= side; ++k)
+            table[k] = (static_cast<float>(k) - 0.5f) * scale;
+        coordinates_ = table;
+        // No product is zero or NaN when |scale| is a normal float (|k − 0.5| ≥ 0.5), so the
+        // bounds cannot hinge on the sign of a zero and follow from integer extremes.
+        integerBounds_ = !std::isnan(scale) && std::fabs(scale) >= 2.0f * FLT_MIN;
+        lowCell_ = glm::ivec3(std::numeric_limits<int>::max());
+        highCell_ = glm::ivec3(std::numeric_limits<int>::min());
+        Sweep();
+        if (integerBounds_ && vertIndex > 0) {
+            for (int a = 0; a < 3; ++a) {
+                const float low = table[lowCell_[a]];
+                const float high = table[highCell_[a]];
+                boundsMin[a] = scale > 0.0f ? low : high;
+                boundsMax[a] = scale > 0.0f ? high : low;
+            }
+        }
+    }
     const std::size_t count = static_cast<std::size_t>(vertIndex);
     vertices->Resize(count);
     normals->Resize(count);
@@ -247,6 +264,7 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     facing_[1][d] = -1.0f;
     facing_[2] = glm::vec3(0.0f);
     facing_[2][d] = 1.0f;
+    const bool smallPlanes = width <= 64 && height <= 64 && bitRows->keyPlanes.IsCreated();
 
     for (int p = 0; p <= layers; ++p) {
         const Word* below = p > 0 ? rows + static_cast<std::size_t>(p - 1) * planeWords : nullptr;
@@ -268,12 +286,14 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
         // Every quad covers at least one face.
         ReserveQuads(faceCount);
 
-        // Keys are written only where a face is; every read below is guarded by the face bits,
-        // so stale keys elsewhere never matter.
         const Voxel* layerBelow =
             p > 0 ? cells + static_cast<std::size_t>(p - 1) * stride[d] : cells;
         const Voxel* layerAbove =
             p < layers ? cells + static_cast<std::size_t>(p) * stride[d] : cells;
+        if (smallPlanes && CoverSmallPlane(d, p, below, layerBelow, layerAbove)) continue;
+
+        // Keys are written only where a face is; every read below is guarded by the face bits,
+        // so stale keys elsewhere never matter.
         for (int j = 0; j < height; ++j) {
             const std::size_t rowBase = static_cast<std::size_t>(j) * stride[v];
             std::uint16_t* keyRow =
@@ -344,6 +364,187 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
     }
 }
 
+// The quads of a plane marked by CoverSmallPlane, in row order of their first cells; the same
+// values as EmitQuad writes, with the axes known at compile time so that a quad's corners stay
+// in registers.
+template <int D>
+void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf) {
+    constexpr int U = (D + 1) % 3;
+    constexpr int V = (D + 2) % 3;
+    const Word* starts = bitRows->starts.Data();
+    const std::uint32_t* quadAt = bitRows->quadAt.Data();
+    const float* at = coordinates_;
+    const float fixed = at[p];
+    for (int j = 0; j < height; ++j) {
+        Word marks = starts[j];
+        while (marks != 0) {
+            const int i = std::countr_zero(marks);
+            marks &= marks - 1;
+            const std::uint32_t q = quadAt[j * 64 + i];
+            const int w = static_cast<int>(q & 0xffu);
+            const int h = static_cast<int>((q >> 8) & 0xffu);
+            const std::uint16_t key = keyOf[q >> 16];
+            const std::uint8_t normal = static_cast<std::uint8_t>(key >> 8);
+            // The winding turns with the facing: s = 1 for a −d face, −1 for a +d face.
+            const int s = normal == 2 ? -1 : 1;
+            const int first = vertIndex;
+            int* tri = outIndices_;
+            tri[0] = first;
+            tri[1] = first - s + 2;
+            tri[2] = first + s + 2;
+            tri[3] = first + 3;
+            tri[4] = first + s + 1;
+            tri[5] = first - s + 1;
+            outIndices_ += 6;
+            glm::vec3 bl;
+            bl[D] = fixed;
+            bl[U] = at[i];
+            bl[V] = at[j];
+            glm::vec3 br = bl;
+            br[V] = at[j + h];
+            glm::vec3 tl = bl;
+            tl[U] = at[i + w];
+            glm::vec3 tr = tl;
+            tr[V] = br[V];
+            const glm::vec3 corners[4] = {bl, br, tl, tr};
+            if (integerBounds_) {
+                glm::ivec3& low = lowCell_;
+                glm::ivec3& high = highCell_;
+                low[D] = std::min(low[D], p);
+                high[D] = std::max(high[D], p);
+                low[U] = std::min(low[U], i);
+                high[U] = std::max(high[U], i + w);
+                low[V] = std::min(low[V], j);
+                high[V] = std::max(high[V], j + h);
+            } else {
+                for (const glm::vec3& c : corners) {
+                    for (int a = 0; a < 3; ++a) {
+                        boundsMin[a] = c[a] < boundsMin[a] ? c[a] : boundsMin[a];
+                        boundsMax[a] = c[a] > boundsMax[a] ? c[a] : boundsMax[a];
+                    }
+                }
+            }
+            std::copy(corners, corners + 4, outPositions_);
+            outPositions_ += 4;
+            vertIndex += 4;
+            const engine::Color entry = (*inputPalette)[key & 0xffu];
+            const glm::vec4 rgba(entry.r, entry.g, entry.b, entry.a);
+            const glm::vec3 facing = facing_[normal];
+            for (int c = 0; c < 4; ++c) {
+                outColors_[c] = rgba;
+                outNormals_[c] = facing;
+            }
+            outColors_ += 4;
+            outNormals_ += 4;
+        }
+    }
+}
+
+// The plain sweep takes the first uncovered face in row order, widens it along u over faces of
+// the same key and then grows it along v while the whole next row segment has that key. A quad
+// of one key never covers or stops at a face of another, so each key's quads are exactly what
+// the same greedy rule gives on that key's faces alone, and the sweep emits all of them in the
+// order of their first cells. Here each key's faces are one bit plane, covered with run masks;
+// the first cells are marked and the quads emitted by walking the marks in row order.
+bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Voxel* layerBelow,
+                                      const Voxel* layerAbove) {
+    constexpr int kMaxKeys = 64;
+    const glm::ivec3 size = inputSize;
+    const int u = (d + 1) % 3;
+    const int v = (d + 2) % 3;
+    const int height = size[v];
+    const std::size_t stride[3] = {1, static_cast<std::size_t>(size.x), Product(size.x, size.y)};
+    const Word* faces = bitRows->faces.Data();
+    Word* planes = bitRows->keyPlanes.Data();
+    std::int16_t* slotOf = bitRows->slotOfKey.Data();
+    std::uint16_t keyOf[kMaxKeys];
+    int keyCount = 0;
+
+    if (singleColor_) {
+        // Colour 0 everywhere: a −d plane and a +d plane.
+        keyOf[0] = 0x100u;
+        keyOf[1] = 0x200u;
+        keyCount = 2;
+        for (int j = 0; j < height; ++j) {
+            const Word plus = below != nullptr ? below[j] & faces[j] : 0;
+            planes[j] = faces[j] & ~plus;
+            planes[64 + j] = plus;
+        }
+    } else {
+        bool overflow = false;
+        for (int j = 0; j < height && !overflow; ++j) {
+            const std::size_t rowBase = static_cast<std::size_t>(j) * stride[v];
+            Word f = faces[j];
+            const Word plus = below != nullptr ? below[j] & f : 0;
+            while (f != 0) {
+                const int b = std::countr_zero(f);
+                f &= f - 1;
+                const std::size_t at = rowBase + static_cast<std::size_t>(b) * stride[u];
+                const bool towardsPlus = ((plus >> b) & 1u) != 0;
+                const std::uint16_t key = static_cast<std::uint16_t>(
+                    towardsPlus ? layerBelow[at].color | 0x200u : layerAbove[at].color | 0x100u);
+                int slot = slotOf[key];
+                if (slot < 0) {
+                    if (keyCount == kMaxKeys) {
+                        overflow = true;
+                        break;
+                    }
+                    slot = keyCount++;
+                    slotOf[key] = static_cast<std::int16_t>(slot);
+                    keyOf[slot] = key;
+                }
+                planes[slot * 64 + j] |= Word{1} << b;
+            }
+        }
+        for (int s = 0; s < keyCount; ++s)
+            slotOf[keyOf[s]] = -1;
+        if (overflow) {
+            for (int r = 0; r < keyCount * 64; ++r)
+                planes[r] = 0;
+            return false;
+        }
+    }
+
+    // Cover each key's plane; covering clears every bit, so the planes are empty again after.
+    Word* starts = bitRows->starts.Data();
+    std::uint32_t* quadAt = bitRows->quadAt.Data();
+    for (int j = 0; j < height; ++j)
+        starts[j] = 0;
+    for (int s = 0; s < keyCount; ++s) {
+        Word* rows = planes + s * 64;
+        for (int j = 0; j < height; ++j) {
+            while (rows[j] != 0) {
+                const int i = std::countr_zero(rows[j]);
+                const int w = std::countr_one(rows[j] >> i);
+                const Word run = (w == 64 ? ~Word{0} : (Word{1} << w) - 1) << i;
+                rows[j] &= ~run;
+                int h = 1;
+                while (j + h < height && (rows[j + h] & run) == run) {
+                    rows[j + h] &= ~run;
+                    ++h;
+                }
+                starts[j] |= Word{1} << i;
+                quadAt[j * 64 + i] = static_cast<std::uint32_t>(w) |
+                                     static_cast<std::uint32_t>(h) << 8 |
+                                     static_cast<std::uint32_t>(s) << 16;
+            }
+        }
+    }
+
+    switch (d) {
+        case 0:
+            EmitStarts<0>(p, height, keyOf);
+            break;
+        case 1:
+            EmitStarts<1>(p, height, keyOf);
+            break;
+        default:
+            EmitStarts<2>(p, height, keyOf);
+            break;
+    }
+    return true;
+}
+
 inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
                                       std::uint8_t color, std::uint8_t normal) {
     // The winding turns with the facing: s = 1 for a −d face, −1 for a +d face.
@@ -357,24 +558,32 @@ inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, in
     tri[4] = first + s + 1;
     tri[5] = first - s + 1;
     outIndices_ += 6;
-    // Same float operations as the plain sweep, so the positions match it bit for bit.
-    glm::ivec3 du(0);
-    du[u] = w;
-    glm::ivec3 dv(0);
-    dv[v] = h;
-    const glm::vec3 bl = glm::vec3(corner) - glm::vec3(0.5f);
-    const glm::vec3 br = bl + glm::vec3(dv);
-    const glm::vec3 tl = bl + glm::vec3(du);
-    const glm::vec3 tr = bl + glm::vec3(du) + glm::vec3(dv);
-    const glm::vec3 corners[4] = {bl * inputTargetSize, br * inputTargetSize, tl * inputTargetSize,
-                                  tr * inputTargetSize};
-    // The bounds are kept here, while the positions are in registers, instead of in a second
-    // pass over the written stream. Strict comparisons in vertex order give the same bounds
-    // as one pass over the stream, zeros of either sign included.
-    for (const glm::vec3& p : corners) {
-        for (int a = 0; a < 3; ++a) {
-            boundsMin[a] = p[a] < boundsMin[a] ? p[a] : boundsMin[a];
-            boundsMax[a] = p[a] > boundsMax[a] ? p[a] : boundsMax[a];
+    // Corners bl, br (+h along v), tl (+w along u), tr; every coordinate is an integer k, whose
+    // position is (k − 0.5) × voxel size as the plain sweep computes it, read from the table.
+    glm::ivec3 far = corner;
+    far[u] += w;
+    far[v] += h;
+    const float* at = coordinates_;
+    glm::vec3 near(at[corner.x], at[corner.y], at[corner.z]);
+    glm::vec3 farPos(at[far.x], at[far.y], at[far.z]);
+    glm::vec3 corners[4] = {near, near, near, near};
+    corners[1][v] = farPos[v];
+    corners[2][u] = farPos[u];
+    corners[3][u] = farPos[u];
+    corners[3][v] = farPos[v];
+    if (integerBounds_) {
+        // Positions grow with k (or all shrink, for a negative size): the bounds follow from
+        // the smallest and largest k, found at the end of the run.
+        lowCell_ = glm::min(lowCell_, corner);
+        highCell_ = glm::max(highCell_, far);
+    } else {
+        // Strict comparisons in vertex order give the same bounds as one pass over the written
+        // stream, zeros of either sign included.
+        for (const glm::vec3& p : corners) {
+            for (int a = 0; a < 3; ++a) {
+                boundsMin[a] = p[a] < boundsMin[a] ? p[a] : boundsMin[a];
+                boundsMax[a] = p[a] > boundsMax[a] ? p[a] : boundsMax[a];
+            }
         }
     }
     std::copy(corners, corners + 4, outPositions_);

@@ -25,6 +25,14 @@ struct GreedyBitRows {
     engine::NativeArray<std::uint64_t> faces;   ///< face flags of the plane being covered
     /// The plane's face mask packed as colour | normal << 8, max(size)² entries.
     engine::NativeArray<std::uint16_t> keys;
+    /// Position of grid coordinate k along any axis, (k − 0.5) × voxel size, k ≤ max(size).
+    engine::NativeArray<float> coordinates;
+    // Planes at most 64 × 64 (see GreedyMesherJob::CoverSmallPlane); left empty when no axis
+    // of the grid has such planes.
+    engine::NativeArray<std::uint64_t> keyPlanes;  ///< 64 rows per face key in the plane
+    engine::NativeArray<std::int16_t> slotOfKey;   ///< per key: its plane, or −1
+    engine::NativeArray<std::uint64_t> starts;     ///< per row: cells where a quad starts
+    engine::NativeArray<std::uint32_t> quadAt;     ///< per start cell: w | h << 8 | plane << 16
 
     void Allocate(glm::ivec3 size);
     void Dispose();
@@ -46,10 +54,6 @@ public:
     engine::NativeList<glm::vec3>* normals = nullptr;
     /// Vertex colours r, g, b, a: the palette entries, in the layout of the colour stream.
     engine::NativeList<glm::vec4>* colors = nullptr;
-    /// Face mask of one plane, max(size)² entries: `color` of the solid cell, `active` false,
-    /// `normal` 1 for a face looking towards −d, 2 towards +d. The sweep keeps the same entries
-    /// packed into `bitRows->keys`; this array is the mesher's, kept for its holder.
-    engine::NativeArray<Voxel>* mask = nullptr;
     GreedyBitRows* bitRows = nullptr;
     int startD = 0;
     int endD = 3;
@@ -65,8 +69,15 @@ public:
 private:
     void Sweep();
     void SweepAxis(int d, const std::uint64_t* rows);
+    /// Covers the faces of one plane at most 64 × 64 with bit operations, one bit plane per
+    /// face key, and emits the quads in the order of their first cell. false (nothing emitted,
+    /// the scratch clean again) when the plane has more than 64 distinct keys.
+    bool CoverSmallPlane(int d, int p, const std::uint64_t* below, const Voxel* layerBelow,
+                         const Voxel* layerAbove);
     /// Makes room for `quads` more quads after the ones written so far.
     void ReserveQuads(std::size_t quads);
+    template <int D>
+    void EmitStarts(int p, int height, const std::uint16_t* keyOf);
     [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
                                          std::uint8_t color, std::uint8_t normal);
 
@@ -76,6 +87,10 @@ private:
     glm::vec3* outNormals_ = nullptr;
     glm::vec4* outColors_ = nullptr;
     int* outIndices_ = nullptr;
+    const float* coordinates_ = nullptr;
+    bool integerBounds_ = false;  ///< bounds from lowCell_ / highCell_ instead of per vertex
+    glm::ivec3 lowCell_{0};
+    glm::ivec3 highCell_{0};
     glm::vec3 facing_[3]{};  ///< normal of the axis being swept, by mask `normal` (1 or 2)
 };
 

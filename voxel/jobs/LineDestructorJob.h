@@ -1,24 +1,24 @@
 #pragma once
 // Lists the cells of a grid whose centres lie within a radius of a segment (a capsule; a
-// zero-length segment is a ball), in ascending cell order, solid or not. Scheduled by
-// VoxelDestructor.
+// zero-length segment is a ball), in ascending cell order, solid or not (ShapeJob). Scheduled
+// by VoxelDestructor.
 
+#include <cmath>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/jobs/JobSystem.h"
 #include "engine/jobs/NativeArray.h"
+#include "voxel/jobs/ShapeJob.h"
 
 namespace Frangor::Destruction {
 
-class LineDestructorJob final : public engine::Job {
+class LineDestructorJob final : public ShapeJob<LineDestructorJob> {
 public:
-    engine::NativeList<int>* outputIndex = nullptr;  ///< appended to, never cleared here
     glm::vec3 startPoint{0.0f};
     glm::vec3 endPoint{0.0f};
     float radiusSqr = 0.0f;
-    glm::ivec2 indexLength{0};  ///< length.x, length.y of the grid
-    int length = 0;             ///< cell indices 0 … length − 1 are tested
 
     /// Squared distance of `point` from the closest point of the segment at most `radiusSq`.
     /// The segment parameter is clamped to [0, 1]; a zero-length segment uses its end.
@@ -37,7 +37,13 @@ public:
         return off.x * off.x + off.y * off.y + off.z * off.z <= radiusSq;
     }
 
-    void Execute() override;
+    ShapeReach Reach() const {
+        return {glm::min(startPoint, endPoint), glm::max(startPoint, endPoint),
+                std::sqrt(static_cast<double>(radiusSqr))};
+    }
+    bool Contains(glm::vec3 p) const {
+        return IsPointWithinRadius(p, startPoint, endPoint, radiusSqr);
+    }
 };
 
 }  // namespace Frangor::Destruction

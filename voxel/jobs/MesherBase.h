@@ -22,8 +22,8 @@
 #include "engine/jobs/JobSystem.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/IVoxMesher.h"
-#include "voxel/jobs/MeshSettingsObj.h"
 #include "voxel/jobs/VoxelJob.h"
+#include "voxel/settings/MeshSettingsObj.h"
 
 namespace Frangor::Meshing {
 

@@ -8,11 +8,8 @@ namespace Frangor::Meshing {
 TripleGreedyMesher::TripleGreedyMesher(engine::JobSystem& jobs, float objScale,
                                        const VoxelData& data)
     : MesherBase(jobs), size_(data.length) {
-    const std::size_t side = static_cast<std::size_t>(std::max({size_.x, size_.y, size_.z, 0}));
-    mask1.Allocate(side * side);
-    mask2.Allocate(side * side);
-    mask3.Allocate(side * side);
-    voxels.Allocate(data.voxels.Length());
+    // Overwritten whole by every Prepare before a job reads it.
+    voxels.AllocateUninitialized(data.voxels.Length());
     boundValues.Allocate(2);
 
     GreedyMesherJob* jobsByAxis[3] = {&greedyJobD0, &greedyJobD1, &greedyJobD2};
@@ -20,7 +17,6 @@ TripleGreedyMesher::TripleGreedyMesher(engine::JobSystem& jobs, float objScale,
     engine::NativeList<int>* triangleLists[3] = {&triangles1, &triangles2, &triangles3};
     engine::NativeList<glm::vec4>* colorLists[3] = {&colors1, &colors2, &colors3};
     engine::NativeList<glm::vec3>* normalLists[3] = {&normals1, &normals2, &normals3};
-    engine::NativeArray<Voxel>* masks[3] = {&mask1, &mask2, &mask3};
     for (int d = 0; d < 3; ++d) {
         GreedyMesherJob& job = *jobsByAxis[d];
         bitRows_[d].Allocate(size_);
@@ -32,7 +28,6 @@ TripleGreedyMesher::TripleGreedyMesher(engine::JobSystem& jobs, float objScale,
         job.triangles = triangleLists[d];
         job.normals = normalLists[d];
         job.colors = colorLists[d];
-        job.mask = masks[d];
         job.bitRows = &bitRows_[d];
         job.startD = d;
         job.endD = d + 1;
@@ -138,9 +133,6 @@ void TripleGreedyMesher::DisposeAll() {
     colors1 = {};
     colors2 = {};
     colors3 = {};
-    mask1.Dispose();
-    mask2.Dispose();
-    mask3.Dispose();
     voxels.Dispose();
     boundValues.Dispose();
     for (GreedyBitRows& rows : bitRows_)

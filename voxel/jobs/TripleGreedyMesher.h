@@ -1,6 +1,6 @@
 #pragma once
 // The three-job mesher: one greedy job per axis, run in parallel over one shared read-only copy
-// of the grid's cells, each writing lists and a mask of its own; one TripleMeshJob, scheduled to
+// of the grid's cells, each writing lists of its own; one TripleMeshJob, scheduled to
 // run after all three, joins them into a mesh identical to GreedyMesher's. Made by a voxel object
 // for one grid and one voxel size (MakeMesher); all storage is allocated here once.
 
@@ -54,8 +54,6 @@ public:
     alignas(64) engine::NativeList<glm::vec3> normals1;
     alignas(64) engine::NativeList<glm::vec3> normals2;
     alignas(64) engine::NativeList<glm::vec3> normals3;
-    alignas(64) engine::NativeArray<Voxel> mask1;
-    engine::NativeArray<Voxel> mask2, mask3;
     /// The cell copy all three jobs read.
     engine::NativeArray<Voxel> voxels;
     TripleMeshJob meshJob;

@@ -1,6 +1,7 @@
-// Greedy meshing speed: the production meshers against the literal sweep on the same grids, and
-// a plain copy of the grid's cells as the floor no mesher can beat. After the runs a table puts
-// the ratios side by side.
+// Greedy meshing speed: the production meshers against the literal sweep and against a plain
+// bit-column greedy mesher (BitColumnMesher, column build from the 3-byte cells included) on the
+// same grids, and a plain copy of the grid's cells as the floor no mesher can beat. After the
+// runs a table puts the ratios side by side.
 //   build/release/bench/voxel/mesh/voxel_mesh_bench [--benchmark_min_time=0.5]
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/voxel/mesh/BitColumnMesher.h"
 #include "tests/voxel/jobs/MesherTestGrids.h"
 #include "tests/voxel/reference/ReferenceMesher.h"
 #include "voxel/VoxReader.h"
@@ -113,6 +115,19 @@ void Production(benchmark::State& state, const VoxelData* grid, MeshCalculationT
     SetCounters(state, *grid);
 }
 
+// The yardstick: packed quads only, on grids of at most 64 a side.
+void BitColumn(benchmark::State& state, const VoxelData* grid) {
+    BenchSupport::BitColumnMesher mesher(static_cast<int>(grid->palette.Length()));
+    for (int i = 0; i < 3; ++i)
+        mesher.Mesh(*grid);
+    for (auto _ : state) {
+        mesher.Mesh(*grid);
+        benchmark::DoNotOptimize(mesher.Quads(0).data());
+    }
+    state.counters["quads"] = static_cast<double>(mesher.QuadCount());
+    SetCounters(state, *grid);
+}
+
 void PlainCopy(benchmark::State& state, const VoxelData* grid) {
     engine::NativeArray<Voxel> copy(Cells(*grid));
     for (auto _ : state) {
@@ -129,8 +144,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) {
-                seconds[run.run_name.function_name] =
+                const double t =
                     run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                auto [it, added] = seconds.try_emplace(run.run_name.function_name, t);
+                if (!added && t < it->second) it->second = t;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -143,8 +160,10 @@ public:
 int main(int argc, char** argv) {
     Grids().push_back({"solid64", std::make_shared<VoxelData>(SolidGrid(64))});
     Grids().push_back({"terrain64", std::make_shared<VoxelData>(TerrainGrid(64))});
-    Grids().push_back({"random64", std::make_shared<VoxelData>(
-                                       MesherTesting::RandomGrid(64, {64, 64, 64}, 6, 0.5))});
+    Grids().push_back({"random64c1", std::make_shared<VoxelData>(
+                                         MesherTesting::RandomGrid(64, {64, 64, 64}, 1, 0.5))});
+    Grids().push_back({"random64c8", std::make_shared<VoxelData>(
+                                         MesherTesting::RandomGrid(64, {64, 64, 64}, 8, 0.5))});
     AddFileGrid("monu1.vox");
     AddFileGrid("menger.vox");
 
@@ -161,6 +180,11 @@ int main(int argc, char** argv) {
                                      MeshCalculationType::Parallel3)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        if (grid->length.x <= 64 && grid->length.y <= 64 && grid->length.z <= 64) {
+            benchmark::RegisterBenchmark(("BitColumn/" + g.name).c_str(), BitColumn, grid)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
         benchmark::RegisterBenchmark(("Copy/" + g.name).c_str(), PlainCopy, grid)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
@@ -180,10 +204,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nfastest repetition of each; rates in million cells per second\n");
-    std::printf("%-11s %11s %12s %12s %12s %12s %10s %10s\n", "grid", "cells", "reference",
-                "Simple", "Parallel3", "copy", "ref/Simple", "Simple/P3");
-    std::printf("%-11s %11s %12s %12s %12s %12s %10s %10s\n", "", "", "Mcells/s", "Mcells/s",
-                "Mcells/s", "Mcells/s", "", "");
+    std::printf("%-11s %11s %10s %10s %10s %10s %10s %10s %10s %12s\n", "grid", "cells",
+                "reference", "Simple", "Parallel3", "bitcolumn", "copy", "ref/Simple", "Simple/P3",
+                "Simple/bitcol");
+    std::printf("%-11s %11s %10s %10s %10s %10s %10s %10s %10s %12s\n", "", "", "Mcells/s",
+                "Mcells/s", "Mcells/s", "Mcells/s", "Mcells/s", "", "", "(target <=1)");
     for (const NamedGrid& g : Grids()) {
         const auto at = [&](const char* kind) {
             auto found = reporter.seconds.find(std::string(kind) + "/" + g.name);
@@ -192,10 +217,15 @@ int main(int argc, char** argv) {
         const double cells = static_cast<double>(Cells(*g.grid));
         const auto rate = [cells](double s) { return s > 0 ? cells / s / 1e6 : 0.0; };
         const double ref = at("Reference"), simple = at("Simple"), p3 = at("Parallel3"),
-                     copy = at("Copy");
-        std::printf("%-11s %11.0f %12.1f %12.1f %12.1f %12.1f %9.1fx %9.2fx\n", g.name.c_str(),
-                    cells, rate(ref), rate(simple), rate(p3), rate(copy),
+                     bits = at("BitColumn"), copy = at("Copy");
+        std::printf("%-11s %11.0f %10.1f %10.1f %10.1f %10.1f %10.1f %9.1fx %9.2fx", g.name.c_str(),
+                    cells, rate(ref), rate(simple), rate(p3), rate(bits), rate(copy),
                     simple > 0 ? ref / simple : 0.0, p3 > 0 ? simple / p3 : 0.0);
+        if (bits > 0) {
+            std::printf(" %11.2fx\n", simple / bits);
+        } else {
+            std::printf(" %12s\n", "-");
+        }
     }
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -247,6 +248,45 @@ TEST(GreedyMesherIdentity, RandomGridsMatchTheLiteralSweep) {
                      << " colours " << colors << " fill " << fill);
         for (MeshCalculationType type : kTypes) {
             ASSERT_EQ(CompareMeshes(expected, BuildMesh(type, grid, voxelSize)), "")
+                << "mesher " << static_cast<int>(type);
+        }
+    }
+}
+
+// The limits of the mesher's fast paths: planes of exactly 64 (runs of a full word), of 65 (the
+// row-by-row path on that axis), planes with more face keys than the bit-plane path takes, and
+// voxel sizes for which the bounds cannot come from integer extremes (zero, negative, so small
+// that products underflow, NaN).
+TEST(GreedyMesherIdentity, FastPathLimitsMatchTheLiteralSweep) {
+    struct Case {
+        glm::ivec3 size;
+        int colors;
+        double fill;
+        float voxelSize;
+    };
+    const Case cases[] = {
+        {{64, 64, 3}, 1, 1.0, 1.0f},
+        {{64, 64, 3}, 1, 0.97, 0.5f},
+        {{64, 64, 4}, 200, 0.6, 1.0f},
+        {{64, 64, 2}, 70, 1.0, 2.0f},
+        {{65, 64, 5}, 3, 0.5, 1.0f},
+        {{64, 65, 6}, 1, 0.5, 0.25f},
+        {{12, 9, 7}, 4, 0.5, 0.0f},
+        {{12, 9, 7}, 4, 0.5, -1.5f},
+        {{12, 9, 7}, 4, 0.5, 1e-40f},
+        {{12, 9, 7}, 4, 0.5, -1e-39f},
+        {{12, 9, 7}, 4, 0.5, std::numeric_limits<float>::quiet_NaN()},
+        {{12, 9, 7}, 4, 0.5, std::numeric_limits<float>::infinity()},
+    };
+    std::uint32_t seed = 7000;
+    for (const Case& c : cases) {
+        const VoxelData grid = RandomGrid(seed++, c.size, c.colors, c.fill);
+        const MeshData expected = Reference::ReferenceMesh(grid, c.voxelSize);
+        SCOPED_TRACE(testing::Message()
+                     << "size " << c.size.x << "x" << c.size.y << "x" << c.size.z << " colours "
+                     << c.colors << " fill " << c.fill << " voxel size " << c.voxelSize);
+        for (MeshCalculationType type : kTypes) {
+            EXPECT_EQ(CompareMeshes(expected, BuildMesh(type, grid, c.voxelSize)), "")
                 << "mesher " << static_cast<int>(type);
         }
     }

@@ -14,7 +14,7 @@
 #include "engine/jobs/JobSystem.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
-#include "voxel/jobs/MeshSettingsObj.h"
+#include "voxel/settings/MeshSettingsObj.h"
 
 namespace Frangor::MesherTesting {
 
