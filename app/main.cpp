@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
+#include "lab/scenes/VeskoScene.h"
 #include "shell/ShellServices.h"
 #include "shell/scenes/DemoScenes.h"
 #include "voxel/demo/DestructionDemo.h"
@@ -67,5 +68,7 @@ int main(int argc, char** argv) {
         }
     });
     app::SetUpShell(engine, options);
+    // The lab replaces the shell's stand-in of the same name (and keeps its place in the list).
+    Vesko::RegisterLabScenes(engine);
     return app::RunApp(engine, options, std::move(display));
 }

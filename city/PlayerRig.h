@@ -8,8 +8,20 @@
 // refuses the rig with an error naming file, entry and field and nothing is left half-built.
 //
 // Every HUD control is an object named after the operation it is bound to ("Jump", "Jetted",
-// "Throw", "Ignite", "TakeObj", "PutObj", "AttackEvent", "CheckWeapon", "SwitchWeapon_Weapon",
-// ...), so a script or a test presses it by that name.
+// "Throw", "Ignite", "TakeObj", "PutObj", "AttackEvent", "CheckWeapon", "NextWeapon",
+// "NextProp", "SwitchWeapon_Gravity", the stick "MoveJoystick", the pad "LookPad"), so a script
+// or a test presses it by that name.
+//
+//   PlayerRig rig = BuildPlayerRig(engine, *canvas, {.position = spawn});   // in the builder
+//   if (!rig) { engine.Scenes().RefuseBuild(rig.error); return; }
+//   rig.player->gameOver = [] { ... Game_Over ... };
+//   rig.player->Init();                                                   // at match start
+//   PublishPlayerState([&](std::string_view key, std::string value) { ... });
+//
+// Besides the body and the HUD it makes: the projectile, effect and portal templates, the TNT
+// marker, the player's trailing point, a "GameInput" object, a "NewSandboxMgr" when the scene
+// has none (it holds the portal templates), and the layer ignore pairs of the projectiles
+// (city/CityLayers.h).
 
 #include <functional>
 #include <glm/vec3.hpp>
@@ -51,6 +63,15 @@ struct PlayerRig {
 /// `canvas` (an object with a Canvas). Call Player::Init() when the match starts.
 PlayerRig BuildPlayerRig(engine::Engine& engine, engine::GameObject& canvas,
                          const PlayerRigOptions& options = {});
+
+class WeaponLaseEye;
+
+/// A laser eye of the boss (the items table's "Lase" entry) under `parent` at `localPosition`,
+/// with its beam and hit marker; hidden until the boss shows it. Null, with the error logged,
+/// when the tables do not load. Build the player rig first: the eye aims at its trailing point.
+WeaponLaseEye* BuildLaseEye(engine::Engine& engine, engine::GameObject& parent,
+                            glm::vec3 localPosition,
+                            const std::string& tableFolder = "tables/city");
 
 /// The player's state for the scripted-session report: "player.health" (int), "player.weapon"
 /// (the held item's `Weapons` name, "None" without one), "player.ammo" (int), "player.dead"

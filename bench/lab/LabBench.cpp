@@ -1,102 +1,135 @@
-// Cost of the monster lab's rules, headless: one frame of the lab scene while a fused monster is
-// under all three tests (force, rotation, gas on their 0.02 s tickers) and the console reads
-// taps, next to one frame of an empty scene of the same engine; and the build of the lab scene
-// from its tables. Targets: the lab frame under 1 ms (median, one core), the build under 0.3 s.
-// The ratios print at the end.
+// The monster lab headless on one core: the cost of one frame of VeskoGame (1/60 s, nothing
+// drawn) at the console with a monster on the stage in the gas test, against an empty scene's
+// frame; and the scene's build (every model read, meshed and placed, every monster built),
+// against building an empty scene. Targets: a lab frame under 1 ms, a build under 0.3 s. The
+// ratios print at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 
-#include "engine/base/Log.h"
-#include "tests/lab/LabTestRig.h"
+#include "engine/anim/AnimatorComponent.h"
+#include "engine/audio/EngineAudio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FrameStepper.h"
+#include "engine/input/Input.h"
+#include "engine/render/BurstView.h"
+#include "engine/resources/PackagedFiles.h"
+#include "engine/resources/Resources.h"
+#include "engine/storage/MemorySettings.h"
+#include "engine/ui/UiSystem.h"
+#include "lab/scenes/VeskoScene.h"
 
 namespace {
 
-double g_labFrame = 0.0;
-double g_emptyFrame = 0.0;
+struct Lab {
+    engine::Engine engine{{.jobMode = engine::JobMode::Inline}};
+    engine::FrameStepper frames{engine};
 
-// A lab whose monster is under test: force and rotation never end at these values, and the
-// gas test is held short of its end.
-struct TestedLab {
-    Vesko::LabTestRig rig;
-    TestedLab() {
-        rig.Build();
-        rig.ToConsole();
-        rig.Place(Vesko::DNA::Red);
-        rig.Place(Vesko::DNA::Blue);
-        rig.TapFusion();
-        rig.frames.RunFor(6.05);
-        rig.Ui().Show_Popup(Vesko::POPUPS::ADJUST);
-        rig.ui->SetSlider("Slider_Force", 60);
-        rig.ui->SetSlider("Slider_Rotation", 40);
-        rig.ui->SetSlider("Slider_Gas", 1);
+    Lab() {
+        const auto& files = engine.SetService(std::make_unique<engine::PackagedFiles>(
+            std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"));
+        engine.SetService(std::make_unique<engine::Resources>(files));
+        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
+        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
+        engine::Input::Of(engine).SetScreenSize({1920.0f, 1080.0f});
+        engine::UiSystem::Of(engine);
+        Vesko::RegisterLabScenes(engine);
+        engine.Scenes().Register("Empty", [](engine::Engine&) {});
     }
 };
 
-void BM_LabFrameUnderTest(benchmark::State& state) {
-    engine::LogCapture quiet;
-    TestedLab lab;
-    Vesko::ProjectorItem& stage = lab.rig.Projector();
-    for (auto _ : state) {
-        stage.gasProgress = 0.0f;  // millions of frames would otherwise end the gas test
-        lab.rig.frames.Step();
+// The console view with a fused monster in green gas: the busiest moment of a game.
+void PoseTheTest(engine::Engine& e) {
+    for (const char* name : {"BeginCamera", "MenuPanel"})
+        if (engine::GameObject* o = e.FindObject(name)) o->SetActive(false);
+    engine::GameObject* holder = e.FindObject("SuitItem");
+    for (const char* name : {"PlayerCamera", "ui_Buttons"})
+        if (engine::GameObject* o = e.FindObject(name)) o->SetActive(true);
+    if (engine::GameObject* stage = e.FindObject("ProjectorStage")) {
+        if (engine::GameObject* suit = stage->FindChild("Suit/SuitItem")) holder = suit;
+        if (engine::GameObject* gas = stage->FindChild("gas_Toxic")) gas->SetActive(true);
     }
-    state.counters["tests running"] = lab.rig.Projector().ForceRunning() +
-                                      lab.rig.Projector().RotationRunning() +
-                                      lab.rig.Projector().GasRunning();
+    if (holder != nullptr) {
+        holder->SetActive(true);
+        if (engine::GameObject* monster = holder->FindChild("Fused_3_5")) monster->SetActive(true);
+    }
 }
-BENCHMARK(BM_LabFrameUnderTest)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 
-void BM_EmptySceneFrame(benchmark::State& state) {
-    engine::TestEngine t;
-    t.engine.Scenes().Register("Empty", [](engine::Engine&) {});
-    t.engine.Scenes().LoadNow("Empty");
+void BM_LabFrame(benchmark::State& state) {
+    Lab lab;
+    lab.engine.Scenes().LoadNow(Vesko::kLabSceneName);
+    lab.frames.Step();
+    PoseTheTest(lab.engine);
+    lab.frames.Step(120);  // the gas clouds at their full count
     for (auto _ : state)
-        t.frames.Step();
+        lab.frames.Step();
+    // What the frame carried: the gas clouds alive and the animated monster's parts.
+    std::size_t particles = 0, animated = 0;
+    for (const engine::BurstView* burst : lab.engine.FindAll<engine::BurstView>())
+        particles += burst->LiveParticles();
+    for (engine::AnimatorComponent* a : lab.engine.FindAll<engine::AnimatorComponent>())
+        if (a->IsActiveAndEnabled()) animated += static_cast<std::size_t>(a->Nodes().NodeCount());
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["animatedNodes"] = static_cast<double>(animated);
 }
-BENCHMARK(BM_EmptySceneFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LabFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_LabSceneBuild(benchmark::State& state) {
-    engine::LogCapture quiet;
+void BM_EmptyFrame(benchmark::State& state) {
+    Lab lab;
+    lab.engine.Scenes().LoadNow("Empty");
+    lab.frames.Step();
+    for (auto _ : state)
+        lab.frames.Step();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LabBuild(benchmark::State& state) {
+    Lab lab;
     for (auto _ : state) {
-        Vesko::LabTestRig rig;
-        rig.Build();
-        benchmark::DoNotOptimize(&rig.Game());
+        lab.engine.Scenes().LoadNow(Vesko::kLabSceneName);
+        state.PauseTiming();
+        lab.engine.Scenes().LoadNow("Empty");
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LabSceneBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-class Reporter : public benchmark::ConsoleReporter {
+void BM_EmptyBuild(benchmark::State& state) {
+    Lab lab;
+    for (auto _ : state)
+        lab.engine.Scenes().LoadNow("Empty");
+}
+BENCHMARK(BM_EmptyBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name != "median") continue;
-            if (run.benchmark_name().find("BM_LabFrameUnderTest") == 0)
-                g_labFrame = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("BM_EmptySceneFrame") == 0)
-                g_emptyFrame = run.GetAdjustedRealTime();
-        }
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
+    std::map<std::string, double> times;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Reporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_emptyFrame > 0.0)
-        std::printf(
-            "lab frame under test: %.1f us median (target < 1000 us), %.1fx an empty "
-            "scene's frame\n",
-            g_labFrame, g_labFrame / g_emptyFrame);
+    const auto& t = reporter.times;
+    if (t.count("BM_LabFrame") && t.count("BM_EmptyFrame"))
+        std::printf("lab frame median %.0f us (target < 1000); ratio to an empty frame %.1f\n",
+                    t.at("BM_LabFrame"), t.at("BM_LabFrame") / t.at("BM_EmptyFrame"));
+    if (t.count("BM_LabBuild") && t.count("BM_EmptyBuild"))
+        std::printf("lab build median %.1f ms (target < 300); ratio to an empty build %.0f\n",
+                    t.at("BM_LabBuild"), t.at("BM_LabBuild") / t.at("BM_EmptyBuild"));
     benchmark::Shutdown();
     return 0;
 }

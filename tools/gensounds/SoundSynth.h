@@ -1,5 +1,6 @@
 #pragma once
-// The synthesiser behind tools/gensounds: makes the city sandbox's twelve sound clips from
+// The synthesiser behind tools/gensounds: makes the city sandbox's twelve sound clips and the
+// monster lab's thirteen from
 // nothing but code (oscillators, noise, envelopes, filters), the same bytes on every run.
 // The tool writes them to content/Sounds/; a test checks the packaged files still match.
 
@@ -19,5 +20,8 @@ struct Sound {
 
 /// All twelve clips, in a fixed order.
 std::vector<Sound> MakeAllSounds();
+
+/// The monster lab's thirteen clips (written under Lab/), named as its sound player asks.
+std::vector<Sound> MakeLabSounds();
 
 }  // namespace gensounds

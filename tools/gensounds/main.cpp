@@ -1,5 +1,5 @@
-// gensounds: writes the city sandbox's sound clips to a folder (by default the source tree's
-// content/Sounds/). Deterministic: running it again rewrites the same bytes.
+// gensounds: writes the city sandbox's and the lab's (Lab/) sound clips to a folder (by default the
+// source tree's content/Sounds/). Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +16,13 @@ int main(int argc, char** argv) {
 
     std::filesystem::create_directories(out);
     std::uintmax_t total = 0;
-    for (const gensounds::Sound& sound : gensounds::MakeAllSounds()) {
+    std::vector<gensounds::Sound> sounds = gensounds::MakeAllSounds();
+    std::filesystem::create_directories(std::filesystem::path(out) / "Lab");
+    for (gensounds::Sound& sound : gensounds::MakeLabSounds()) {
+        sound.fileName = "Lab/" + sound.fileName;
+        sounds.push_back(std::move(sound));
+    }
+    for (const gensounds::Sound& sound : sounds) {
         const engine::ByteBuffer wav =
             engine::EncodeWav16Mono(sound.samples, gensounds::kSampleRate);
         const std::filesystem::path path = std::filesystem::path(out) / sound.fileName;

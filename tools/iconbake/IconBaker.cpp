@@ -49,6 +49,7 @@ std::shared_ptr<const engine::AnimatorController> PoseController(const game::Fig
 }
 
 engine::GameObject* BuildSubject(Session& s, const IconRequest& r) {
+    if (r.build) return r.build(s.engine, s.models);
     if (!r.figure.empty()) {
         const auto desc = FindFigure(r.figure);
         if (!desc) {
@@ -257,6 +258,15 @@ std::vector<IconEntry> IconBaker::CommittedIcons() {
     figure("monster", "Idle", 0.0f, 25.0f);
     figure("dog", "Idle", 0.0f, 60.0f);
     figure("car_red", "Idle", 0.0f, 50.0f);
+    // The city's held items, seen from the side (their barrels point along +y of the file).
+    for (const char* item : {"hammer", "rifle", "rocket_launcher", "hand_blaster", "gravity_gun",
+                             "portal_gun", "tnt", "bomb", "explosive"}) {
+        IconRequest r;
+        r.model = std::string("city/items/") + item + ".vox";
+        r.yaw = 100.0f;
+        r.pitch = 15.0f;
+        icons.push_back({std::string("Icons/city/") + item + ".png", r});
+    }
     return icons;
 }
 

@@ -4,6 +4,7 @@
 // recovered from the difference, so the renderer needs no clear-alpha mode) and the figures'
 // contact sheet. The iconbake tool and the content test share it.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +12,20 @@
 
 #include "engine/render/Image.h"
 
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+namespace game {
+class FigureModels;
+}
+
 namespace iconbake {
 
 struct IconRequest {
+    /// Builds the subject itself (a game's own figure) when set; `figure` and `model` are then
+    /// not read.
+    std::function<engine::GameObject*(engine::Engine&, game::FigureModels&)> build;
     std::string figure;  ///< a FigureKit name (e.g. "humanoid_soldier"), or empty for `model`
     std::string model;   ///< a content path of a single .vox ("figures/car_wheel.vox")
     std::string clip;    ///< the pose: a clip of the figure's library; empty: rest

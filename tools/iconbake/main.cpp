@@ -2,18 +2,56 @@
 // committed icons under content/Icons/, and the figures' contact sheet.
 //   iconbake --figure humanoid_soldier --clip Aim --size 128 --yaw 30 --out soldier.png
 //   iconbake --model figures/car_wheel.vox --out wheel.png
-//   iconbake --icons            (rewrites content/Icons/figure_*.png)
+//   iconbake --icons            (rewrites content/Icons/figure_*.png and Icons/city/*.png)
 //   iconbake --sheet docs/figures.png
+//   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "engine/core/Engine.h"
+#include "lab/scenes/LabMonsters.h"
+#include "lab/scenes/LabStage.h"
 #include "tools/iconbake/IconBaker.h"
+
+namespace {
+
+// The lab's five base monsters, as the tablet's list shows them: a little turned, a little
+// from above, in their idle pose; and the guide's pointing hand.
+std::vector<iconbake::IconEntry> LabIcons() {
+    std::vector<iconbake::IconEntry> out;
+    const auto controller = Vesko::scene::MakeLabMonsterController();
+    for (const Vesko::scene::BaseMonsterSpec& spec : Vesko::scene::DefaultBaseMonsters()) {
+        iconbake::IconEntry entry;
+        entry.path = spec.img;
+        entry.request.size = 256;
+        entry.request.yaw = 25.0f;
+        entry.request.pitch = 12.0f;
+        entry.request.build = [spec, controller](engine::Engine& e, game::FigureModels& models) {
+            const Vesko::scene::BuiltMonster m = Vesko::scene::BuildBaseMonster(
+                e, models, controller, spec.kind, "Icon", 1.0f, nullptr);
+            engine::GameObject* object = m.object.Get();
+            if (object != nullptr) object->SetActive(true);
+            return object;
+        };
+        out.push_back(std::move(entry));
+    }
+    iconbake::IconEntry hand;
+    hand.path = "Lab/hand.png";
+    hand.request.model = "lab/guide_hand.vox";
+    hand.request.size = 128;
+    hand.request.yaw = 0.0f;
+    hand.request.pitch = 0.0f;
+    out.push_back(std::move(hand));
+    return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet;
-    bool icons = false;
+    bool icons = false, labIcons = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -24,6 +62,7 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "PNG to write");
     app.add_flag("--icons", icons, "Rewrite the committed icons under content/Icons/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
+    app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
     CLI11_PARSE(app, argc, argv);
 
     auto baker = iconbake::IconBaker::Create();
@@ -31,6 +70,15 @@ int main(int argc, char** argv) {
     if (!sheet.empty()) {
         if (!baker->ContactSheet(1800, 560).SavePng(sheet)) return 1;
         std::printf("wrote %s\n", sheet.c_str());
+        return 0;
+    }
+    if (labIcons) {
+        for (const iconbake::IconEntry& icon : LabIcons()) {
+            const auto image = baker->Bake(icon.request);
+            const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
+            if (!image || !image->SavePng(path)) return 1;
+            std::printf("wrote %s\n", path.c_str());
+        }
         return 0;
     }
     if (icons) {

@@ -16,6 +16,8 @@
 
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
+#include "tools/genmodels/ItemModels.h"
+#include "tools/genmodels/LabModels.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
 
@@ -144,6 +146,10 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
     ExpectRegeneratesFolder(kDemoDir, "demo", &genmodels::WriteDemoFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "figures", "figures",
                             &genmodels::WriteFigureFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items",
+                            "items", &genmodels::WriteItemFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "lab", "lab",
+                            &genmodels::WriteLabFolder);
 }
 
 }  // namespace
