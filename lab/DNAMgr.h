@@ -9,6 +9,7 @@
 // waits on the game clock: 1.5 s, 3 s, 1.5 s, measured from the press, so the whole routine
 // ends within one frame of 6 s at any frame rate.
 
+#include <utility>
 #include <vector>
 
 #include "engine/anim/ClipPlayerComponent.h"
@@ -61,11 +62,18 @@ public:
     /// The first rack capsule not shown takes the table pair; a full rack takes nothing.
     void AddCombinCapsule();
     void RemoveCombinCapsule();
+    /// Ends a running fusion at once (the lab leaves the console mid-fusion).
+    void StopFusion();
+    /// The kinds in table slots 0 and 1.
+    std::pair<DNA, DNA> TablePair() const;
+    /// A fusion routine runs.
+    bool Fusing() const { return combining; }
 
     void OnCreated() override;
 
 private:
     engine::Routine FusionRoutine();
+    engine::RoutineHandle fusion_;
 };
 
 }  // namespace Vesko

@@ -1,8 +1,8 @@
 #pragma once
-// GameUIButton: sits on every lab screen button (and the setting toggles). A click hands the
-// button's name to UIMgr: "TabletPos" through Tablet_Button, a control marked as the home control
-// through Home() (back to the menu scene), any other name through Button_Clicked. The name is
-// the object's name unless `buttonName` is set.
+// GameUIButton: sits on every lab screen button (UIMgr hooks the setting toggles itself). A click
+// hands the button's name to UIMgr: "TabletPos" through Tablet_Button, a control marked as the home
+// control through Home() (back to the menu scene), any other name through Button_Clicked. The name
+// is the object's name unless `buttonName` is set.
 
 #include <string>
 
@@ -23,8 +23,9 @@ public:
     /// uiClick alone.
     void PlaySound();
 
-    /// Hooks the Button (or Toggle) on the object; once.
-    void OnStart() override;
+    /// Hooks the Button on the object, once (at its first activation, so a button inside a
+    /// popup works from the moment the popup shows).
+    void OnCreated() override;
 
 private:
     bool hooked_ = false;

@@ -87,7 +87,7 @@ public:
     /// The rectangle's bottom-right corner on the screen (through the camera of a camera canvas).
     glm::vec3 GetCornerScreenPos(const engine::UiRect& rect) const;
 
-    /// Reads "Guided" (and skip) and hides the layer when the guide does not run.
+    /// Reads "Guided" (and skip) and hides the layer until Show_Guide.
     void OnCreated() override;
 
 private:

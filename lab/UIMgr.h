@@ -126,28 +126,37 @@ public:
     POPUPS CurrentPopup() const;
     /// The last message shown on the message line.
     const std::string& LastMessage() const { return lastMessage_; }
+    /// The tablet page shown last.
+    int TabletPage() const { return tabletPage_; }
+    /// An offer waits for its answer.
+    bool OfferOpen() const { return offerOpen_; }
     /// Stops the typing and the hold of the story.
     void StopStory();
 
-    /// Hooks the sliders and the setting toggles (once each); shows the stored switches.
+    /// Hooks the sliders and the setting toggles (once each).
     void Wire();
-    void OnCreated() override { Claim(*this); }
-    void OnStart() override { Wire(); }
+    void OnCreated() override {
+        if (Claim(*this)) Wire();
+    }
+    /// Wire(), and the setting toggles show the stored switches.
+    void OnStart() override;
     void OnFrame() override;
 
 private:
     void Offer(const std::string& titles, std::function<void()> confirm);
     void CloseAll() { Show_Popup(POPUPS::NONE); }
     void SetStoryBox(bool shown);
-    engine::Routine HoldRoutine();
 
     std::string lastMessage_;
+    POPUPS current_ = POPUPS::NONE;
+    int tabletPage_ = 0;
+    // An offer stands open from its question until it is confirmed (granted) or cancelled.
+    bool offerOpen_ = false;
     // Typing: the line as code points, how many are shown, and the ticker that adds them.
     std::vector<std::string> typing_;
     std::size_t typed_ = 0;
     engine::Ticker typeTicker_{kTypeSeconds, engine::ClockKind::Real};
     double holdUntil_ = -1.0;  // real time at which the typed line hands over, or < 0
-    engine::RoutineHandle delay_;
     bool wired_ = false;
 };
 

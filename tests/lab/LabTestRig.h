@@ -24,24 +24,24 @@
 #include "engine/core/FrameStepper.h"
 #include "engine/storage/MemorySettings.h"
 #include "engine/ui/UiTestDriver.h"
+#include "lab/BeginCamera.h"
+#include "lab/CapsuleDNA.h"
 #include "lab/DNA.h"
+#include "lab/DNAMgr.h"
+#include "lab/GameMgr.h"
+#include "lab/GuideMgr.h"
 #include "lab/LabTables.h"
+#include "lab/MissionMgr.h"
+#include "lab/MonsterMgr.h"
+#include "lab/PlayerCamera.h"
+#include "lab/ProjectorItem.h"
+#include "lab/SoundMgr.h"
+#include "lab/SuitMgr.h"
+#include "lab/Transition.h"
+#include "lab/UIMgr.h"
 #include "shell/FakeNativeSide.h"
 
 namespace Vesko {
-
-class BeginCamera;
-class CapsuleDNA;
-class DNAMgr;
-class GameMgr;
-class GuideMgr;
-class MissionMgr;
-class MonsterMgr;
-class PlayerCamera;
-class ProjectorItem;
-class SoundMgr;
-class SuitMgr;
-class UIMgr;
 
 struct LabRigOptions {
     /// Stored "Guided" before the scene is built (nothing stored when empty: default 1).
@@ -53,6 +53,8 @@ struct LabRigOptions {
     std::optional<std::vector<MissionInfo>> missions;
     /// Drops fusion entries (by name) before the scene is built, for the unmatched-pair case.
     std::vector<std::string> dropFusions;
+    /// A physics world with box colliders on the tapped objects (layer 8), for real ray taps.
+    bool physics = false;
 };
 
 class LabTestRig {
@@ -91,6 +93,9 @@ public:
     /// Taps the shelf capsule of `kind`.
     void Place(DNA kind);
     void TapFusion() { Tap("FusionButton"); }
+    /// A press and release at the screen point of a world position, as seen by the active camera
+    /// of `console` (or the intro), delivered through the next frame's input.
+    void TapWorld(glm::vec3 world, bool console = true);
     /// Finishes every playing clip (doors, bars, intro) at once.
     void FinishClips();
     /// Fusion routine, then stage clear: from a press to GAME (or RESULT).
