@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/figure/FigureModels.h"
 #include "lab/scenes/LabStage.h"
+#include "lab/scenes/LabWiring.h"
 #include "lab/scenes/LabWorld.h"
 
 namespace Vesko {
@@ -51,7 +52,7 @@ void BuildVeskoGame(engine::Engine& e) {
 }
 
 void RegisterLabScenes(engine::Engine& e) {
-    e.Scenes().Register(kLabSceneName, BuildVeskoGame);
+    e.Scenes().Register(kLabSceneName, BuildRuledVeskoGame);
 }
 
 }  // namespace Vesko
