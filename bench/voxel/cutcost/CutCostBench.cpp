@@ -3,9 +3,12 @@
 // the cells, the isolation (cell copy and labelling, then the override of what was cut off),
 // and the remesh. The isolation runs twice: the whole-grid pass, and the local one that labels
 // around the cut only (the grid hung whole on its face before the cut, as after an earlier
-// isolation). The table after the runs gives each stage's time and how it grew from 64³ (a stage
-// that grows 8× per row, as the cells do, pays for the grid; one that stays flat pays for the
-// cut), then the local isolation and its total as ratios to the full ones of the same size.
+// isolation); the remesh runs twice too: the whole-grid sweep, and the chunked mesher (32³
+// chunks) remeshing only the chunks the cut touched. The `_local` total is cut, local
+// isolation and chunked remesh. The table after the runs gives each stage's time and how it grew
+// from 64³ (a stage that grows 8× per row, as the cells do, pays for the grid; one that stays flat
+// pays for the cut), then the local isolation and its total as ratios to the full ones of the same
+// size.
 //   build/release/bench/voxel/cutcost/voxel_cutcost_bench
 
 #include <benchmark/benchmark.h>
@@ -19,6 +22,7 @@
 #include "engine/jobs/JobSystem.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/CCL_Isolator.h"
+#include "voxel/jobs/ChunkedMesher.h"
 #include "voxel/jobs/DestructionData.h"
 #include "voxel/jobs/MesherBase.h"
 #include "voxel/jobs/VoxelDestructor.h"
@@ -39,6 +43,7 @@ struct Scene {
           isolator(jobs, Isolation::IsolationOrigin::ZNeg, grid),
           localIsolator(jobs, Isolation::IsolationOrigin::ZNeg, grid),
           mesher(Meshing::MakeMesher(MeshCalculationType::Simple, jobs, 1.0f, grid)),
+          chunks(jobs, 1.0f, grid, 32),
           cut(Destruction::DestructionType::Sphere,
               {static_cast<float>(n) * 0.5f + 0.3f, static_cast<float>(n) * 0.5f - 0.2f,
                static_cast<float>(n) - 1.0f},
@@ -52,6 +57,7 @@ struct Scene {
         Cut();
         IsolateLocal();
         Restore();
+        chunks.Rebuild(grid);
     }
 
     void Cut() {
@@ -82,9 +88,17 @@ struct Scene {
         mesher->CompleteMeshBuilding(mesh);
         benchmark::DoNotOptimize(mesh.positions.data());
     }
+    void RemeshChunks() {
+        chunks.MarkCells(removed);
+        benchmark::DoNotOptimize(chunks.Rebuild(grid));
+    }
     void Restore() {
         for (int i : removed)
             grid.voxels[static_cast<std::size_t>(i)] = Voxel(0, true);
+        if (chunksCut) {
+            RemeshChunks();
+            chunksCut = false;
+        }
     }
 
     engine::JobSystem jobs;
@@ -94,6 +108,8 @@ struct Scene {
     Isolation::CCL_Isolator localIsolator;
     bool local = false;
     std::unique_ptr<Meshing::MesherBase> mesher;
+    Meshing::ChunkedMesher chunks;
+    bool chunksCut = false;  ///< the chunks hold the cut grid's mesh
     Destruction::DestructionData cut;
     std::vector<int> removed;
     engine::MeshData mesh;
@@ -106,9 +122,18 @@ Scene& SceneOf(int n) {
     return *scene;
 }
 
-enum StageId { kCut, kIsolation, kLocalIsolation, kRemesh, kTotal, kLocalTotal, kStages };
-const char* const kStageNames[kStages] = {"cut",    "isolation", "isolation_local",
-                                          "remesh", "total",     "total_local"};
+enum StageId {
+    kCut,
+    kIsolation,
+    kLocalIsolation,
+    kRemesh,
+    kChunkedRemesh,
+    kTotal,
+    kLocalTotal,
+    kStages
+};
+const char* const kStageNames[kStages] = {
+    "cut", "isolation", "isolation_local", "remesh", "remesh_chunked", "total", "total_local"};
 
 // Each stage is timed on the grid as that stage finds it; the restore that readies the next
 // iteration (and, for the local isolation, the whole-grid run it starts from) runs outside the
@@ -116,6 +141,7 @@ const char* const kStageNames[kStages] = {"cut",    "isolation", "isolation_loca
 void Stage(benchmark::State& state, int stage) {
     Scene& s = SceneOf(static_cast<int>(state.range(0)));
     const bool local = stage == kLocalIsolation || stage == kLocalTotal;
+    const bool chunked = stage == kChunkedRemesh || stage == kLocalTotal;
     const bool total = stage == kTotal || stage == kLocalTotal;
     for (auto _ : state) {
         if (local || stage != kCut) {
@@ -127,7 +153,11 @@ void Stage(benchmark::State& state, int stage) {
         if (total || stage == kCut) s.Cut();
         if (stage == kIsolation || stage == kTotal) s.Isolate();
         if (local) s.IsolateLocal();
-        if (stage == kRemesh || total) s.Remesh();
+        if (stage == kRemesh || stage == kTotal) s.Remesh();
+        if (chunked) {
+            s.RemeshChunks();
+            s.chunksCut = true;
+        }
         state.PauseTiming();
         s.Restore();
         state.ResumeTiming();
@@ -168,33 +198,39 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf(
-        "\nfastest repetition; ms, and in brackets the ratio to 64³ (cells grow 8x per row)\n");
-    const auto at = [&](const char* stage, int size) {
-        auto found = reporter.seconds.find(std::string(stage) + "/" + std::to_string(size));
+    const auto at = [&](int stage, int size) {
+        auto found =
+            reporter.seconds.find(std::string(kStageNames[stage]) + "/" + std::to_string(size));
         return found == reporter.seconds.end() ? 0.0 : found->second;
     };
-    std::printf("%-6s", "grid");
-    for (const char* stage : kStageNames)
-        std::printf(" %20s", stage);
+    std::printf(
+        "\nfastest repetition; ms, and in brackets the ratio to 64³ (cells grow 8x per size)\n");
+    std::printf("%-16s", "stage");
+    for (int n : {64, 128, 256})
+        std::printf(" %18d", n);
     std::printf("\n");
-    for (int n : {64, 128, 256}) {
-        std::printf("%-6d", n);
-        for (const char* stage : kStageNames) {
+    for (int stage = 0; stage < kStages; ++stage) {
+        std::printf("%-16s", kStageNames[stage]);
+        for (int n : {64, 128, 256}) {
             const double t = at(stage, n);
             const double base = at(stage, 64);
-            std::printf(" %11.3f (%5.1fx)", t * 1e3, base > 0 ? t / base : 0.0);
+            std::printf(" %9.3f (%5.1fx)", t * 1e3, base > 0 ? t / base : 0.0);
         }
         std::printf("\n");
     }
-    std::printf("\nlocal / full, same size\n%-6s %20s %20s\n", "grid", "isolation", "total");
-    for (int n : {64, 128, 256}) {
-        const auto ratio = [&](int local, int full) {
-            const double f = at(kStageNames[full], n);
-            return f > 0 ? at(kStageNames[local], n) / f : 0.0;
-        };
-        std::printf("%-6d %19.4fx %19.4fx\n", n, ratio(kLocalIsolation, kIsolation),
-                    ratio(kLocalTotal, kTotal));
+    std::printf("\nlocal / whole-grid, same size\n%-16s", "stage");
+    for (int n : {64, 128, 256})
+        std::printf(" %18d", n);
+    std::printf("\n");
+    const int pairs[3][2] = {
+        {kLocalIsolation, kIsolation}, {kChunkedRemesh, kRemesh}, {kLocalTotal, kTotal}};
+    for (const auto& pair : pairs) {
+        std::printf("%-16s", kStageNames[pair[0]]);
+        for (int n : {64, 128, 256}) {
+            const double full = at(pair[1], n);
+            std::printf(" %17.4fx", full > 0 ? at(pair[0], n) / full : 0.0);
+        }
+        std::printf("\n");
     }
     benchmark::Shutdown();
     return 0;
