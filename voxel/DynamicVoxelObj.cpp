@@ -139,7 +139,8 @@ engine::Routine DynamicVoxelObj::DestructionRoutine(DestructionData data,
         filter != nullptr ? filter->Object().WorldToLocalMatrix() : Object().WorldToLocalMatrix();
     Destruction::ConvertToVoxelSpace(data, worldToLocal, GetSingleVoxelSize());
     destructor->Prepare(data);
-    while (!destructor->isFinished()) {
+    // The cells change below: a copy of the grid still running on a worker goes first.
+    while (!destructor->isFinished() || GridBeingRead()) {
         co_await engine::NextFrame{};
         if (serial != WorkerSerial()) co_return;
     }

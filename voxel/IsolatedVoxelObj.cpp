@@ -8,7 +8,6 @@
 #include "engine/core/TemplateRegistry.h"
 #include "engine/render/MeshView.h"
 #include "voxel/VoxelManagerComponent.h"
-#include "voxel/jobs/VoxelOverride.h"
 
 namespace Frangor {
 
@@ -62,8 +61,21 @@ bool IsolatedVoxelObj::CanDestroyObject() {
     return !isolatorActive && !isolationProcessorActive;
 }
 
+void IsolatedVoxelObj::CutOffScan::Execute() {
+    // Labels above 1 are handed to solid cells only, so they alone name what fell off.
+    cells.clear();
+    if (labels == nullptr || !labels->IsCreated()) return;
+    const std::span<const std::uint16_t> l = labels->AsSpan();
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        if (l[i] > 1) cells.push_back(static_cast<int>(i));
+    }
+}
+
 void IsolatedVoxelObj::DisposeAll() {
-    // The processor reads the isolator's labels: it goes first.
+    // The scan and the processor read the isolator's labels: they end first.
+    if (cutOffHandle_.IsValid() && !cutOffHandle_.IsCompleted())
+        OwnerEngine().Jobs().Wait(cutOffHandle_);
+    cutOffHandle_ = {};
     if (isolationProcessor != nullptr) {
         isolationProcessor->Dispose();
         isolationProcessor.reset();
@@ -86,8 +98,14 @@ void IsolatedVoxelObj::OnFrame() {
         isolatorRequested = false;
         isolatorActive = true;
         isolator->Begin(*voxelData);
+        cutOffScan_.labels = &isolator->labelingNative;
+        cutOffHandle_ = OwnerEngine().Jobs().Schedule(cutOffScan_, {isolator->handle});
     }
-    if (isolatorActive && isolator != nullptr && isolator->IsFinished()) FinishIsolation();
+    // Emptying the cut-off cells waits for a copy of the grid still running on a worker.
+    if (isolatorActive && isolator != nullptr && isolator->IsFinished() &&
+        (!cutOffHandle_.IsValid() || cutOffHandle_.IsCompleted()) && !GridBeingRead()) {
+        FinishIsolation();
+    }
     if (isolationProcessorActive && isolationProcessor != nullptr &&
         isolationProcessor->ProcessorCompleted()) {
         FinishFragmentProcessing();
@@ -104,9 +122,17 @@ bool IsolatedVoxelObj::AssertVoxelObject() {
 
 void IsolatedVoxelObj::FinishIsolation() {
     const engine::NativeArray<std::uint16_t>& labels = isolator->GetResults();
+    // As VoxelOverride over every label, from the worker's list: cells the labelling saw solid
+    // and a cut emptied since are emptied again, and not counted.
     int cutOff = 0;
     if (voxelData) {
-        cutOff = Destruction::VoxelOverride{voxelData->voxels.AsSpan(), labels.AsSpan()}.Run();
+        const std::span<Voxel> cells = voxelData->voxels.AsSpan();
+        for (const int i : cutOffScan_.cells) {
+            if (static_cast<std::size_t>(i) >= cells.size()) break;
+            Voxel& v = cells[static_cast<std::size_t>(i)];
+            cutOff += v.active ? 1 : 0;
+            v = emptyVoxel;
+        }
     }
     onIsolationDataReturned(labels);
     if (Mode() == IsolationMode::Fragment && isolationProcessor != nullptr) {

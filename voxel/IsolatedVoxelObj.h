@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/jobs/JobSystem.h"
 #include "engine/jobs/NativeArray.h"
 #include "voxel/VoxelObjBase.h"
 #include "voxel/jobs/CCL_Isolator.h"
@@ -63,6 +65,15 @@ public:
     }
 
 protected:
+    /// Lists, on a worker after the labelling, the cells it cut off (solid in the isolator's
+    /// copy, labelled above 1): the main thread then empties just those instead of scanning
+    /// every label, and nothing at all when no part fell off.
+    struct CutOffScan final : engine::Job {
+        const engine::NativeArray<std::uint16_t>* labels = nullptr;
+        std::vector<int> cells;  ///< ascending; capacity kept between runs
+        void Execute() override;
+    };
+
     /// Empties the cut-off cells, hands the labels to the processor (fragment mode) and, when
     /// any solid cell was cut off, asks for a rebuild unless a destruction holds it back.
     void FinishIsolation();
@@ -73,6 +84,10 @@ protected:
     /// Gives a spawned object's voxel object its grid (or releases the grid without one).
     /// `keepPivot` false turns its pivot off.
     void HandGrid(engine::GameObject& spawned, VoxelData grid, float voxelSize, bool keepPivot);
+
+private:
+    CutOffScan cutOffScan_;
+    engine::JobHandle cutOffHandle_;
 };
 
 }  // namespace Frangor

@@ -198,11 +198,25 @@ bool RegionColliderBaker::Bake(engine::JobSystem& jobs, const VoxelData& grid, f
     }
     job_.length = grid.length;
     job_.voxelSize = voxelSize;
-    const auto cells = grid.voxels.AsSpan();
-    job_.cells.assign(cells.begin(), cells.end());
-    handle_ = jobs.Schedule(job_);
+    copy_.grid = &grid;
+    copy_.cells = &job_.cells;
+    copyHandle_ = jobs.Schedule(copy_);
+    handle_ = jobs.Schedule(job_, {copyHandle_});
     running_ = true;
     return true;
+}
+
+void RegionColliderBaker::GridCopyJob::Execute() {
+    const auto from = grid->voxels.AsSpan();
+    cells->assign(from.begin(), from.end());
+}
+
+bool RegionColliderBaker::ReadsGrid() const {
+    return copyHandle_.IsValid() && !copyHandle_.IsCompleted();
+}
+
+void RegionColliderBaker::WaitForGridRead() {
+    if (ReadsGrid() && jobs_ != nullptr) jobs_->Wait(copyHandle_);
 }
 
 bool RegionColliderBaker::IsCompleted() const {
@@ -261,6 +275,7 @@ void RegionColliderBaker::Reset() {
 }
 
 void RegionColliderBaker::DisposeAll() {
+    WaitForGridRead();
     if (running_ && jobs_ != nullptr && !handle_.IsCompleted()) jobs_->Wait(handle_);
     running_ = false;
     job_.rebuilt.clear();

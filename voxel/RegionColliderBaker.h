@@ -1,15 +1,17 @@
 #pragma once
 // The collider of a large voxel object as a set of per-region triangle meshes: the grid is cut
 // into cubes of `regionSize` cells, each with its own mesh collider on a child of the collider's
-// node ("Collider Region"), all moving with the same body. A bake copies the grid on the main
-// thread and runs one worker job that compares every region (with its one-cell shell, which
-// decides the faces on its sides) against the last bake and builds the faces and the collision
-// shape of the changed ones only; the frame step that sees the job complete hands those shapes to
-// their colliders. A small cut therefore re-bakes a few regions, not the whole object.
+// node ("Collider Region"), all moving with the same body. A bake copies the grid on a worker
+// (the object keeps its cells unchanged until ReadsGrid() is false), then a second job compares
+// every region (with its one-cell shell, which decides the faces on its sides) against the last
+// bake and builds the faces and the collision shape of the changed ones only; the frame step
+// that sees the job complete hands those shapes to their colliders. A small cut therefore
+// re-bakes a few regions, not the whole object.
 //
 // VoxelObjBase owns one when its mesh settings ask for regions and its collider is a non-convex
 // mesh collider; it starts a bake after each new mesh and polls it once per frame, as it does
-// the whole-mesh ColliderBaker. The main thread waits for the job only in Dispose.
+// the whole-mesh ColliderBaker. The main thread waits for the jobs only in Dispose, and for the
+// copy when the object releases its grid while the copy still runs.
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -72,11 +74,16 @@ public:
     explicit RegionColliderBaker(int regionSize);
     ~RegionColliderBaker() override;
 
-    /// Copies `grid` and schedules the job on `jobs`. False, with nothing done, while an earlier
-    /// bake's job still runs (a completed one is handed over first). `node` is the collider's
+    /// Schedules a copy of `grid` and the bake after it on `jobs`. False, with nothing done,
+    /// while an earlier bake's job still runs (a completed one is handed over first). `grid`
+    /// must keep its cells unchanged and stay alive while ReadsGrid(). `node` is the collider's
     /// object; the regions' colliders are made on children of it when the bake is handed over.
     bool Bake(engine::JobSystem& jobs, const VoxelData& grid, float voxelSize,
               engine::GameObject& node);
+    /// The copy of the grid given to the last Bake has not completed yet.
+    bool ReadsGrid() const;
+    /// Main thread: waits for that copy (before the grid is freed).
+    void WaitForGridRead();
     /// No bake running, or the running one has completed.
     bool IsCompleted() const;
     /// Main thread, once IsCompleted(): gives each re-baked region's collider its new shape and
@@ -96,7 +103,16 @@ public:
     std::vector<engine::MeshCollider*> Colliders() const;
 
 private:
+    /// Copies the object's cells into the bake job's input, on a worker.
+    struct GridCopyJob final : engine::Job {
+        const VoxelData* grid = nullptr;
+        std::vector<Voxel>* cells = nullptr;
+        void Execute() override;
+    };
+
     RegionBakeJob job_;
+    GridCopyJob copy_;
+    engine::JobHandle copyHandle_;
     engine::JobHandle handle_;
     engine::JobSystem* jobs_ = nullptr;
     bool running_ = false;

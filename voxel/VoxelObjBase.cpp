@@ -1,5 +1,7 @@
 #include "voxel/VoxelObjBase.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -72,13 +74,18 @@ void VoxelObjBase::CreateJobs() {
         mesher = Meshing::MakeMesher(meshSettings->mesherType, OwnerEngine().Jobs(),
                                      GetSingleVoxelSize(), *voxelData);
     }
-    if (RegionTarget() != nullptr) {
+    if (engine::MeshCollider* regions = RegionTarget()) {
         if (regionBaker == nullptr || regionBaker->RegionSize() != meshSettings->colliderRegionSize)
             regionBaker = std::make_unique<RegionColliderBaker>(meshSettings->colliderRegionSize);
-    } else if (colliderBaker == nullptr && meshSettings != nullptr &&
-               meshSettings->useThreadedCollisionBaking &&
-               AsMeshCollider(targetCollider) != nullptr) {
-        colliderBaker = std::make_unique<ColliderBaker>();
+        // A grid that was baked whole before: the regions replace that shape.
+        if (regions->Mesh() != nullptr) regions->SetMesh(nullptr);
+    } else {
+        // A grid small enough for one shape after a big one: the regions' shapes go.
+        if (regionBaker != nullptr) regionBaker->Reset();
+        if (colliderBaker == nullptr && meshSettings != nullptr &&
+            meshSettings->useThreadedCollisionBaking && AsMeshCollider(targetCollider) != nullptr) {
+            colliderBaker = std::make_unique<ColliderBaker>();
+        }
     }
 }
 
@@ -294,6 +301,8 @@ bool VoxelObjBase::CanDestroyObject() {
 }
 
 void VoxelObjBase::DisposeAll() {
+    // The region bake's copy reads the grid freed below.
+    if (regionBaker != nullptr) regionBaker->WaitForGridRead();
     ++workerSerial_;
     mesherMayRun_ = false;  // disposal waits for the jobs
     if (mesher != nullptr) {
@@ -333,10 +342,11 @@ void VoxelObjBase::OnFrame() {
                 colliderBaker->BakeCollider(mc, cMesh);
         }
     }
-    const bool bakeDone = regions != nullptr
-                              ? (regionBaker == nullptr || regionBaker->IsCompleted())
-                              : (colliderBaker == nullptr || colliderBaker->isCompleted());
-    if (colliderBakeActive && bakeDone) {
+    const auto bakeDone = [&] {
+        return regions != nullptr ? (regionBaker == nullptr || regionBaker->IsCompleted())
+                                  : (colliderBaker == nullptr || colliderBaker->isCompleted());
+    };
+    if (colliderBakeActive && bakeDone()) {
         colliderBakeActive = false;
         if (regions != nullptr) {
             if (regionBaker != nullptr) regionBaker->Finish();
@@ -401,9 +411,12 @@ void VoxelObjBase::OnProgramEnd() {
 
 engine::MeshCollider* VoxelObjBase::RegionTarget() const {
     if (meshSettings == nullptr || meshSettings->colliderRegionSize <= 0 ||
-        !meshSettings->useThreadedCollisionBaking) {
+        !meshSettings->useThreadedCollisionBaking || !voxelData) {
         return nullptr;
     }
+    // One region would only rebuild the whole shape from the grid instead of from the mesh.
+    const glm::ivec3 n = voxelData->length;
+    if (std::max({n.x, n.y, n.z}) <= meshSettings->colliderRegionSize) return nullptr;
     engine::MeshCollider* mc = AsMeshCollider(targetCollider);
     return mc != nullptr && !mc->IsConvex() ? mc : nullptr;
 }

@@ -6,7 +6,8 @@
 // new mesh on a worker, and removes itself (or is recycled) once its grid is empty.
 //
 // Everything runs on the main thread, driven by the request and activity flags below, tested
-// once per frame; job results are read only after they were seen complete. IsolatedVoxelObj and
+// once per frame; job results are read only after they were seen complete. The grid is written
+// on the main thread only, never while GridBeingRead(). IsolatedVoxelObj and
 // DynamicVoxelObj derive from it.
 
 #include <cstdint>
@@ -148,6 +149,8 @@ protected:
     engine::Routine MeshRoutine(bool editorMode);
     /// Changes whenever the workers are released: a routine compares it after each wait.
     std::uint64_t WorkerSerial() const { return workerSerial_; }
+    /// A worker still copies the grid (the region bake): its cells must not change yet.
+    bool GridBeingRead() const { return regionBaker != nullptr && regionBaker->ReadsGrid(); }
 
 private:
     // Bumped whenever the workers are released, so a routine can tell its mesher is gone.

@@ -170,6 +170,7 @@ void PhysicsService::AddCollider(Collider& collider) {
 
 void PhysicsService::RemoveCollider(Collider& collider) {
     EraseOne(colliders_, &collider);
+    colliderChains_.erase(&collider);
 }
 
 void PhysicsService::AddController(CharacterController& controller) {
@@ -268,6 +269,26 @@ void PhysicsService::EnsureVehicles() {
 
 // --- stepping -----------------------------------------------------------------------------------
 
+bool PhysicsService::TransformChain::Unchanged(const GameObject& object) {
+    int n = 0;
+    bool same = depth > 0;
+    for (const GameObject* o = &object; o != nullptr; o = o->Parent(), ++n) {
+        if (n == kMaxDepth) {
+            depth = 0;
+            return false;
+        }
+        Link& link = links[n];
+        if (same && (n >= depth || link.object != o || link.position != o->LocalPosition() ||
+                     link.rotation != o->LocalRotation() || link.scale != o->LocalScale())) {
+            same = false;
+        }
+        link = {o, o->LocalPosition(), o->LocalRotation(), o->LocalScale()};
+    }
+    same = same && n == depth;
+    depth = n;
+    return same;
+}
+
 void PhysicsService::PushToWorld() {
     for (RigidBody* body : bodies_) {
         if (!body->id_) continue;
@@ -297,6 +318,15 @@ void PhysicsService::PushToWorld() {
             continue;
         }
         const GameObject& object = collider->Object();
+        // A static collider in a hierarchy that did not move (most of a city's) costs a few
+        // compares instead of its world scale and pose.
+        if (collider->body_ == nullptr && colliderChains_[collider].Unchanged(object)) {
+            if (object.Layer() != collider->lastLayer_) {
+                collider->lastLayer_ = object.Layer();
+                world_.SetLayer(collider->id_, collider->lastLayer_);
+            }
+            continue;
+        }
         const glm::vec3 scale = object.LossyScale();
         if (scale != collider->lastScale_) {
             collider->lastScale_ = scale;

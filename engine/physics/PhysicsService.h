@@ -151,6 +151,23 @@ private:
     void PushToWorld();
     void PullFromWorld();
 
+    /// The local transforms from a collider's object up to its root, as last pushed: while none
+    /// changed, the collider's scale and pose are the ones pushed last and need no recomputing.
+    struct TransformChain {
+        static constexpr int kMaxDepth = 6;
+        struct Link {
+            const GameObject* object = nullptr;
+            glm::vec3 position{0.0f};
+            glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+            glm::vec3 scale{1.0f};
+        };
+        Link links[kMaxDepth];
+        int depth = 0;  ///< 0: nothing recorded (or a chain too deep to record)
+
+        /// Whether `object`'s chain is the recorded one; records it when not.
+        bool Unchanged(const GameObject& object);
+    };
+
     Engine& engine_;
     PhysicsWorld world_;
     std::unique_ptr<PhysicsQueries> standIn_;
@@ -163,6 +180,7 @@ private:
     // Registration order, which is creation order: the sync loops walk these.
     std::vector<RigidBody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::unordered_map<const Collider*, TransformChain> colliderChains_;
     std::vector<CharacterController*> controllers_;
     std::vector<WheelCollider*> wheels_;
     std::vector<Vehicle> vehicles_;

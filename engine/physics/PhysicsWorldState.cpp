@@ -38,6 +38,9 @@ PhysicsWorld::State::State(PhysicsWorld& owner, glm::vec3 gravity) : world(owner
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                          solver.get(), config.get());
     dynamics->setGravity(ToBt(gravity));
+    // Only awake objects get their boxes refreshed each step; static colliders sleep (see
+    // UpdateCollisionPresence) and are refreshed where they move (PlaceOwnObject) or are added.
+    dynamics->setForceUpdateAllAabbs(false);
     filter = std::make_unique<LayerFilter>(*this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     matrix.fill(kAllLayers);
@@ -340,7 +343,11 @@ void PhysicsWorld::State::UpdateCollisionPresence(ColliderRec& c) {
     c.object->setCollisionFlags(flags);
     c.object->setFriction(c.desc.friction);
     c.object->setRestitution(c.desc.restitution);
-    c.object->forceActivationState(DISABLE_DEACTIVATION);
+    // A static solid collider sleeps: Bullet then skips its box each step (a city has
+    // thousands) and pairs it only with awake bodies, which is all it collides with anyway.
+    // Moving ones and triggers, which must see sleeping bodies, stay awake.
+    const bool still = (flags & btCollisionObject::CF_STATIC_OBJECT) != 0 && !c.desc.trigger;
+    c.object->forceActivationState(still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     PlaceOwnObject(c);
     dynamics->addCollisionObject(c.object.get());
     c.inWorld = true;

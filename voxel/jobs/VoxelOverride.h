@@ -1,6 +1,7 @@
 #pragma once
-// Empties every cell that an isolation cut off: run by the voxel object on the main thread as
-// soon as the labels of a CCL_Isolator are in. Cells labelled 0 (empty) or 1 (stays) are left.
+// Empties every cell that an isolation cut off, from the labels of a CCL_Isolator (VoxelCut;
+// the voxel object empties the same cells from a list a worker makes of them). Cells labelled
+// 0 (empty) or 1 (stays) are left.
 
 #include <cstdint>
 #include <span>

@@ -21,10 +21,11 @@ struct MeshSettingsObj {
     EmptyAction emptyAction = EmptyAction::Destroy;
     /// Collider shapes are pre-computed on a worker.
     bool useThreadedCollisionBaking = true;
-    /// With threaded baking and a non-convex mesh collider: above 0, the collider is built from
-    /// the grid as one triangle mesh per cube of this many cells (RegionColliderBaker), and a
-    /// change re-bakes only the cubes it touched; 0 bakes the drawn mesh as one shape.
-    int colliderRegionSize = 0;
+    /// With threaded baking and a non-convex mesh collider: above 0, the collider of a grid
+    /// longer than this on some side is built from the grid as one triangle mesh per cube of
+    /// this many cells (RegionColliderBaker), and a change re-bakes only the cubes it touched.
+    /// A grid that fits in one cube, and any grid with 0, bakes the drawn mesh as one shape.
+    int colliderRegionSize = 32;
     /// The object's rigid body is held still until its first collider is ready.
     bool freezeRbWhileBaking = true;
     MeshCalculationType mesherType = MeshCalculationType::Simple;

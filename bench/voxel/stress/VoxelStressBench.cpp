@@ -1,9 +1,11 @@
 // A city block under fire, headless: copies of the 64 × 64 × 96 high-rise, each a destructible
 // voxel object with isolation into fragments and pooled debris, take a steady stream of sphere
 // cuts while frames of 1/60 s of game time run with jobs on worker threads. Prints a table:
-// main-thread time per frame (real time, steady clock), job time per frame (summed execute time
-// of every job), frames from an accepted cut to the frame its new mesh is applied, objects the
-// pool made, and how often the main thread had to wait for an unfinished job.
+// main-thread time per frame (real time, steady clock, and the thread's processor time: on a
+// loaded machine a frame can be long in real time because the thread was off its core), job
+// time per frame (summed execute time of every job), frames from an accepted cut to the frame
+// its new mesh is applied, objects the pool made, and how often the main thread had to wait
+// for an unfinished job.
 //
 //   build/release/bench/voxel/stress/voxel_stress_bench                       # 50 buildings, 30 s
 //   build/release/bench/voxel/stress/voxel_stress_bench --seconds 3 --buildings 10
@@ -25,6 +27,9 @@
 // cut's mesh can be told apart from the rebuild before it. Debris pieces go back to the pool
 // after --debris-life seconds of game time, as the debris lifetime add-on does in the game.
 // Exit status 1 when the main thread waited for a job.
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -137,6 +142,25 @@ double ResidentMiB() {
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
+
+// The calling thread's processor time and context switches: a frame long in real time but short
+// in processor time was waiting (a lock: voluntary switches) or pushed off its core by other
+// programs (involuntary ones).
+struct ThreadUsage {
+    double cpuMs = 0.0;
+    long waits = 0;
+    long preempted = 0;
+
+    static ThreadUsage Now() {
+        // The rusage times count in scheduler ticks; the thread clock is exact.
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        rusage u{};
+        getrusage(RUSAGE_THREAD, &u);
+        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6,
+                u.ru_nvcsw, u.ru_nivcsw};
+    }
+};
 
 // Holds a frame to 1/60 s of real time, as the display would: job results arrive after the
 // same number of frames as in the game, not after thousands of empty frames.
@@ -377,10 +401,14 @@ int Run(const Options& opt) {
             }
         }
         if (!hit) return CutOutcome::Missed;
-        if (!b.obj->AddDestruction_Sphere(b.root->Position() + glm::vec3(cell), radius))
-            return CutOutcome::Refused;
+        // Marked before the call: a cut whose job is done by the time the routine first looks
+        // removes its cells inside AddDestruction.
         b.pendingCut = frame;
         b.cutApplied = false;
+        if (!b.obj->AddDestruction_Sphere(b.root->Position() + glm::vec3(cell), radius)) {
+            b.pendingCut.reset();
+            return CutOutcome::Refused;
+        }
         return CutOutcome::Accepted;
     };
     auto recycleDebris = [&](std::uint64_t& recycledCount) {
@@ -464,6 +492,12 @@ int Run(const Options& opt) {
     }
 
     std::vector<double> mainMs;
+    std::vector<double> mainCpuMs;
+    mainCpuMs.reserve(frames);
+    // Frames over the main-thread budget, and those of them that did not spend it working.
+    constexpr double kSlowFrameMs = 4.0;
+    std::uint64_t slowFrames = 0;
+    std::uint64_t slowFramesOffCore = 0;
     std::vector<double> jobMs;
     mainMs.reserve(frames);
     jobMs.reserve(frames);
@@ -480,13 +514,15 @@ int Run(const Options& opt) {
 
     // What the slowest frame did.
     struct Worst {
-        double ms = -1.0;
+        double ms = -1.0, cpuMs = 0.0;
         std::uint64_t frame = 0, cuts = 0, meshes = 0, debris = 0;
+        long waits = 0, preempted = 0;
     } worst;
     for (std::uint64_t f = 0; f < frames; ++f) {
         const std::uint64_t cutsBefore = accepted;
         const std::uint64_t meshesBefore = buildingMeshes;
         const std::uint64_t debrisBefore = debrisHandedOut;
+        const ThreadUsage usageStart = ThreadUsage::Now();
         const auto start = Clock::now();
         // Cuts due by the end of this frame's game time.
         const auto due =
@@ -526,9 +562,21 @@ int Run(const Options& opt) {
         ++frame;
         t.frames.Step();
         mainMs.push_back(Ms(Clock::now() - start));
+        const ThreadUsage usageEnd = ThreadUsage::Now();
+        mainCpuMs.push_back(usageEnd.cpuMs - usageStart.cpuMs);
+        if (mainMs.back() > kSlowFrameMs) {
+            ++slowFrames;
+            if (mainCpuMs.back() <= kSlowFrameMs) ++slowFramesOffCore;
+        }
         if (mainMs.back() > worst.ms) {
-            worst = {mainMs.back(), frame, accepted - cutsBefore, buildingMeshes - meshesBefore,
-                     debrisHandedOut - debrisBefore};
+            worst = {mainMs.back(),
+                     mainCpuMs.back(),
+                     frame,
+                     accepted - cutsBefore,
+                     buildingMeshes - meshesBefore,
+                     debrisHandedOut - debrisBefore,
+                     usageEnd.waits - usageStart.waits,
+                     usageEnd.preempted - usageStart.preempted};
         }
         for (Building& b : city) {
             // A cut whose pipeline ended without a new mesh (its cells were gone already).
@@ -589,11 +637,19 @@ int Run(const Options& opt) {
     std::printf("%-44s %.3f / %.3f / %.3f / %.3f\n",
                 "main thread ms/frame median / mean / p99 / worst", Percentile(mainMs, 0.5),
                 Mean(mainMs), Percentile(mainMs, 0.99), Percentile(mainMs, 1.0));
+    std::printf("%-44s %.3f / %.3f / %.3f / %.3f\n",
+                "main thread cpu ms/frame median / mean / p99 / worst", Percentile(mainCpuMs, 0.5),
+                Mean(mainCpuMs), Percentile(mainCpuMs, 0.99), Percentile(mainCpuMs, 1.0));
     std::printf("%-44s frame %llu: %llu cuts, %llu building meshes applied, %llu debris out\n",
                 "slowest frame", static_cast<unsigned long long>(worst.frame),
                 static_cast<unsigned long long>(worst.cuts),
                 static_cast<unsigned long long>(worst.meshes),
                 static_cast<unsigned long long>(worst.debris));
+    std::printf("%-44s %.3f cpu ms, %ld waits, %ld times pushed off its core\n",
+                "slowest frame, main thread", worst.cpuMs, worst.waits, worst.preempted);
+    std::printf("%-44s %llu, %llu of them under %.0f ms of processor time\n",
+                "frames over 4 ms of real time", static_cast<unsigned long long>(slowFrames),
+                static_cast<unsigned long long>(slowFramesOffCore), kSlowFrameMs);
     std::printf("%-44s %.3f / %.3f / %.3f\n", "job time ms/frame mean / median / worst",
                 totalJobMs / measuredFrames, Percentile(jobMs, 0.5), Percentile(jobMs, 1.0));
     std::printf("%-44s %.1f ms (%.2f of one worker per frame of 16.7 ms)\n", "job time total",

@@ -192,6 +192,62 @@ TEST(PhysicsService, PushesAndSettingsOfARigidBodyReachTheWorld) {
     EXPECT_LT(ball->Position().y, 9.0f);
 }
 
+// A static collider two levels down follows whatever moves above it: each change of an
+// ancestor's position, rotation or scale, or of the chain itself, reaches its world entry by
+// the next step, and a step with nothing changed leaves it where it is.
+TEST(PhysicsService, StaticColliderFollowsEveryChangeAboveIt) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& root, GameObject& middle, GameObject& other)> change;
+        glm::vec3 top;  // where a ray from above meets the box's top afterwards
+    };
+    const Case cases[] = {
+        {"root moved",
+         [](GameObject& r, GameObject&, GameObject&) {
+             r.SetPosition({3, 1, 0});
+         },
+         {3.0f, 1.5f, 0.0f}},
+        {"middle moved",
+         [](GameObject&, GameObject& m, GameObject&) {
+             m.SetLocalPosition({0, 2, 0});
+         },
+         {0.0f, 2.5f, 0.0f}},
+        {"root scaled",
+         [](GameObject& r, GameObject&, GameObject&) { r.SetLocalScale(glm::vec3(2.0f)); },
+         {0.0f, 1.0f, 0.0f}},
+        {"middle turned upside down",
+         [](GameObject&, GameObject& m, GameObject&) {
+             m.SetLocalPosition({0, 4, 0});
+             m.SetLocalRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(1, 0, 0)));
+         },
+         {0.0f, 4.5f, 0.0f}},
+        {"moved under another root",
+         [](GameObject&, GameObject& m, GameObject& o) { m.SetParent(&o, false); },
+         {-5.0f, 0.5f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        GameObject* root = s.t.engine.CreateObject("Root");
+        GameObject* other = s.t.engine.CreateObject("Other");
+        other->SetPosition({-5.0f, 0.0f, 0.0f});
+        GameObject* middle = s.t.engine.CreateObject("Middle", root);
+        GameObject* leaf = s.t.engine.CreateObject("Leaf", middle);
+        leaf->Add<BoxCollider>()->SetCenterAndSize(glm::vec3(0.0f), glm::vec3(1.0f));
+        const auto top = [&](glm::vec3 at) {
+            const auto hit = s.physics.Queries().RayCast(at + glm::vec3(0, 20, 0), kDown, 40.0f);
+            return hit ? hit->point.y : -100.0f;
+        };
+        s.t.frames.Step(2);
+        EXPECT_NEAR(top({0, 0, 0}), 0.5f, 1e-3f);
+        c.change(*root, *middle, *other);
+        s.t.frames.Step(1);
+        EXPECT_NEAR(top(c.top), c.top.y, 1e-3f);
+        s.t.frames.Step(2);
+        EXPECT_NEAR(top(c.top), c.top.y, 1e-3f);
+    }
+}
+
 TEST(PhysicsService, ShapesTakeTheirCentreSizeAndObjectScaleAndVanishWhenDisabled) {
     auto floor = std::make_shared<const MeshData>(testing::FloorMesh(0.5f, 4.0f, 9));
     struct Case {

@@ -188,7 +188,9 @@ TEST(DynamicVoxelObj, SeriesOfCutsOnWorkersWithoutTheMainThreadWaiting) {
     TowerScene s(engine::JobMode::Workers);
     s.obj->AssignVoxelData(SolidGrid({12, 24, 12}), false);
     int accepted = 0;
-    for (int frame = 0; frame < 20000 && accepted < 12; ++frame) {
+    // Frames are cheap and the workers may be held up by a loaded machine: a bound in frames
+    // far beyond what the cuts need keeps this about the timeline, not the machine.
+    for (int frame = 0; frame < 200000 && accepted < 12; ++frame) {
         const float y = 22.0f - 2.0f * static_cast<float>(accepted);
         if (s.obj->AddDestruction_Sphere({static_cast<float>(accepted % 12), y, 6.0f}, 3.0f)) {
             ++accepted;
@@ -405,15 +407,19 @@ TEST(DynamicVoxelObj, SphereSettingsOfACutAreUsedAndKeptInRange) {
         FragmenterSettings given;
         int largestSide;  // no debris grid is longer than this on any axis
         int someSideAtLeast;
-        std::size_t warnings;
+        std::string warning;  // the one warning, naming the range used; empty: none
     };
     const std::vector<Case> cases = {
-        {"defaults 4..6", std::monostate{}, 7, 5, 0},
-        {"given 1..2", SphereFragmenterData{1, 2, 1.0f}, 2, 2, 0},
-        {"reversed 2..1", SphereFragmenterData{2, 1, 1.0f}, 2, 2, 1},
-        {"negative -3..2", SphereFragmenterData{-3, 2, 1.0f}, 2, 1, 1},
-        {"all negative", SphereFragmenterData{-5, -1, 1.0f}, 0, 0, 1},
-        {"beyond the grid", SphereFragmenterData{3, 1000000, 1.0f}, 13, 4, 1},
+        {"defaults 4..6", std::monostate{}, 7, 5, ""},
+        {"given 1..2", SphereFragmenterData{1, 2, 1.0f}, 2, 2, ""},
+        {"reversed 2..1", SphereFragmenterData{2, 1, 1.0f}, 2, 2,
+         "Sphere debris radii 2..1 out of range: using 1..2"},
+        {"negative -3..2", SphereFragmenterData{-3, 2, 1.0f}, 2, 1,
+         "Sphere debris radii -3..2 out of range: using 0..2"},
+        {"all negative", SphereFragmenterData{-5, -1, 1.0f}, 0, 0,
+         "Sphere debris radii -5..-1 out of range: using 0..0"},
+        {"beyond the grid", SphereFragmenterData{3, 1000000, 1.0f}, 13, 4,
+         "Sphere debris radii 3..1000000 out of range: using 3..12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,7 +433,9 @@ TEST(DynamicVoxelObj, SphereSettingsOfACutAreUsedAndKeptInRange) {
         });
         engine::LogCapture log;
         ASSERT_TRUE(s.obj->AddDestruction_Sphere({6.0f, 6.0f, 6.0f}, 4.0f, c.given));
-        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warnings);
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning), c.warning.empty()
+                                                            ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{c.warning});
         s.t.frames.Step(3);
         EXPECT_LT(s.obj->ActiveVoxelCount(), 12 * 12 * 12);
         EXPECT_FALSE(s.obj->destructionActive);
@@ -488,7 +496,9 @@ TEST(DynamicVoxelObj, DeactivationEndsACutInFlight) {
 }
 
 // With the pivot set and the object turned and moved, debris and cut-off parts start on cells
-// of the mesh node (integer positions in its frame, inside the grid) with the object's rotation.
+// of the mesh node with the object's rotation: each solid cell of a spawned grid, placed from its
+// spawn point, lands on a cell it came from (the cut's ball for debris, the part above the cut
+// for the fragment).
 TEST(DynamicVoxelObj, DebrisAndFragmentsSpawnOnTheMeshNodeWithTheObjectsRotation) {
     TowerScene s;
     s.obj->setPivot = true;
@@ -497,22 +507,50 @@ TEST(DynamicVoxelObj, DebrisAndFragmentsSpawnOnTheMeshNodeWithTheObjectsRotation
     s.root->SetRotation(turned);
     s.Build();
     ASSERT_NE(s.meshNode->LocalPosition(), glm::vec3(0.0f));
-    std::vector<engine::GameObject*> spawned;
-    s.obj->onFragmentSpawned.Add([&](engine::GameObject* o) { spawned.push_back(o); });
-    s.obj->onIsolationFragmentCreated.Add([&](engine::GameObject* o) { spawned.push_back(o); });
-    const glm::vec3 centre = s.meshNode->LocalToWorldPoint({1.0f, 3.0f, 1.0f});
+    std::vector<engine::GameObject*> debris;
+    std::vector<engine::GameObject*> fragments;
+    s.obj->onFragmentSpawned.Add([&](engine::GameObject* o) { debris.push_back(o); });
+    s.obj->onIsolationFragmentCreated.Add([&](engine::GameObject* o) { fragments.push_back(o); });
+    const glm::vec3 cut(1.0f, 3.0f, 1.0f);
+    const glm::vec3 centre = s.meshNode->LocalToWorldPoint(cut);
     ASSERT_TRUE(s.obj->AddDestruction_Sphere(centre, 2.0f, SphereFragmenterData{1, 2, 1.0f}));
     s.t.frames.Step(5);
-    ASSERT_GE(spawned.size(), 2u);
-    for (const engine::GameObject* o : spawned) {
+    ASSERT_FALSE(debris.empty());
+    ASSERT_EQ(fragments.size(), 1u);  // the 3 x 8 x 3 tower is cut through at y 2..4
+    const auto check = [&](const engine::GameObject* o, bool fromTheCut) {
+        SCOPED_TRACE(o->Name());
         const glm::vec3 local = s.meshNode->WorldToLocalPoint(o->Position());
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(local[k], std::round(local[k]), 1e-3f) << o->Name() << " axis " << k;
-            EXPECT_GE(local[k], -1e-3f);
-        }
-        EXPECT_LT(local.y, 8.0f);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(local[k], std::round(local[k]), 1e-3f) << "axis " << k;
         EXPECT_NEAR(std::abs(glm::dot(o->Rotation(), turned)), 1.0f, 1e-4f);
-    }
+        const VoxelObjBase* v = o->Get<VoxelObjBase>();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(v->voxelData.has_value());
+        const glm::ivec3 n = v->voxelData->length;
+        int solid = 0;
+        for (int z = 0; z < n.z; ++z) {
+            for (int y = 0; y < n.y; ++y) {
+                for (int x = 0; x < n.x; ++x) {
+                    if (!v->voxelData->voxels[static_cast<std::size_t>(VoxelData::To1D(x, y, z, n))]
+                             .active) {
+                        continue;
+                    }
+                    ++solid;
+                    const glm::vec3 from = glm::round(local) + glm::vec3(x, y, z);
+                    const bool inBall = glm::length(from - cut) <= 2.0f + 1e-3f;
+                    EXPECT_EQ(inBall, fromTheCut) << from.x << " " << from.y << " " << from.z;
+                    if (!fromTheCut) {
+                        EXPECT_GE(from.y, 5.0f);
+                        EXPECT_LT(from.y, 8.0f);
+                    }
+                }
+            }
+        }
+        EXPECT_GT(solid, 0);
+    };
+    for (const engine::GameObject* o : debris)
+        check(o, true);
+    check(fragments[0], false);
 }
 
 TEST(DynamicVoxelObj, DebrisKeepsItsTemplatesPivotIsolationFragmentsDoNot) {

@@ -135,6 +135,24 @@ TEST(IsolatedVoxelObj, ModeAndMinimumSizeDecideWhatIsSpawned) {
     }
 }
 
+// The lowest label a cut-off part can carry is 2: here the floating cell comes first in cell
+// order (the first label handed out) and the anchor is the far z face.
+TEST(IsolatedVoxelObj, APartCarryingTheFirstLabelIsCutOffToo) {
+    IsolationScene s;
+    s.iso->isolationMode = IsolationMode::Remove;
+    s.obj->isolationOrigin = Isolation::IsolationOrigin::ZPos;
+    std::vector<Voxel> cells(4);
+    cells[static_cast<std::size_t>(VoxelData::To1D(0, 0, 0, {2, 1, 2}))] = Voxel(0, true);
+    cells[static_cast<std::size_t>(VoxelData::To1D(1, 0, 1, {2, 1, 2}))] = Voxel(0, true);
+    const engine::Color palette[] = {{1, 0, 0, 1}};
+    s.obj->AssignVoxelData(VoxelData(cells, palette, {2, 1, 2}), false);
+    ASSERT_TRUE(s.Settle());
+    EXPECT_EQ(s.Solid(), 1);
+    EXPECT_TRUE(
+        s.obj->voxelData->voxels[static_cast<std::size_t>(VoxelData::To1D(1, 0, 1, {2, 1, 2}))]
+            .active);
+}
+
 TEST(IsolatedVoxelObj, LocksHoldTheIsolationAndItsRebuildBack) {
     IsolationScene s;
     s.iso->runIsolationOnStart = false;

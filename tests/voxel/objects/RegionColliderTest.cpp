@@ -107,5 +107,43 @@ TEST(RegionCollider, SameSurfaceAsTheWholeMeshCollider) {
     EXPECT_EQ(s.Waits(), 0u);
 }
 
+// Regions only for a grid longer than one region on some side: a grid that fits bakes the
+// drawn mesh as one shape. Swapping between the two kinds of grid leaves one collider surface,
+// the new grid's, either way.
+TEST(RegionCollider, OnlyAGridLongerThanOneRegionIsBakedPerRegion) {
+    RegionScene s(4);
+    const auto settle = [&] { ASSERT_TRUE(s.Settle()); };
+    const auto regionShapes = [&] {
+        std::size_t n = 0;
+        for (const engine::MeshCollider* c : s.obj->regionBaker
+                                                 ? s.obj->regionBaker->Colliders()
+                                                 : std::vector<engine::MeshCollider*>{}) {
+            n += c->Mesh() != nullptr ? 1 : 0;
+        }
+        return n;
+    };
+    s.obj->AssignVoxelData(SolidGrid({8, 2, 2}), false);
+    settle();
+    EXPECT_EQ(regionShapes(), 2u);
+    EXPECT_EQ(s.meshCollider->Mesh(), nullptr);
+    EXPECT_NEAR(s.Down({6.0f, 1.0f}).value_or(-1.0f), 1.5f, 1e-4f);
+
+    s.obj->AssignVoxelData(SolidGrid({4, 3, 4}), false);
+    settle();
+    EXPECT_EQ(regionShapes(), 0u);
+    ASSERT_NE(s.meshCollider->Mesh(), nullptr);
+    EXPECT_EQ(s.meshCollider->Mesh(), s.view->Mesh());
+    EXPECT_NEAR(s.Down({1.0f, 1.0f}).value_or(-1.0f), 2.5f, 1e-4f);
+    EXPECT_FALSE(s.Down({6.0f, 1.0f}).has_value());  // the long grid's shape went with it
+
+    s.obj->AssignVoxelData(SolidGrid({2, 2, 9}), false);
+    settle();
+    EXPECT_EQ(regionShapes(), 3u);
+    EXPECT_EQ(s.meshCollider->Mesh(), nullptr);
+    EXPECT_NEAR(s.Down({0.0f, 8.0f}).value_or(-1.0f), 1.5f, 1e-4f);
+    EXPECT_FALSE(s.Down({3.0f, 1.0f}).has_value());
+    EXPECT_EQ(s.Waits(), 0u);
+}
+
 }  // namespace
 }  // namespace Frangor

@@ -419,12 +419,16 @@ TEST(VoxelObjColor, DrawsEveryPaletteEntryFromTheSeededSource) {
     const engine::Color palette[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
     s.obj->AssignVoxelData(VoxelData(cells, palette, {4, 1, 1}), false);
     s.t.engine.SetService(std::make_unique<engine::Random>(7));
+    // The draws come from the engine's source: a twin seeded alike names the same entries.
+    engine::Random twin(7);
     std::vector<int> drawn(4, 0);
     for (int i = 0; i < 400; ++i) {
         const engine::Color c = s.obj->GetColorFromVoxelData();
         const auto it = std::find(std::begin(palette), std::end(palette), c);
         ASSERT_NE(it, std::end(palette));
-        ++drawn[static_cast<std::size_t>(it - std::begin(palette))];
+        const int index = static_cast<int>(it - std::begin(palette));
+        ASSERT_EQ(index, twin.Range(0, 4)) << "draw " << i;
+        ++drawn[static_cast<std::size_t>(index)];
     }
     // Uniform over all four, the last included: each near 100 of 400.
     for (int n : drawn)
