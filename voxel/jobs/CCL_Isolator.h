@@ -58,8 +58,9 @@ public:
     void DisposeAll() override;
 
     /// Most cells a local run visits before it labels the whole grid instead; set by the
-    /// constructor to a sixteenth of the grid (each visit costs about what the full pass pays
-    /// for a few dozen cells).
+    /// constructor to a sixteenth of the grid (at least 4096). A visit costs about what the
+    /// full pass pays for some 16 cells, so a run that gives up has spent about one more full
+    /// pass.
     std::size_t localBudget = 0;
 
 private:
