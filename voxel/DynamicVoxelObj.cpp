@@ -169,6 +169,7 @@ engine::Routine DynamicVoxelObj::DestructionRoutine(DestructionData data,
     }
     for (const int index : removed)
         voxelData->voxels[static_cast<std::size_t>(index)] = emptyVoxel;
+    NoteRemovedCells(removed);
     onVoxelsRemoved(std::span<const int>(removed));
 
     if (!activeCount || voxelData->ActiveCountLarger(miniActiveCount)) {

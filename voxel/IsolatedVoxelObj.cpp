@@ -1,5 +1,6 @@
 #include "voxel/IsolatedVoxelObj.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -64,11 +65,26 @@ bool IsolatedVoxelObj::CanDestroyObject() {
 void IsolatedVoxelObj::CutOffScan::Execute() {
     // Labels above 1 are handed to solid cells only, so they alone name what fell off.
     cells.clear();
+    if (run != nullptr && run->cutOffListed) {
+        cells.assign(run->cutOff.begin(), run->cutOff.end());
+        std::sort(cells.begin(), cells.end());
+        return;
+    }
     if (labels == nullptr || !labels->IsCreated()) return;
     const std::span<const std::uint16_t> l = labels->AsSpan();
     for (std::size_t i = 0; i < l.size(); ++i) {
         if (l[i] > 1) cells.push_back(static_cast<int>(i));
     }
+}
+
+void IsolatedVoxelObj::NoteRemovedCells(std::span<const int> cells) {
+    if (Mode() == IsolationMode::None || isolator == nullptr || removedOverflow_) return;
+    if (removedSinceIsolation_.size() + cells.size() > isolator->localBudget) {
+        removedOverflow_ = true;
+        removedSinceIsolation_.clear();
+        return;
+    }
+    removedSinceIsolation_.insert(removedSinceIsolation_.end(), cells.begin(), cells.end());
 }
 
 void IsolatedVoxelObj::DisposeAll() {
@@ -87,6 +103,9 @@ void IsolatedVoxelObj::DisposeAll() {
     // A labelling or a split in flight ends with its workers; a later grid is labelled anew.
     isolatorActive = false;
     isolationProcessorActive = false;
+    removedSinceIsolation_.clear();
+    removedOverflow_ = false;
+    cutOffScan_.run = nullptr;
     VoxelObjBase::DisposeAll();
 }
 
@@ -97,8 +116,15 @@ void IsolatedVoxelObj::OnFrame() {
         Mode() != IsolationMode::None && isolator != nullptr && voxelData) {
         isolatorRequested = false;
         isolatorActive = true;
-        isolator->Begin(*voxelData);
+        if (removedOverflow_) {
+            isolator->Begin(*voxelData);
+        } else {
+            isolator->Begin(*voxelData, removedSinceIsolation_);
+        }
+        removedSinceIsolation_.clear();
+        removedOverflow_ = false;
         cutOffScan_.labels = &isolator->labelingNative;
+        cutOffScan_.run = &isolator->runJob;
         cutOffHandle_ = OwnerEngine().Jobs().Schedule(cutOffScan_, {isolator->handle});
     }
     // Emptying the cut-off cells waits for a copy of the grid still running on a worker.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -70,10 +71,15 @@ protected:
     /// every label, and nothing at all when no part fell off.
     struct CutOffScan final : engine::Job {
         const engine::NativeArray<std::uint16_t>* labels = nullptr;
+        /// The labelling run: when it listed its cut-off cells, the list is taken instead.
+        const Isolation::LocalIsolationJob* run = nullptr;
         std::vector<int> cells;  ///< ascending; capacity kept between runs
         void Execute() override;
     };
 
+    /// Cells a cut emptied. The next isolation is told of them, so that when nothing else
+    /// changed the grid since the last one it labels only around them (CCL_Isolator).
+    void NoteRemovedCells(std::span<const int> cells);
     /// Empties the cut-off cells, hands the labels to the processor (fragment mode) and, when
     /// any solid cell was cut off, asks for a rebuild unless a destruction holds it back.
     void FinishIsolation();
@@ -88,6 +94,8 @@ protected:
 private:
     CutOffScan cutOffScan_;
     engine::JobHandle cutOffHandle_;
+    std::vector<int> removedSinceIsolation_;  ///< capacity kept between runs
+    bool removedOverflow_ = false;            ///< too many to list: label the whole grid
 };
 
 }  // namespace Frangor

@@ -1,5 +1,7 @@
 #include "voxel/jobs/CCL_Isolator.h"
 
+#include "voxel/jobs/VoxelOverride.h"
+
 namespace Frangor::Isolation {
 
 CCL_Isolator::CCL_Isolator(engine::JobSystem& jobs, IsolationOrigin originType,
@@ -9,6 +11,8 @@ CCL_Isolator::CCL_Isolator(engine::JobSystem& jobs, IsolationOrigin originType,
     cclJob.inputVoxels = &voxelNative;
     cclJob.labeling = &labelingNative;
     cclJob.workspace = &workspace_;
+    runJob.fullJob = &cclJob;
+    runJob.labeling = &labelingNative;
     Setup(data.length);
 }
 
@@ -30,6 +34,8 @@ void CCL_Isolator::Setup(glm::ivec3 length) {
         labelingNative.AllocateUninitialized(cells);
     }
     workspace_.Setup(length);
+    runJob.Setup(length);
+    localBudget = std::max<std::size_t>(cells / 16, 4096);
 }
 
 void CCL_Isolator::Begin(const VoxelData& data) {
@@ -41,7 +47,51 @@ void CCL_Isolator::Begin(const VoxelData& data) {
         Setup(data.length);
     }
     voxelNative.CopyFrom(data.voxels.AsSpan());
-    handle = jobs_->Schedule(cclJob);
+    runJob.local = false;
+    handle = jobs_->Schedule(runJob);
+}
+
+void CCL_Isolator::Begin(const VoxelData& data, std::span<const int> removed) {
+    if (dataDisposed) return;
+    jobs_->Wait(handle);
+    bool local = runJob.anchoredWhole && runJob.cutOffListed && data.length == cclJob.length &&
+                 data.voxels.Length() == labelingNative.Length() && removed.size() <= localBudget;
+    // The labels stand in for the cells: they must say what the grid now holds, so the last
+    // run's cut-off cells and the removed ones have to be empty.
+    const std::span<const Voxel> cells = data.voxels.AsSpan();
+    for (std::size_t i = 0; local && i < runJob.cutOff.Length(); ++i) {
+        local = !cells[static_cast<std::size_t>(runJob.cutOff[i])].active;
+    }
+    for (std::size_t i = 0; local && i < removed.size(); ++i) {
+        const int r = removed[i];
+        local = r < 0 || static_cast<std::size_t>(r) >= cells.size() ||
+                !cells[static_cast<std::size_t>(r)].active;
+    }
+    if (!local) {
+        Begin(data);
+        return;
+    }
+    runJob.removed.Clear();
+    for (int r : removed)
+        runJob.removed.Add(r);
+    runJob.budget = localBudget;
+    runJob.local = true;
+    handle = jobs_->Schedule(runJob);
+}
+
+int CCL_Isolator::EmptyCutOff(VoxelData& data) {
+    jobs_->Wait(handle);
+    if (dataDisposed) return 0;
+    if (!runJob.cutOffListed || data.voxels.Length() != labelingNative.Length()) {
+        return Destruction::VoxelOverride{data.voxels.AsSpan(), labelingNative.AsSpan()}.Run();
+    }
+    return Destruction::VoxelOverride{data.voxels.AsSpan(), labelingNative.AsSpan()}.RunOn(
+        runJob.cutOff.AsSpan());
+}
+
+bool CCL_Isolator::LastRunLocal() {
+    jobs_->Wait(handle);
+    return runJob.local;
 }
 
 const engine::NativeArray<std::uint16_t>& CCL_Isolator::GetResults() {
@@ -54,6 +104,7 @@ void CCL_Isolator::DisposeAll() {
     voxelNative.Dispose();
     labelingNative.Dispose();
     workspace_ = CclWorkspace();
+    runJob.Dispose();
 }
 
 }  // namespace Frangor::Isolation

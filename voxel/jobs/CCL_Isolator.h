@@ -3,17 +3,25 @@
 // face: copies the cells, labels their components on a worker (CCL_Job) and hands the labels
 // back. One per grid; the voxel object starts a new run only after the last one was read.
 //
+// After a cut, Begin can be told which cells the cut emptied: when the last run left the grid
+// hanging whole on its origin face (nothing else cut off, or what was cut off since emptied),
+// only the cut's neighbourhood and the parts it frees are labelled (LocalIsolationJob), and the
+// cut-off cells come back as a list too, so emptying them need not read the whole grid.
+//
 //   CCL_Isolator isolator(jobs, IsolationOrigin::YNeg, data);
 //   isolator.Begin(data);
 //   ... later frames: if (isolator.IsFinished()) { const auto& labels = isolator.GetResults(); }
+//   ... after a cut:  isolator.Begin(data, cutCells); ... isolator.EmptyCutOff(data);
 
 #include <cstdint>
+#include <span>
 
 #include "engine/jobs/JobSystem.h"
 #include "engine/jobs/NativeArray.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/CCL_Job.h"
 #include "voxel/jobs/IsolationOrigin.h"
+#include "voxel/jobs/LocalIsolationJob.h"
 #include "voxel/jobs/VoxelJob.h"
 
 namespace Frangor::Isolation {
@@ -21,6 +29,7 @@ namespace Frangor::Isolation {
 class CCL_Isolator final : public VoxelJob {
 public:
     CCL_Job cclJob;
+    LocalIsolationJob runJob;  ///< the job scheduled: runs cclJob or the local pass
     engine::JobHandle handle;
     engine::NativeArray<Voxel> voxelNative;             ///< the cells, refreshed by each Begin
     engine::NativeArray<std::uint16_t> labelingNative;  ///< one label per cell
@@ -32,10 +41,27 @@ public:
 
     /// Copies the cells of `data` and schedules the labelling; nothing after disposal.
     void Begin(const VoxelData& data);
+    /// The same after a cut: `removed` lists the cells emptied since the last Begin, and the
+    /// grid changed in no other way but for the emptying of that run's cut-off cells. Labels
+    /// only around the cut when the last run left the grid hanging whole on a face origin (its
+    /// cut-off cells, which are checked, emptied since) and the flood stays within
+    /// `localBudget` cells; labels the whole grid otherwise.
+    void Begin(const VoxelData& data, std::span<const int> removed);
     bool IsFinished() const { return handle.IsCompleted(); }
     /// Waits for the labelling; the labels stay valid until the next Begin or disposal.
     const engine::NativeArray<std::uint16_t>& GetResults();
+    /// Waits; empties the cells the last run cut off in `data` (from the list when the run kept
+    /// one, from the labels otherwise) and returns how many of them were solid.
+    int EmptyCutOff(VoxelData& data);
+    /// Waits; whether the last run labelled around the cut only.
+    bool LastRunLocal();
     void DisposeAll() override;
+
+    /// Most cells a local run visits before it labels the whole grid instead; set by the
+    /// constructor to a sixteenth of the grid (at least 4096). A visit costs about what the
+    /// full pass pays for some 16 cells, so a run that gives up has spent about one more full
+    /// pass.
+    std::size_t localBudget = 0;
 
 private:
     void Setup(glm::ivec3 length);

@@ -103,6 +103,26 @@ inline void FinishWrites(bool stream) {
     (void)stream;
 }
 
+// Bit b set when labels[b] is nonzero, for b < count (at most 64).
+inline std::uint64_t NonzeroBits(const std::uint16_t* labels, int count) {
+    std::uint64_t bits = 0;
+    int c = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; c + 16 <= count; c += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(labels + c));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(labels + c + 8));
+        const __m128i empty = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        bits |=
+            static_cast<std::uint64_t>(~static_cast<unsigned>(_mm_movemask_epi8(empty)) & 0xFFFFu)
+            << c;
+    }
+#endif
+    for (; c < count; ++c)
+        bits |= static_cast<std::uint64_t>(labels[c] != 0) << c;
+    return bits;
+}
+
 bool SameBits(const std::uint64_t* a, const std::uint64_t* b, int words) {
     for (int w = 0; w < words; ++w) {
         if (a[w] != b[w]) return false;
@@ -167,9 +187,12 @@ void CCL_Job::Execute() {
     const int lx = length.x;
     const int ly = length.y;
     const int lz = length.z;
+    anchoredWhole = false;
+    cutAny = false;
     if (lx <= 0 || ly <= 0 || lz <= 0) return;
     CclWorkspace& ws = *workspace;
-    const Voxel* cells = inputVoxels->Data();
+    const Voxel* cells = inputLabels == nullptr ? inputVoxels->Data() : nullptr;
+    const std::uint16_t* cellLabels = inputLabels != nullptr ? inputLabels->Data() : nullptr;
     std::uint16_t* labels = labeling->Data();
     const int words = ws.wordsPerRow;
     const std::size_t faceWords = static_cast<std::size_t>(words) * static_cast<std::size_t>(ly);
@@ -189,11 +212,19 @@ void CCL_Job::Execute() {
         const CclWorkspace::Run* const* backRow = ws.planeRunRow[(z + 1) & 1].Data();
         for (int y = 0; y < ly; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) + static_cast<std::size_t>(ly) * z;
-            const Voxel* v = cells + row * static_cast<std::size_t>(lx);
             std::uint64_t* rowBits = bits + row * static_cast<std::size_t>(words);
-            for (int w = 0; w < words; ++w) {
-                const int from = w * 64;
-                rowBits[w] = SolidBits(v + from, std::min(64, lx - from));
+            if (cells != nullptr) {
+                const Voxel* v = cells + row * static_cast<std::size_t>(lx);
+                for (int w = 0; w < words; ++w) {
+                    const int from = w * 64;
+                    rowBits[w] = SolidBits(v + from, std::min(64, lx - from));
+                }
+            } else {
+                const std::uint16_t* v = cellLabels + row * static_cast<std::size_t>(lx);
+                for (int w = 0; w < words; ++w) {
+                    const int from = w * 64;
+                    rowBits[w] = NonzeroBits(v + from, std::min(64, lx - from));
+                }
             }
 
             CclWorkspace::Run* runs = plane + static_cast<std::size_t>(y) * ws.runsPerRow;
@@ -273,6 +304,7 @@ void CCL_Job::Execute() {
         for (std::uint32_t l = firstLabel; l < next; ++l) {
             const std::uint32_t p = fin[l];
             fin[l] = p == l ? (uf.anchored[l] ? 1u : l) : fin[p];
+            cutAny |= fin[l] != 1u;
         }
     } else {
         std::uint32_t nextId = firstLabel;
@@ -289,7 +321,9 @@ void CCL_Job::Execute() {
             }
         }
         if (keepAll) engine::Log::Warning(kTooManyParts);
+        cutAny = !keepAll && nextId > firstLabel;
     }
+    anchoredWhole = withOrigin && !keepAll;
 
     // Rows are built in a small buffer and then written out. Large label arrays are written
     // with streaming stores: they go past the cache, which saves reading every line of the

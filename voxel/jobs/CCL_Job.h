@@ -10,6 +10,10 @@
 // the components are numbered instead in order of their first cell (from 2 with an origin face,
 // from 1 without; anchored ones 1); when even the components do not fit, nothing is cut off:
 // every solid cell gets 1 and a warning is logged.
+//
+// The cells come from `inputVoxels`, or, when `inputLabels` is set, from a label array of the
+// same grid (nonzero: solid); that array may be `labeling` itself, as every cell is read before
+// the first label is written.
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -51,9 +55,15 @@ class CCL_Job final : public engine::Job {
 public:
     glm::ivec3 length{0};
     const engine::NativeArray<Voxel>* inputVoxels = nullptr;
+    const engine::NativeArray<std::uint16_t>* inputLabels = nullptr;  ///< used when set
     engine::NativeArray<std::uint16_t>* labeling = nullptr;
     IsolationOrigin originType = IsolationOrigin::YNeg;
     CclWorkspace* workspace = nullptr;
+    /// Out: with an origin face, every solid cell not cut off got 1 and every component that
+    /// got 1 touches the face (false when the run gave up on too many parts).
+    bool anchoredWhole = false;
+    /// Out: some cell got a label above 1.
+    bool cutAny = false;
 
     /// Text logged when the components of a grid do not fit the 16-bit labels.
     static constexpr const char* kTooManyParts =

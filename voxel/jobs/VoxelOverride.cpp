@@ -16,4 +16,16 @@ int VoxelOverride::Run() const {
     return solid;
 }
 
+int VoxelOverride::RunOn(std::span<const int> cells) const {
+    const std::size_t n = std::min(voxels.size(), data.size());
+    int solid = 0;
+    for (int c : cells) {
+        const auto i = static_cast<std::size_t>(c);
+        if (c < 0 || i >= n || data[i] <= 1) continue;
+        solid += voxels[i].active ? 1 : 0;
+        voxels[i] = emptyVoxel;
+    }
+    return solid;
+}
+
 }  // namespace Frangor::Destruction

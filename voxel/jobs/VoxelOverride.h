@@ -16,6 +16,8 @@ struct VoxelOverride {
 
     /// Every cell with a label above 1 becomes emptyVoxel. Returns how many of those were solid.
     int Run() const;
+    /// The same for the listed cells only (indices outside the arrays are skipped).
+    int RunOn(std::span<const int> cells) const;
 };
 
 }  // namespace Frangor::Destruction

@@ -1,9 +1,14 @@
 // The cost of one small cut (a radius-4 ball taken out of the top face) in a solid n³ grid, for
 // n = 64, 128 and 256, stage by stage as a dynamic voxel object runs it: the shape job listing
 // the cells, the isolation (cell copy and labelling, then the override of what was cut off),
-// and the remesh. The table after the runs gives each stage's time and how it grew from 64³:
-// a stage that grows 8× per row of the table (as the cells do) pays for the grid, one that
-// stays flat pays for the cut.
+// and the remesh. The isolation runs twice: the whole-grid pass, and the local one that labels
+// around the cut only (the grid hung whole on its face before the cut, as after an earlier
+// isolation); the remesh runs twice too: the whole-grid sweep, and the chunked mesher (32³
+// chunks) remeshing only the chunks the cut touched. The `_local` total is cut, local
+// isolation and chunked remesh. The table after the runs gives each stage's time and how it grew
+// from 64³ (a stage that grows 8× per row, as the cells do, pays for the grid; one that stays flat
+// pays for the cut), then the local isolation and its total as ratios to the full ones of the same
+// size.
 //   build/release/bench/voxel/cutcost/voxel_cutcost_bench
 
 #include <benchmark/benchmark.h>
@@ -17,6 +22,7 @@
 #include "engine/jobs/JobSystem.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/CCL_Isolator.h"
+#include "voxel/jobs/ChunkedMesher.h"
 #include "voxel/jobs/DestructionData.h"
 #include "voxel/jobs/MesherBase.h"
 #include "voxel/jobs/VoxelDestructor.h"
@@ -35,7 +41,9 @@ struct Scene {
                {n, n, n}),
           destructor(jobs, grid.length),
           isolator(jobs, Isolation::IsolationOrigin::ZNeg, grid),
+          localIsolator(jobs, Isolation::IsolationOrigin::ZNeg, grid),
           mesher(Meshing::MakeMesher(MeshCalculationType::Simple, jobs, 1.0f, grid)),
+          chunks(jobs, 1.0f, grid, 32),
           cut(Destruction::DestructionType::Sphere,
               {static_cast<float>(n) * 0.5f + 0.3f, static_cast<float>(n) * 0.5f - 0.2f,
                static_cast<float>(n) - 1.0f},
@@ -45,6 +53,11 @@ struct Scene {
         Isolate();
         Remesh();
         Restore();
+        Sync();
+        Cut();
+        IsolateLocal();
+        Restore();
+        chunks.Rebuild(grid);
     }
 
     void Cut() {
@@ -59,22 +72,44 @@ struct Scene {
                                                   isolator.GetResults().AsSpan()};
         benchmark::DoNotOptimize(override.Run());
     }
+    // The local isolator starts each cut from the uncut grid, labelled whole.
+    void Sync() {
+        localIsolator.Begin(grid);
+        benchmark::DoNotOptimize(localIsolator.EmptyCutOff(grid));
+    }
+    void IsolateLocal() {
+        localIsolator.Begin(grid, removed);
+        benchmark::DoNotOptimize(localIsolator.EmptyCutOff(grid));
+        local = localIsolator.LastRunLocal();
+    }
     void Remesh() {
         mesher->Prepare(grid);
         mesher->StartBuildMesh();
         mesher->CompleteMeshBuilding(mesh);
         benchmark::DoNotOptimize(mesh.positions.data());
     }
+    void RemeshChunks() {
+        chunks.MarkCells(removed);
+        benchmark::DoNotOptimize(chunks.Rebuild(grid));
+    }
     void Restore() {
         for (int i : removed)
             grid.voxels[static_cast<std::size_t>(i)] = Voxel(0, true);
+        if (chunksCut) {
+            RemeshChunks();
+            chunksCut = false;
+        }
     }
 
     engine::JobSystem jobs;
     VoxelData grid;
     Destruction::VoxelDestructor destructor;
     Isolation::CCL_Isolator isolator;
+    Isolation::CCL_Isolator localIsolator;
+    bool local = false;
     std::unique_ptr<Meshing::MesherBase> mesher;
+    Meshing::ChunkedMesher chunks;
+    bool chunksCut = false;  ///< the chunks hold the cut grid's mesh
     Destruction::DestructionData cut;
     std::vector<int> removed;
     engine::MeshData mesh;
@@ -87,36 +122,49 @@ Scene& SceneOf(int n) {
     return *scene;
 }
 
+enum StageId {
+    kCut,
+    kIsolation,
+    kLocalIsolation,
+    kRemesh,
+    kChunkedRemesh,
+    kTotal,
+    kLocalTotal,
+    kStages
+};
+const char* const kStageNames[kStages] = {
+    "cut", "isolation", "isolation_local", "remesh", "remesh_chunked", "total", "total_local"};
+
 // Each stage is timed on the grid as that stage finds it; the restore that readies the next
-// iteration runs outside the timing.
+// iteration (and, for the local isolation, the whole-grid run it starts from) runs outside the
+// timing.
 void Stage(benchmark::State& state, int stage) {
     Scene& s = SceneOf(static_cast<int>(state.range(0)));
+    const bool local = stage == kLocalIsolation || stage == kLocalTotal;
+    const bool chunked = stage == kChunkedRemesh || stage == kLocalTotal;
+    const bool total = stage == kTotal || stage == kLocalTotal;
     for (auto _ : state) {
-        if (stage == 0 || stage == 3) s.Cut();
-        if (stage == 1 || stage == 3) {
-            if (stage == 1) {
-                state.PauseTiming();
-                s.Cut();
-                state.ResumeTiming();
-            }
-            s.Isolate();
+        if (local || stage != kCut) {
+            state.PauseTiming();
+            if (local) s.Sync();
+            if (!total) s.Cut();
+            state.ResumeTiming();
         }
-        if (stage == 2 || stage == 3) {
-            if (stage == 2) {
-                state.PauseTiming();
-                s.Cut();
-                state.ResumeTiming();
-            }
-            s.Remesh();
+        if (total || stage == kCut) s.Cut();
+        if (stage == kIsolation || stage == kTotal) s.Isolate();
+        if (local) s.IsolateLocal();
+        if (stage == kRemesh || stage == kTotal) s.Remesh();
+        if (chunked) {
+            s.RemeshChunks();
+            s.chunksCut = true;
         }
         state.PauseTiming();
         s.Restore();
         state.ResumeTiming();
     }
     state.counters["removed"] = static_cast<double>(s.removed.size());
+    if (local) state.counters["local"] = s.local ? 1.0 : 0.0;
 }
-
-const char* const kStages[4] = {"cut", "isolation", "remesh", "total"};
 
 class TableReporter : public benchmark::ConsoleReporter {
 public:
@@ -138,8 +186,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int stage = 0; stage < 4; ++stage) {
-        benchmark::RegisterBenchmark(kStages[stage], Stage, stage)
+    for (int stage = 0; stage < kStages; ++stage) {
+        benchmark::RegisterBenchmark(kStageNames[stage], Stage, stage)
             ->Arg(64)
             ->Arg(128)
             ->Arg(256)
@@ -150,22 +198,37 @@ int main(int argc, char** argv) {
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    const auto at = [&](int stage, int size) {
+        auto found =
+            reporter.seconds.find(std::string(kStageNames[stage]) + "/" + std::to_string(size));
+        return found == reporter.seconds.end() ? 0.0 : found->second;
+    };
     std::printf(
-        "\nfastest repetition; ms, and in brackets the ratio to 64³ (cells grow 8x per row)\n");
-    std::printf("%-6s", "grid");
-    for (const char* stage : kStages)
-        std::printf(" %20s", stage);
+        "\nfastest repetition; ms, and in brackets the ratio to 64³ (cells grow 8x per size)\n");
+    std::printf("%-16s", "stage");
+    for (int n : {64, 128, 256})
+        std::printf(" %18d", n);
     std::printf("\n");
-    for (int n : {64, 128, 256}) {
-        std::printf("%-6d", n);
-        for (const char* stage : kStages) {
-            const auto at = [&](int size) {
-                auto found = reporter.seconds.find(std::string(stage) + "/" + std::to_string(size));
-                return found == reporter.seconds.end() ? 0.0 : found->second;
-            };
-            const double t = at(n);
-            const double base = at(64);
-            std::printf(" %11.3f (%5.1fx)", t * 1e3, base > 0 ? t / base : 0.0);
+    for (int stage = 0; stage < kStages; ++stage) {
+        std::printf("%-16s", kStageNames[stage]);
+        for (int n : {64, 128, 256}) {
+            const double t = at(stage, n);
+            const double base = at(stage, 64);
+            std::printf(" %9.3f (%5.1fx)", t * 1e3, base > 0 ? t / base : 0.0);
+        }
+        std::printf("\n");
+    }
+    std::printf("\nlocal / whole-grid, same size\n%-16s", "stage");
+    for (int n : {64, 128, 256})
+        std::printf(" %18d", n);
+    std::printf("\n");
+    const int pairs[3][2] = {
+        {kLocalIsolation, kIsolation}, {kChunkedRemesh, kRemesh}, {kLocalTotal, kTotal}};
+    for (const auto& pair : pairs) {
+        std::printf("%-16s", kStageNames[pair[0]]);
+        for (int n : {64, 128, 256}) {
+            const double full = at(pair[1], n);
+            std::printf(" %17.4fx", full > 0 ? at(pair[0], n) / full : 0.0);
         }
         std::printf("\n");
     }

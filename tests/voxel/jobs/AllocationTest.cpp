@@ -94,5 +94,42 @@ TEST(JobHolders, AllocateNothingPerRunOnceMade) {
     EXPECT_FALSE(single.outputFragments.AsSpan().empty());
 }
 
+TEST(JobHolders, ALocalIsolationAllocatesNothingOnceWarm) {
+    if (!BRICKFALL_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are counted without sanitizers";
+    std::mt19937 rng(9);
+    const glm::ivec3 size(48, 40, 44);
+    const std::vector<Voxel> start = Testing::RandomCells(rng, size, 0.8, 2);
+    VoxelData data = Testing::MakeGrid(start, size);
+    engine::JobSystem jobs(engine::JobMode::Inline);
+    Destruction::VoxelDestructor destructor(jobs, size);
+    Isolation::CCL_Isolator isolator(jobs, Isolation::IsolationOrigin::YNeg, data);
+    const Destruction::DestructionData cuts[] = {
+        {Destruction::DestructionType::Sphere, {20, 30, 16}, {}, 5.0f},
+        {Destruction::DestructionType::Cube, {10, 12, 40}, {}, 4.0f},
+    };
+    int local = 0;
+    // From the uncut grid: a full run, then each cut labelled around the cut.
+    auto round = [&] {
+        data.voxels.CopyFrom(std::span<const Voxel>(start));
+        isolator.Begin(data);
+        isolator.EmptyCutOff(data);
+        for (const auto& cut : cuts) {
+            destructor.Prepare(cut);
+            const std::span<const int> removed = destructor.GetData();
+            for (int r : removed)
+                data.voxels[static_cast<std::size_t>(r)] = emptyVoxel;
+            isolator.Begin(data, removed);
+            local += isolator.LastRunLocal() ? 1 : 0;
+            isolator.EmptyCutOff(data);
+        }
+    };
+    round();
+    const long before = gAllocations.load();
+    for (int r = 0; r < 4; ++r)
+        round();
+    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(local, 10);
+}
+
 }  // namespace
 }  // namespace Frangor

@@ -184,6 +184,31 @@ TEST(DynamicVoxelObj, OneDestructionFrameByFrame) {
     EXPECT_EQ(s.Waits(), 0u);
 }
 
+// After a first isolation has left the tower whole, the next cut is labelled around the cut
+// only, and still frees the top: the ground layer and the rim of y = 1 stay.
+TEST(DynamicVoxelObj, ALaterCutIsIsolatedAroundTheCut) {
+    TowerScene s;
+    s.Build();
+    const auto settle = [&] {
+        return s.t.frames.StepUntil(
+            [&] {
+                return s.Idle() && !s.obj->destructionActive && !s.obj->fragmenterActive &&
+                       !s.obj->isolatorActive && !s.obj->isolationProcessorActive &&
+                       !s.obj->isolatorRequested;
+            },
+            50);
+    };
+    ASSERT_TRUE(s.obj->AddDestruction_Sphere({1.0f, 7.0f, 1.0f}, 1.0f));
+    ASSERT_TRUE(settle());
+    ASSERT_NE(s.obj->isolator, nullptr);
+    EXPECT_FALSE(s.obj->isolator->LastRunLocal());  // the first run labels the whole grid
+    ASSERT_TRUE(s.obj->AddDestruction_Sphere({1.0f, 3.0f, 1.0f}, 2.0f));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(s.obj->isolator->LastRunLocal());
+    EXPECT_EQ(s.obj->ActiveVoxelCount(), 17);
+    EXPECT_LE(s.view->Mesh()->bounds.size.y, 2.0f);
+}
+
 TEST(DynamicVoxelObj, SeriesOfCutsOnWorkersWithoutTheMainThreadWaiting) {
     TowerScene s(engine::JobMode::Workers);
     s.obj->AssignVoxelData(SolidGrid({12, 24, 12}), false);
