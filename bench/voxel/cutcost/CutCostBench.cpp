@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BestTimes.h"
 #include "engine/jobs/JobSystem.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/CCL_Isolator.h"
@@ -118,23 +119,6 @@ void Stage(benchmark::State& state, int stage) {
 
 const char* const kStages[4] = {"cut", "isolation", "remesh", "total"};
 
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                const double t =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                auto [it, added] = seconds.try_emplace(name, t);
-                if (!added && t < it->second) it->second = t;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,7 +131,8 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
-    TableReporter reporter;
+    brickfall_bench::BestTimesReporter reporter(
+        brickfall_bench::BestTimesReporter::Key::FunctionAndArgs);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf(
@@ -160,8 +145,7 @@ int main(int argc, char** argv) {
         std::printf("%-6d", n);
         for (const char* stage : kStages) {
             const auto at = [&](int size) {
-                auto found = reporter.seconds.find(std::string(stage) + "/" + std::to_string(size));
-                return found == reporter.seconds.end() ? 0.0 : found->second;
+                return reporter.Seconds(std::string(stage) + "/" + std::to_string(size));
             };
             const double t = at(n);
             const double base = at(64);
