@@ -2,9 +2,7 @@
 // the sound device starts), wires the backends, registers the scenes and hands over to the app
 // loop (a window, offscreen screenshots, headless frames or a scripted session).
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "AppLoop.h"
 #include "ScriptedSession.h"
@@ -41,13 +39,12 @@ int main(int argc, char** argv) {
     app::Display display;
     if (const int code = app::OpenDisplay(options, display); code != 0) return code;
 
-    // One worker per hardware thread besides the main one (the pool refuses more). A scripted
-    // session runs its jobs at frame starts instead, so a replay comes out the same every time.
+    // The job system's default pool: one worker per hardware thread besides the main one. A
+    // scripted session runs its jobs at frame starts instead, so a replay comes out the same
+    // every time.
     const bool scripted = !options.script.empty();
-    const int workers = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()) - 1);
     engine::Engine engine(
-        {.jobMode = scripted ? engine::JobMode::NextFrame : engine::JobMode::Workers,
-         .workers = workers});
+        {.jobMode = scripted ? engine::JobMode::NextFrame : engine::JobMode::Workers});
     if (options.seed || scripted)
         engine.SetService(std::make_unique<engine::Random>(options.seed.value_or(0)));
     Tarnok::ShellServiceOptions services;

@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/support/BestTimes.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/anim/FigureControllers.h"
 #include "engine/core/Engine.h"
@@ -79,26 +79,14 @@ void BM_Write15Transforms(benchmark::State& state) {
 }
 BENCHMARK(BM_Write15Transforms);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    brickfall_bench::BestTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.times;
-    if (t.count("BM_Figure15PartsAnimate") && t.count("BM_Write15Transforms"))
-        std::printf("ratio BM_Figure15PartsAnimate / BM_Write15Transforms = %.1f\n",
-                    t.at("BM_Figure15PartsAnimate") / t.at("BM_Write15Transforms"));
+    if (const double r = reporter.Ratio("BM_Figure15PartsAnimate", "BM_Write15Transforms"); r > 0)
+        std::printf("ratio BM_Figure15PartsAnimate / BM_Write15Transforms = %.1f\n", r);
     benchmark::Shutdown();
     return 0;
 }

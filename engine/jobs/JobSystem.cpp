@@ -67,8 +67,11 @@ bool JobHandle::IsCompleted() const {
 }
 
 JobSystem::JobSystem(JobMode mode, int workers) : mode_(mode) {
-    workerCount_ =
-        workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The pool grants a worker per hardware thread besides the main one, and warns on stderr
+    // when asked for more.
+    workerCount_ = workers > 0
+                       ? workers
+                       : static_cast<int>(std::max(2u, std::thread::hardware_concurrency()) - 1);
     if (mode_ == JobMode::Workers) pool_ = std::make_unique<Pool>(workerCount_);
     held_.reserve(64);
 }

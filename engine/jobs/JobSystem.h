@@ -94,7 +94,7 @@ struct JobStats {
 
 class JobSystem {
 public:
-    /// `workers` = 0 takes one worker per hardware thread.
+    /// `workers` = 0 takes one worker per hardware thread besides the main one (at least one).
     explicit JobSystem(JobMode mode = JobMode::Workers, int workers = 0);
     ~JobSystem();
     JobSystem(const JobSystem&) = delete;

@@ -224,18 +224,24 @@ void RegisterDemoScenes(engine::Engine& engine) {
 }
 
 std::string DescribeRun(engine::Engine& engine, int frames, std::uint64_t resumesBefore) {
-    const Blinker* blinker = engine.FindFirst<Blinker>();
-    const engine::GameObject* firstCube = engine.FindObject("Cube(Clone)");
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "Brickfall headless: scene '%s', %d frames (%.2f s game time), %zu objects\n"
-                  "  routines resumed: %llu, lamp blinks: %d, first cube yaw: %.1f degrees\n",
-                  engine.Scenes().ActiveName().c_str(), frames, engine.Time().GameTime(),
-                  engine.ObjectCount(),
-                  static_cast<unsigned long long>(engine.Routines().ResumeCount() - resumesBefore),
-                  blinker != nullptr ? blinker->blinks : 0,
-                  firstCube != nullptr ? firstCube->EulerAngles().y : 0.0f);
-    return text;
+    int n = std::snprintf(
+        text, sizeof text,
+        "Brickfall headless: scene '%s', %d frames (%.2f s game time), %zu objects\n"
+        "  routines resumed: %llu",
+        engine.Scenes().ActiveName().c_str(), frames, engine.Time().GameTime(),
+        engine.ObjectCount(),
+        static_cast<unsigned long long>(engine.Routines().ResumeCount() - resumesBefore));
+    // The lamp and the crates belong to the debug scenes; other scenes have neither.
+    const auto more = [&](const char* format, auto value) {
+        if (n >= 0 && static_cast<std::size_t>(n) < sizeof text)
+            n += std::snprintf(text + n, sizeof text - static_cast<std::size_t>(n), format, value);
+    };
+    if (const Blinker* blinker = engine.FindFirst<Blinker>())
+        more(", lamp blinks: %d", blinker->blinks);
+    if (const engine::GameObject* cube = engine.FindObject("Cube(Clone)"))
+        more(", first cube yaw: %.1f degrees", static_cast<double>(cube->EulerAngles().y));
+    return std::string(text) + "\n";
 }
 
 }  // namespace Tarnok

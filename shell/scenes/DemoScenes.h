@@ -16,7 +16,8 @@ namespace Tarnok {
 
 /// Registers the demo scenes on the engine's scene list.
 void RegisterDemoScenes(engine::Engine& engine);
-/// One or two lines on what the scene did (frames, game time, objects, routines, lamp, cube).
+/// Two lines on what the scene did: frames, game time, objects and routines, and in the debug
+/// scenes the lamp's blinks and the first crate's yaw.
 std::string DescribeRun(engine::Engine& engine, int frames, std::uint64_t resumesBefore);
 
 }  // namespace Tarnok

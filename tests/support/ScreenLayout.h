@@ -24,6 +24,15 @@ struct ScreenShape {
 inline constexpr ScreenShape kScreenShapes[] = {
     {"16x9", 1920, 1080}, {"19.5x9", 2340, 1080}, {"9x19.5", 1080, 2340}};
 
+/// A test name for a shape: its name with the dots a gtest name may not hold as underscores.
+/// Pass as the name generator of INSTANTIATE_TEST_SUITE_P over kScreenShapes.
+inline std::string ShapeTestName(const ScreenShape& shape) {
+    std::string name = shape.name;
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return name;
+}
+
 inline std::string Describe(const engine::GameObject& object, const engine::UiBounds& box) {
     return object.Name() + " [" + std::to_string(static_cast<int>(box.min.x)) + "," +
            std::to_string(static_cast<int>(box.min.y)) + " .. " +

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
 #include <string>
 
+#include "bench/support/BestTimes.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -269,16 +269,6 @@ void BM_Menu50Quads20Texts(benchmark::State& state) {
 }
 BENCHMARK(BM_Menu50Quads20Texts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,12 +276,11 @@ int main(int argc, char** argv) {
     if (Gl().window)
         std::printf("GL: %s on %s\n", Gl().window->GlVersion().c_str(),
                     Gl().window->GlRenderer().c_str());
-    RatioReporter reporter;
+    brickfall_bench::BestTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.times;
     const auto ratio = [&](const char* a, const char* b) {
-        if (t.count(a) && t.count(b) && t.at(b) > 0)
-            std::printf("ratio %s / %s = %.2f\n", a, b, t.at(a) / t.at(b));
+        if (const double r = reporter.Ratio(a, b); r > 0)
+            std::printf("ratio %s / %s = %.2f\n", a, b, r);
     };
     ratio("BM_City200Meshes/shadows:1/real_time", "BM_City200Meshes/shadows:0/real_time");
     ratio("BM_City200Meshes/shadows:0/real_time", "BM_CityMergedIntoOneMesh/real_time");

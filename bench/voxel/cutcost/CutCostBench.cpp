@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BestTimes.h"
 #include "engine/jobs/JobSystem.h"
 #include "voxel/VoxelData.h"
 #include "voxel/jobs/CCL_Isolator.h"
@@ -166,22 +167,6 @@ void Stage(benchmark::State& state, int stage) {
     if (local) state.counters["local"] = s.local ? 1.0 : 0.0;
 }
 
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                const double t =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                auto [it, added] = seconds.try_emplace(name, t);
-                if (!added && t < it->second) it->second = t;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
@@ -195,13 +180,12 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);
-    TableReporter reporter;
+    brickfall_bench::BestTimesReporter reporter(
+        brickfall_bench::BestTimesReporter::Key::FunctionAndArgs);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const auto at = [&](int stage, int size) {
-        auto found =
-            reporter.seconds.find(std::string(kStageNames[stage]) + "/" + std::to_string(size));
-        return found == reporter.seconds.end() ? 0.0 : found->second;
+        return reporter.Seconds(std::string(kStageNames[stage]) + "/" + std::to_string(size));
     };
     std::printf(
         "\nfastest repetition; ms, and in brackets the ratio to 64³ (cells grow 8x per size)\n");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BestTimes.h"
 #include "engine/jobs/JobSystem.h"
 #include "voxel/VoxelData.h"
 #include "voxel/VoxelManager.h"
@@ -108,23 +109,6 @@ void IsolatorSetup(benchmark::State& state) {
     }
 }
 
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                const std::string name = run.run_name.function_name + "/" + run.run_name.args;
-                const double t =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                auto [it, added] = seconds.try_emplace(name, t);
-                if (!added && t < it->second) it->second = t;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 const char* const kKinds[4] = {"CacheHit", "CopyFromCells", "MesherSetup", "IsolatorSetup"};
 
 }  // namespace
@@ -157,7 +141,8 @@ int main(int argc, char** argv) {
         ->Arg(256)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);
-    TableReporter reporter;
+    brickfall_bench::BestTimesReporter reporter(
+        brickfall_bench::BestTimesReporter::Key::FunctionAndArgs);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf(
@@ -169,8 +154,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     for (int n : {64, 128, 256}) {
         const auto at = [&](const std::string& kind) {
-            auto found = reporter.seconds.find(kind + "/" + std::to_string(n));
-            return found == reporter.seconds.end() ? 0.0 : found->second;
+            return reporter.Seconds(kind + "/" + std::to_string(n));
         };
         const double copy = at("PlainCopy");
         const double allocating = at("PlainAllocatingCopy");

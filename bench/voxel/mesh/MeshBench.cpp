@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/BestTimes.h"
 #include "bench/voxel/mesh/BitColumnMesher.h"
 #include "tests/voxel/jobs/MesherTestGrids.h"
 #include "tests/voxel/reference/ReferenceMesher.h"
@@ -138,23 +138,6 @@ void PlainCopy(benchmark::State& state, const VoxelData* grid) {
     SetCounters(state, *grid);
 }
 
-// Keeps every run's time per iteration so the table can be printed after the console output.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                const double t =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                auto [it, added] = seconds.try_emplace(run.run_name.function_name, t);
-                if (!added && t < it->second) it->second = t;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,7 +183,7 @@ int main(int argc, char** argv) {
     if (!haveRepetitions) args.push_back(repetitions.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    TableReporter reporter;
+    brickfall_bench::BestTimesReporter reporter(brickfall_bench::BestTimesReporter::Key::Function);
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nfastest repetition of each; rates in million cells per second\n");
@@ -211,8 +194,7 @@ int main(int argc, char** argv) {
                 "Mcells/s", "Mcells/s", "Mcells/s", "Mcells/s", "", "", "(target <=1)");
     for (const NamedGrid& g : Grids()) {
         const auto at = [&](const char* kind) {
-            auto found = reporter.seconds.find(std::string(kind) + "/" + g.name);
-            return found == reporter.seconds.end() ? 0.0 : found->second;
+            return reporter.Seconds(std::string(kind) + "/" + g.name);
         };
         const double cells = static_cast<double>(Cells(*g.grid));
         const auto rate = [cells](double s) { return s > 0 ? cells / s / 1e6 : 0.0; };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <tbb/info.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <numeric>
@@ -53,6 +55,14 @@ TEST_P(JobModes, ThreePartsThenACombineGiveTheSameResultInEveryMode) {
 INSTANTIATE_TEST_SUITE_P(All, JobModes,
                          ::testing::Values(JobMode::Workers, JobMode::Inline, JobMode::NextFrame,
                                            JobMode::Manual));
+
+// The pool grants workers for the hardware threads besides the main one; asking for one more
+// makes it print a warning on every start of a program that takes the default.
+TEST(JobSystem, TheDefaultPoolHasAWorkerPerHardwareThreadBesidesTheMainOne) {
+    const int threads = tbb::info::default_concurrency();
+    EXPECT_EQ(JobSystem().WorkerCount(), std::max(1, threads - 1));
+    EXPECT_EQ(JobSystem(JobMode::Workers, 3).WorkerCount(), 3);
+}
 
 TEST(JobSystem, NextFrameModeCompletesEverythingAtTheNextBeginFrameAndNotBefore) {
     JobSystem jobs(JobMode::NextFrame);

@@ -1,15 +1,12 @@
-// Every operator new of this binary goes through the counter below. The physics hot paths
-// (stepping with contacts, sending them to objects without hooks, rays, overlaps into a buffer,
-// sphere casts) must not move it once their buffers have grown. Bullet's own aligned allocations
-// do not go through operator new and are not counted.
+// Every operator new of this binary is counted (tests/support/CountingNew.cpp). The physics hot
+// paths (stepping with contacts, sending them to objects without hooks, rays, overlaps into a
+// buffer, sphere casts) must not move it once their buffers have grown. Bullet's own aligned
+// allocations do not go through operator new and are not counted.
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 
 #include "engine/core/FrameStepper.h"
@@ -17,43 +14,7 @@
 #include "engine/physics/PhysicsService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
-
-namespace {
-std::atomic<std::size_t> allocations{0};
-
-void* Allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCount.h"
 
 namespace engine {
 namespace {
@@ -62,9 +23,9 @@ constexpr float kDt = 0.02f;
 
 template <class F>
 std::size_t AllocationsOf(F&& f) {
-    const std::size_t before = allocations.load();
+    const std::size_t before = brickfall_test_support::AllocationCount();
     f();
-    return allocations.load() - before;
+    return brickfall_test_support::AllocationCount() - before;
 }
 
 /// A ground and a 6 × 6 grid of crates dropped onto it; one in four has its collider on a child.

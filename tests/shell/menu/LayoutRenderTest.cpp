@@ -83,10 +83,7 @@ TEST_P(MenuLayout, EachStandInFitsTheScreenAndNamesItsGameOnce) {
 INSTANTIATE_TEST_SUITE_P(Shape, MenuLayout,
                          ::testing::ValuesIn(brickfall_test_support::kScreenShapes),
                          [](const auto& p) {
-                             std::string name = p.param.name;
-                             for (char& c : name)
-                                 if (c == '.') c = '_';
-                             return name;
+                             return brickfall_test_support::ShapeTestName(p.param);
                          });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MenuFixture.h"
@@ -320,6 +321,22 @@ TEST_F(Menu, TheDebugScenesLeadBackToTheMenu) {
         ASSERT_TRUE(ui.Click("BackBtn")) << ui.LastProblem();
         frames.Step();
         EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
+    }
+}
+
+// The headless summary names the lamp and the crates only in the scenes that have them.
+TEST_F(Menu, TheRunSummaryNamesOnlyWhatTheSceneHas) {
+    RegisterDemoScenes(engine);
+    for (const auto& [scene, hasDemoParts] : {std::pair{"Demo", true}, {"ChooseScene", false}}) {
+        SCOPED_TRACE(scene);
+        engine.Scenes().LoadNow(scene);
+        frames.Step();
+        const std::string text = DescribeRun(engine, 1, 0);
+        EXPECT_NE(text.find("scene '" + std::string(scene) + "', 1 frames"), std::string::npos)
+            << text;
+        EXPECT_NE(text.find("routines resumed"), std::string::npos) << text;
+        EXPECT_EQ(text.find("lamp blinks") != std::string::npos, hasDemoParts) << text;
+        EXPECT_EQ(text.find("first cube yaw") != std::string::npos, hasDemoParts) << text;
     }
 }
 

@@ -145,10 +145,7 @@ TEST_P(DemoLayout, ThePanelToolBarAndHintFitTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Shape, DemoLayout,
                          ::testing::ValuesIn(brickfall_test_support::kScreenShapes),
                          [](const auto& p) {
-                             std::string name = p.param.name;
-                             for (char& c : name)
-                                 if (c == '.') c = '_';
-                             return name;
+                             return brickfall_test_support::ShapeTestName(p.param);
                          });
 
 }  // namespace
