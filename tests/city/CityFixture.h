@@ -159,6 +159,8 @@ protected:
         building->targetCollider = engine::Ref<engine::Collider>(mesh->Add<engine::MeshCollider>());
         building->meshSettings = settings;
         building->objectScale = 0.5f;
+        // Debris pieces keep the building's cell size, as the city's blocks do.
+        building->dynamicScale = 0.5f;
         building->setPivot = false;
         building->destroyScore = true;
         auto dyn = std::make_shared<Frangor::DynSettings>();

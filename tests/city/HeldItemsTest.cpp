@@ -2,6 +2,7 @@
 // held down to empty, the props' ammunition, throwing with and without throwables, and one
 // rifle shot into a voxel façade frame by frame on the real physics.
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "CityFixture.h"
@@ -207,6 +208,44 @@ TEST_F(HeldItems, OneRifleShotCutsTheFacadeInTheFrameOfTheHitThenDebrisAndScore)
         total += s;
     EXPECT_GT(total, 0);
     EXPECT_LT(building->ActiveVoxelCount(), 1000);
+}
+
+TEST_F(HeldItems, OneRifleShotEmptiesTheCellsAroundItsContactPoint) {
+    Build({.building = true});
+    t.frames.Step(40);
+    player->SetWeapon(Weapons::Ak);
+    NewWeapon* rifle = player->currWeapon.Get();
+    rifle->timer = 0.0f;
+    rifle->Attack();
+    ASSERT_TRUE(t.frames.StepUntil([&] { return building->destructionActive; }, 30));
+    const glm::vec3 hit = building->lastDestructionPoint;
+    ASSERT_TRUE(t.frames.StepUntil([&] { return !building->destructionActive; }, 30));
+
+    // The grid's cell (0,0,0) has its corner at the root (no pivot), cells are 0.5 m.
+    const glm::vec3 origin = building->Object().Position();
+    const float cell = building->GetSingleVoxelSize();
+    const Frangor::VoxelData& grid = *building->voxelData;
+    glm::vec3 sum(0.0f);
+    int emptied = 0;
+    float farthest = 0.0f;
+    for (int z = 0; z < grid.length.z; ++z)
+        for (int y = 0; y < grid.length.y; ++y)
+            for (int x = 0; x < grid.length.x; ++x) {
+                if (grid.voxels[Frangor::VoxelData::To1D(x, y, z, grid.length)].active) continue;
+                const glm::vec3 centre = origin + (glm::vec3(x, y, z) + 0.5f) * cell;
+                sum += centre;
+                farthest = std::max(farthest, glm::distance(centre, hit));
+                ++emptied;
+            }
+
+    ASSERT_GT(emptied, 0);
+    const glm::vec3 mean = sum / static_cast<float>(emptied);
+    // The hole is centred on the contact point and stays within a few cells of it: a cut put
+    // through the wrong transform or pivot lands metres away.
+    EXPECT_LT(glm::distance(mean, hit), 2.0f * cell)
+        << "hit " << hit.x << "," << hit.y << "," << hit.z << " cut around " << mean.x << ","
+        << mean.y << "," << mean.z;
+    EXPECT_LT(farthest, 3.0f * cell);
 }
 
 TEST_F(HeldItems, AtQuarterSecondFramesTheBulletStillStopsOnTheFacade) {
