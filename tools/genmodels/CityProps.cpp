@@ -190,40 +190,15 @@ std::vector<DemoModel> MakeCityProps() {
 }
 
 std::vector<WrittenFile> WriteCityFolder(const std::filesystem::path& folder, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create " + folder.string() + ": " + ec.message();
-        return {};
-    }
     std::vector<DemoModel> models = MakeCityBuildings();
     for (DemoModel& prop : MakeCityProps())
         models.push_back(std::move(prop));
-    std::vector<WrittenFile> written;
-    for (const DemoModel& m : models) {
-        const std::filesystem::path path = folder / m.fileName;
-        const auto bytes = Frangor::VoxWriter::WriteFile(path, std::span(&m.model, 1));
-        if (!bytes) {
-            error = path.string() + ": " + bytes.error();
-            return {};
-        }
-        written.push_back({path, bytes.value()});
-    }
     std::string readme = DemoReadme(models);
     readme.replace(0, readme.find('\n'),
                    "City models: buildings at 0.5 m a cell, props (prop_*) at 0.25 m a cell.");
     const auto at = readme.find("(writes content/demo/)");
     if (at != std::string::npos) readme.replace(at, 22, "(writes content/city/world/)");
-    const std::filesystem::path readmePath = folder / "README.txt";
-    std::ofstream file(readmePath, std::ios::binary);
-    file << readme;
-    file.close();
-    if (!file) {
-        error = "cannot write " + readmePath.string();
-        return {};
-    }
-    written.push_back({readmePath, readme.size()});
-    return written;
+    return WriteModelFolder(folder, models, readme, error);
 }
 
 }  // namespace genmodels

@@ -461,34 +461,9 @@ std::vector<DemoModel> MakeClassicModels() {
 
 std::vector<WrittenFile> WriteClassicFolder(const std::filesystem::path& folder,
                                             std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        error = "cannot create " + folder.string() + ": " + ec.message();
-        return {};
-    }
     const std::vector<DemoModel> models = MakeClassicModels();
-    std::vector<WrittenFile> written;
-    for (const DemoModel& m : models) {
-        const std::filesystem::path path = folder / m.fileName;
-        const auto bytes = Frangor::VoxWriter::WriteFile(path, std::span(&m.model, 1));
-        if (!bytes) {
-            error = path.string() + ": " + bytes.error();
-            return {};
-        }
-        written.push_back({path, bytes.value()});
-    }
     const std::string readme = DemoReadme(models);
-    const std::filesystem::path readmePath = folder / "README.txt";
-    std::ofstream file(readmePath, std::ios::binary);
-    file << readme;
-    file.close();
-    if (!file) {
-        error = "cannot write " + readmePath.string();
-        return {};
-    }
-    written.push_back({readmePath, readme.size()});
-    return written;
+    return WriteModelFolder(folder, models, readme, error);
 }
 
 }  // namespace genmodels

@@ -577,14 +577,15 @@ std::string DemoReadme(const std::vector<DemoModel>& models) {
     return out.str();
 }
 
-std::vector<WrittenFile> WriteDemoFolder(const std::filesystem::path& folder, std::string& error) {
+std::vector<WrittenFile> WriteModelFolder(const std::filesystem::path& folder,
+                                          const std::vector<DemoModel>& models,
+                                          const std::string& readme, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         error = "cannot create " + folder.string() + ": " + ec.message();
         return {};
     }
-    const std::vector<DemoModel> models = MakeDemoModels();
     std::vector<WrittenFile> written;
     for (const DemoModel& m : models) {
         const std::filesystem::path path = folder / m.fileName;
@@ -595,7 +596,6 @@ std::vector<WrittenFile> WriteDemoFolder(const std::filesystem::path& folder, st
         }
         written.push_back({path, bytes.value()});
     }
-    const std::string readme = DemoReadme(models);
     const std::filesystem::path readmePath = folder / "README.txt";
     std::ofstream file(readmePath, std::ios::binary);
     file << readme;
@@ -606,6 +606,12 @@ std::vector<WrittenFile> WriteDemoFolder(const std::filesystem::path& folder, st
     }
     written.push_back({readmePath, readme.size()});
     return written;
+}
+
+std::vector<WrittenFile> WriteDemoFolder(const std::filesystem::path& folder, std::string& error) {
+    const std::vector<DemoModel> models = MakeDemoModels();
+    const std::string readme = DemoReadme(models);
+    return WriteModelFolder(folder, models, readme, error);
 }
 
 }  // namespace genmodels

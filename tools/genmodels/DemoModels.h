@@ -30,8 +30,14 @@ struct WrittenFile {
     std::size_t bytes = 0;
 };
 
-/// Writes every model as its own `.vox` file plus README.txt into `folder` (created when
-/// missing). Gives the files written, or, on the first failure, an empty list and `error` set.
+/// Writes every model as its own `.vox` file plus `readme` as README.txt into `folder` (created
+/// when missing). Gives the files written, or, on the first failure, an empty list and `error`
+/// set. Every generated folder is written through this.
+std::vector<WrittenFile> WriteModelFolder(const std::filesystem::path& folder,
+                                          const std::vector<DemoModel>& models,
+                                          const std::string& readme, std::string& error);
+
+/// The demo models and their README through WriteModelFolder.
 std::vector<WrittenFile> WriteDemoFolder(const std::filesystem::path& folder, std::string& error);
 
 }  // namespace genmodels
