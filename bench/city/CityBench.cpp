@@ -17,68 +17,26 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
+#include "CityBenchWorld.h"
 #include "city/GameModeMgr.h"
 #include "city/scenes/CityScene.h"
-#include "engine/audio/EngineAudio.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStepper.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScenarioState.h"
-#include "engine/core/TemplateRegistry.h"
 #include "engine/nav/NavService.h"
-#include "engine/resources/PackagedFiles.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/MemorySettings.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTestDriver.h"
-#include "shell/GameMsg.h"
 #include "shell/ModeView.h"
 #include "shell/NewDataMgr.h"
-#include "shell/RewardNode.h"
-#include "shell/scenes/ShellScenes.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The program's services, in memory or silent, and the shell's and the city's scenes.
-struct World {
-    engine::Engine engine;
-    engine::FrameStepper frames{engine};
-    World() {
-        const auto& files = engine.SetService(std::make_unique<engine::PackagedFiles>(
-            std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"));
-        engine.SetService(std::make_unique<engine::Resources>(files));
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
-        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
-        engine::UiSystem::Of(engine).GetInput().SetScreenSize({1920.0f, 1080.0f});
-        Tarnok::RewardNode::RegisterTemplate(engine::TemplateRegistry::Of(engine));
-        Tarnok::RegisterShellScenes(engine);
-        Tarnok::RegisterCityScenes(engine);
-        engine.Jobs().SetMode(engine::JobMode::Workers);
-    }
-    ~World() { Tarnok::GameMsg::Clear(); }
-    bool Loaded() {
-        const auto keys = engine::ScenarioState::Of(engine).Collect();
-        const auto it = keys.find("city.loaded");
-        return it != keys.end() && engine::ScenarioState::ToText(it->second) == "true";
-    }
-    double TimedStep() {
-        const auto t0 = Clock::now();
-        frames.Step();
-        return Ms(Clock::now() - t0);
-    }
-};
+using citybench::Clock;
+using citybench::Ms;
+using citybench::World;
 
 void BM_CityFromMenu(benchmark::State& state) {
     engine::LogCapture quiet;  // the scene's info lines stay out of the table

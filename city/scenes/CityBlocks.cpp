@@ -5,11 +5,14 @@
 #include <string>
 
 #include "city/CityDynamicLoad.h"
+#include "city/CityLayers.h"
+#include "city/DebrisBudget.h"
 #include "city/DynamicObstacle.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/BurstView.h"
 #include "engine/render/MeshView.h"
@@ -86,12 +89,21 @@ Shared MakeShared(engine::Engine& e, const CityLayoutRow& t) {
         Frangor::VoxelObjBase* debris =
             MakeFallingPiece<Frangor::VoxelObjBase>(e, name, debrisMesh, 0.5f, voxel);
         debris->setPivot = false;
+        debris->Object().SetLayer(CityLayers::Debris);
+        for (GameObject* child : debris->Object().Children())
+            child->SetLayer(CityLayers::Debris);
         debris->Object().Add<Frangor::DestroyVoxelObj>()->destroyTime = 3.0f;
         auto settings = std::make_shared<Frangor::DynSettings>();
         settings->destructionMode = Frangor::DestructionMode::SphereBasedFragments;
         settings->fragmentPrefab = &debris->Object();
         return settings;
     };
+    // Debris pieces fall out of the hole onto the street and the props, through the buildings
+    // and each other: a piece is born touching the wall it came from, and against the
+    // buildings' triangle meshes those contacts cost more than all the rest of the step.
+    engine::PhysicsService& physics = engine::PhysicsService::Of(e);
+    physics.IgnoreLayerCollision(CityLayers::Debris, CityLayers::Debris);
+    physics.IgnoreLayerCollision(CityLayers::Debris, CityLayers::Buildings);
     s.buildingDebris = makeDebris("CityDebris", t.voxelSize);
     s.propDebris = makeDebris("CityPropDebris", t.propVoxelSize);
 
@@ -170,6 +182,15 @@ CityBuilt BuildCityBlocks(engine::Engine& e, const CityTables& tables, const Cit
     GameObject* city = e.CreateObject("City");
     GameObject* fragments = e.CreateObject("Fragments", city);
 
+    DebrisBudget* budget = city->Add<DebrisBudget>();
+    budget->budget = tables.layout.debrisBudget;
+    const engine::Ref<DebrisBudget> budgetRef(budget);
+    const auto tracked = [&budgetRef](DynamicVoxelObj& obj) {
+        obj.onFragmentSpawned.Add([budgetRef](GameObject* piece) {
+            if (DebrisBudget* b = budgetRef.Get(); b != nullptr && piece != nullptr)
+                b->Track(*piece);
+        });
+    };
     CityDynamicLoad* loader = city->Add<CityDynamicLoad>();
     for (int a = 0; a < layout.areaCount; ++a)
         loader->areas.push_back({"Area_" + std::to_string(a), tables.layout.areaDelay, {}});
@@ -189,6 +210,7 @@ CityBuilt BuildCityBlocks(engine::Engine& e, const CityTables& tables, const Cit
         DynamicVoxelObj* obj = AddVoxel(e, *root, m, shared.buildingMesh, shared.buildingDebris,
                                         shared.buildingIso, fragments);
         obj->destroyScore = true;
+        tracked(*obj);
         obj->dynamicObstacle = engine::Ref<engine::Component>(obstacle);
         SetLayerTree(*root, kBuildingLayer);
         root->SetActive(false);
@@ -214,7 +236,8 @@ CityBuilt BuildCityBlocks(engine::Engine& e, const CityTables& tables, const Cit
         GameObject* root = e.CreateObject("Prop_" + m.kind, group);
         root->SetPosition(m.position);
         root->SetRotation(Yaw(m.yaw));
-        AddVoxel(e, *root, m, shared.propMesh, shared.propDebris, shared.noIso, fragments);
+        tracked(
+            *AddVoxel(e, *root, m, shared.propMesh, shared.propDebris, shared.noIso, fragments));
         SetLayerTree(*root, kSceneryLayer);
     }
     for (GameObject* g : groups)

@@ -33,6 +33,7 @@ struct CityLayoutRow {
     float areaDelay = 0.02f;  ///< seconds between two activations
     int wideBlocks = 2;       ///< blocks holding one wide building
     int trafficLights = 12;
+    int debrisBudget = 32;  ///< debris pieces falling at once (DebrisBudget)
     std::vector<float> playerStart{0.0f, 0.0f, 0.0f};
     float playerYaw = 0.0f;
 };

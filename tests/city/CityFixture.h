@@ -146,7 +146,8 @@ protected:
         t.frames.Step();
     }
 
-    /// A 10-cell cube of 0.5 m voxels (5 m a side) with its near face at z = 10, centred on x.
+    /// A 10-cell cube of 0.5 m voxels (5 m a side). Cells are centred on their grid points, so
+    /// with no pivot the cube spans x −2.75..2.25 and its near face is at z = 9.75.
     void MakeBuilding(engine::Engine& e) {
         auto settings = std::make_shared<Frangor::MeshSettingsObj>();
         engine::GameObject* root = e.CreateObject("Building");

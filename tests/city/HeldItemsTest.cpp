@@ -3,6 +3,7 @@
 // rifle shot into a voxel façade frame by frame on the real physics.
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "CityFixture.h"
@@ -210,7 +211,7 @@ TEST_F(HeldItems, OneRifleShotCutsTheFacadeInTheFrameOfTheHitThenDebrisAndScore)
     EXPECT_LT(building->ActiveVoxelCount(), 1000);
 }
 
-TEST_F(HeldItems, OneRifleShotEmptiesTheCellsAroundItsContactPoint) {
+TEST_F(HeldItems, OneRifleShotEmptiesExactlyTheBallAroundItsContactPoint) {
     Build({.building = true});
     t.frames.Step(40);
     player->SetWeapon(Weapons::Ak);
@@ -221,31 +222,42 @@ TEST_F(HeldItems, OneRifleShotEmptiesTheCellsAroundItsContactPoint) {
     const glm::vec3 hit = building->lastDestructionPoint;
     ASSERT_TRUE(t.frames.StepUntil([&] { return !building->destructionActive; }, 30));
 
-    // The grid's cell (0,0,0) has its corner at the root (no pivot), cells are 0.5 m.
-    const glm::vec3 origin = building->Object().Position();
+    // The bullet's radius is in metres; the cells are 0.5 m, so the ball is two cells wide.
+    const engine::GameObject* shot = TemplateNamed("Bullet_Ak");
+    ASSERT_NE(shot, nullptr);
+    const BulletItem* bullet = shot->Get<BulletItem>();
+    ASSERT_NE(bullet, nullptr);
+    const float radius = bullet->destructionRadius;
+    ASSERT_FLOAT_EQ(radius, 1.0f);
+    // Cell (x, y, z) is centred on (x, y, z) × cell in the mesh node's space, as the mesher and
+    // the collider draw it (the fixture sets no pivot).
+    const engine::MeshView* node = building->targetFilter.Get();
+    ASSERT_NE(node, nullptr);
+    const glm::mat4 toWorld = node->Object().LocalToWorldMatrix();
     const float cell = building->GetSingleVoxelSize();
     const Frangor::VoxelData& grid = *building->voxelData;
-    glm::vec3 sum(0.0f);
-    int emptied = 0;
-    float farthest = 0.0f;
+    // Cells whose centre lies within a hair of the sphere may go either way.
+    const float slack = 0.02f * cell;
+    int emptied = 0, wrong = 0;
     for (int z = 0; z < grid.length.z; ++z)
         for (int y = 0; y < grid.length.y; ++y)
             for (int x = 0; x < grid.length.x; ++x) {
-                if (grid.voxels[Frangor::VoxelData::To1D(x, y, z, grid.length)].active) continue;
-                const glm::vec3 centre = origin + (glm::vec3(x, y, z) + 0.5f) * cell;
-                sum += centre;
-                farthest = std::max(farthest, glm::distance(centre, hit));
-                ++emptied;
+                const glm::vec3 centre(toWorld * glm::vec4(glm::vec3(x, y, z) * cell, 1.0f));
+                const float d = glm::distance(centre, hit);
+                const bool gone =
+                    !grid.voxels[Frangor::VoxelData::To1D(x, y, z, grid.length)].active;
+                emptied += gone ? 1 : 0;
+                if (std::abs(d - radius) <= slack) continue;
+                if (gone != (d < radius)) {
+                    ++wrong;
+                    ADD_FAILURE() << "cell " << x << "," << y << "," << z << " at " << d / cell
+                                  << " cells from the hit is " << (gone ? "emptied" : "kept");
+                }
             }
-
-    ASSERT_GT(emptied, 0);
-    const glm::vec3 mean = sum / static_cast<float>(emptied);
-    // The hole is centred on the contact point and stays within a few cells of it: a cut put
-    // through the wrong transform or pivot lands metres away.
-    EXPECT_LT(glm::distance(mean, hit), 2.0f * cell)
-        << "hit " << hit.x << "," << hit.y << "," << hit.z << " cut around " << mean.x << ","
-        << mean.y << "," << mean.z;
-    EXPECT_LT(farthest, 3.0f * cell);
+    // The hit sits on the facade, so about half a ball of radius 2 cells goes: no more, no less.
+    EXPECT_GE(emptied, 14);
+    EXPECT_LE(emptied, 20);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(HeldItems, AtQuarterSecondFramesTheBulletStillStopsOnTheFacade) {
