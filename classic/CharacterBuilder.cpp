@@ -86,8 +86,9 @@ struct Builder {
         body->SetUseGravity(false);
         body->SetContinuous(true);
         auto* sphere = root->Add<engine::SphereCollider>();
+        // A solid sphere, not a trigger: a trigger meets no static collider (units, walls,
+        // ground), and the bullet goes back to the pool at its first contact anyway.
         sphere->SetRadius(rocket ? 0.15f : 0.06f);
-        sphere->SetTrigger(true);
         Model(*root, std::string(kCharDir) + model, rocket ? kPartCell : 0.03f);
         auto* round = root->Add<Bullet>();
         round->enemyBullet = enemy;
