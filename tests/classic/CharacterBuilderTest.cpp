@@ -6,7 +6,9 @@
 #include "classic/Camera_Rotation.h"
 #include "classic/Character.h"
 #include "classic/CharacterBuilder.h"
+#include "classic/Character_Movement.h"
 #include "classic/Weapon.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/resources/PackagedFiles.h"
 #include "game/figure/FigureModels.h"
 
@@ -42,6 +44,12 @@ TEST_F(CharacterBuilderTest, TheFreeRoamCharacterHoldsSixGunsAndTheSandboxToolsA
     EXPECT_EQ(self.Place(8)->type, WEAPON_TYPE::WATER);
     EXPECT_EQ(self.Place(9)->type, WEAPON_TYPE::FIRE);
     EXPECT_NE(self.Place(6)->magazine.Get(), nullptr) << "gun 5 carries a magazine";
+    for (const engine::AudioPlayerComponent* sound :
+         {self.movement->audioSource.Get(), self.audio_Dead.Get(), self.Place(6)->reloadAudio.Get(),
+          self.Place(9)->audioSource.Get(), self.gravyWeapon->audioSource.Get()}) {
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(sound->Player().Clip().has_value()) << "a generated clip for every sound";
+    }
     frames.Step();
     EXPECT_EQ(Character::Energy(), 10.0f);
     EXPECT_EQ(Character::CurrentWeapon(), self.gravyWeapon.Get());
