@@ -83,7 +83,7 @@ void WeaponGravity::OnFrame() {
     }
     if (moving) {
         DragStep();
-        if (const NewSandboxItem* unit = sandboxItem.Get()) ShowLine(unit->Center());
+        if (const NewSandboxItem* unit = sandboxItem.Get()) ShowLine(unit->CenterPoint());
     }
 }
 
@@ -98,8 +98,8 @@ void WeaponGravity::Take() {
         hum->Player().SetLoop(true);
         hum->Player().Play();
     }
-    ShowLine(unit->Center());
-    dragDistance = glm::distance(Player::Position(), unit->Center());
+    ShowLine(unit->CenterPoint());
+    dragDistance = glm::distance(Player::Position(), unit->CenterPoint());
     sandboxItem = unit;
     unit->Take();
     moving = true;
