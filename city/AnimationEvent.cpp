@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimEventReceiver.h"
 #include "engine/anim/ClipLibrary.h"
+#include "engine/core/GameObject.h"
 
 namespace Tarnok {
 

@@ -55,7 +55,13 @@ NewSandboxItem::NewSandboxItem(const NewSandboxItem& other)
       atkRange(other.atkRange),
       atkDamage(other.atkDamage),
       atkTimer(other.atkTimer),
-      renderer(other.renderer) {
+      renderer(other.renderer),
+      root(other.root) {
+}
+
+engine::GameObject& NewSandboxItem::Root() const {
+    engine::GameObject* r = root.Get();
+    return r != nullptr ? *r : Object();
 }
 
 void NewSandboxItem::Init(bool) {
@@ -90,7 +96,7 @@ void NewSandboxItem::Take() {
 }
 
 void NewSandboxItem::Move(glm::vec3 pos) {
-    Object().SetPosition(pos);
+    Root().SetPosition(pos);
 }
 
 void NewSandboxItem::Put() {
@@ -109,7 +115,7 @@ void NewSandboxItem::Recycle() {
     if (!inited) return;
     inited = false;
     held = false;
-    PoolMgr::Instance().Push(Object());
+    PoolMgr::Instance().Push(Root());
     if (NewSandboxMgr* mgr = NewSandboxMgr::Instance()) mgr->RemoveItem(*this);
     Unregister();
 }

@@ -51,6 +51,9 @@ public:
     engine::ObjectRef renderer;
     /// Grabbed by the gravity tool.
     bool held = false;
+    /// The object the pool hands out and takes back, which Move places (null: this object).
+    /// A placed building's voxel object sits on a child of it.
+    engine::ObjectRef root;
 
     NewSandboxItem() = default;
     /// A copy starts unplaced: not inited, not registered.
@@ -83,6 +86,7 @@ public:
     virtual void ChangeDeath() { state = SandboxState::Death; }
     virtual bool OnNavMesh() const { return true; }
 
+    engine::GameObject& Root() const;
     /// The centre of the renderer's bounds, or the unit's position without a renderer.
     glm::vec3 CenterPoint() const;
     /// Inited, active and enabled: a unit in play. The gravity tool counts anything else as

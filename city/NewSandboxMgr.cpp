@@ -224,7 +224,7 @@ void NewSandboxMgr::PlaceItem(const glm::vec3& pos) {
     SoundMgr::Instance().PlayOneShot(Sounds::PlaceItem);
     const glm::quat turn = glm::inverse(Player::Rotation());
     engine::GameObject* copy = PoolMgr::Instance().Get(*prefab, pos, turn);
-    NewSandboxItem* unit = copy != nullptr ? copy->Get<NewSandboxItem>() : nullptr;
+    NewSandboxItem* unit = copy != nullptr ? copy->GetInChildren<NewSandboxItem>() : nullptr;
     if (unit != nullptr) {
         switch (selected->type) {
             case SandboxType::Paper:
