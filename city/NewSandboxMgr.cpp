@@ -211,8 +211,13 @@ void NewSandboxMgr::PlaceItem(const glm::vec3& pos) {
         GameMsg::Send(Msg::GAME_MESSAGE, "请先选择放置对象");
         return;
     }
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z)) {
-        engine::Log::Warning("NewSandboxMgr.PlaceItem: the place point is not a finite point");
+    // Beyond this the physics and the navigation lose their precision; nothing plays there.
+    constexpr float kFar = 100000.0f;
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.y) || !std::isfinite(pos.z) ||
+        glm::length(pos) > kFar) {
+        engine::Log::Warning(
+            "NewSandboxMgr.PlaceItem: the place point is not a finite point "
+            "within 100 km");
         return;
     }
     const engine::GameObject* prefab = selected->prefab.Get();

@@ -13,6 +13,9 @@
 #include "city/SandboxUnits.h"
 #include "game/figure/FigureModels.h"
 #include "shell/PoolMgr.h"
+#include "voxel/VoxFileSource.h"
+#include "voxel/VoxelManager.h"
+#include "voxel/VoxelManagerComponent.h"
 
 namespace Tarnok::testing {
 
@@ -20,6 +23,16 @@ class SandboxFixture : public CityFixture {
 protected:
     void BuildSandbox(FixtureOptions options = {}) {
         Build(options);
+        // The placed buildings read their models through the scene's voxel manager.
+        if (Frangor::VoxelManager::Registered() == nullptr) {
+            using Source = Frangor::VoxFileSourceFor<const engine::PackagedFiles>;
+            const auto& files = *t.engine.Service<engine::PackagedFiles>();
+            auto& source = t.engine.SetService(std::make_unique<Source>(files));
+            auto* component =
+                t.engine.CreateObject("VoxelManager")->Add<Frangor::VoxelManagerComponent>();
+            component->manager.packagedFiles = &source;
+            component->manager.packagedDataFolder = files.Root();
+        }
         tables = LoadSandboxTables(*t.engine.Service<engine::PackagedFiles>());
         ASSERT_TRUE(tables) << tables.error;
         game::FigureModels models(ContentRoot());
