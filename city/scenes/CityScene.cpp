@@ -2,10 +2,13 @@
 
 #include <memory>
 
+#include "city/BoxView.h"
 #include "city/GameModeMgr.h"
 #include "city/MessageView.h"
 #include "city/PlayerView.h"
+#include "city/SandboxTables.h"
 #include "city/scenes/CityBlocks.h"
+#include "city/scenes/CityBox.h"
 #include "city/scenes/CityGround.h"
 #include "city/scenes/CityGuide.h"
 #include "city/scenes/CityLayout.h"
@@ -90,6 +93,11 @@ void BuildCityScene(engine::Engine& e) {
         e.Scenes().RefuseBuild(tables.error);
         return;
     }
+    const SandboxTables sandbox = LoadSandboxTables(*files);
+    if (!sandbox) {
+        e.Scenes().RefuseBuild(sandbox.error);
+        return;
+    }
     const CityLayout layout = MakeCityLayout(tables);
     EnsureVoxelManager(e, *files);
 
@@ -108,6 +116,13 @@ void BuildCityScene(engine::Engine& e) {
     }
     GameUI* registry = BuildCityViews(e, *canvas, tables.views);
     ConnectPlayer(player, registry);
+    if (registry != nullptr) {
+        PlayerView* playerView = nullptr;
+        for (const auto& view : registry->views)
+            if (auto* p = dynamic_cast<PlayerView*>(view.Get())) playerView = p;
+        SandboxContent content;
+        registry->views.push_back(BuildCityBox(e, *canvas, playerView, sandbox, content));
+    }
     BuildCityGuide(e);
 
     engine::GameObject* match = e.CreateObject("GameModeMgr");

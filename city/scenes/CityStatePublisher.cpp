@@ -3,6 +3,7 @@
 #include "city/CityDynamicLoad.h"
 #include "city/GameMgr.h"
 #include "city/MessageView.h"
+#include "city/NewSandboxMgr.h"
 #include "shell/GameUI.h"
 #include "shell/View.h"
 #include "voxel/DynamicVoxelObj.h"
@@ -44,6 +45,11 @@ void CityStatePublisher::OnCreated() {
         state.Set("views", views);
         const CityDynamicLoad* load = loader.Get();
         state.Set("city.loaded", load != nullptr && load->Done());
+        const NewSandboxMgr* sandbox = NewSandboxMgr::Instance();
+        state.Set("units.allies", sandbox != nullptr ? sandbox->Count(SandboxType::Allies) : 0);
+        state.Set("units.enemies", sandbox != nullptr ? sandbox->Count(SandboxType::Enemy) : 0);
+        state.Set("units.papers", sandbox != nullptr ? sandbox->Count(SandboxType::Paper) : 0);
+        state.Set("fighting", NewSandboxMgr::Fighting());
         if (playerState)
             playerState([&state](std::string_view key, std::string value) {
                 state.Set(std::string(key), std::move(value));

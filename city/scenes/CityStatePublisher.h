@@ -3,7 +3,8 @@
 // "mode", "gameState", "destroyScore", "buildings.total", "buildings.destroyed" (buildings whose
 // voxel object is gone or has lost half its cells), "message" (the text on the message bar,
 // empty when hidden), "views" (the names of the panels shown, comma-separated, in registry
-// order), "city.loaded" (the staged load finished), and the player's keys.
+// order), "city.loaded" (the staged load finished), "units.allies", "units.enemies",
+// "units.papers" (the living placed fighters), "fighting" (a battle runs), and the player's keys.
 
 #include <functional>
 #include <string>
