@@ -1,8 +1,11 @@
 #include "city/scenes/CityStatePublisher.h"
 
+#include "city/BurstBoss.h"
+#include "city/BurstBossMgr.h"
 #include "city/CityDynamicLoad.h"
 #include "city/GameMgr.h"
 #include "city/MessageView.h"
+#include "city/NewSandboxMgr.h"
 #include "shell/GameUI.h"
 #include "shell/View.h"
 #include "voxel/DynamicVoxelObj.h"
@@ -44,6 +47,13 @@ void CityStatePublisher::OnCreated() {
         state.Set("views", views);
         const CityDynamicLoad* load = loader.Get();
         state.Set("city.loaded", load != nullptr && load->Done());
+        state.Set("fighting", NewSandboxMgr::Fighting());
+        const BurstBossMgr* spawner = bosses.Get();
+        const BurstBoss* boss = spawner != nullptr ? spawner->Alive() : nullptr;
+        state.Set("boss.alive", boss != nullptr);
+        state.Set("boss.created", spawner != nullptr ? spawner->Created() : 0);
+        state.Set("boss.outer", boss != nullptr ? boss->OuterStanding() : 0);
+        state.Set("boss.cores", boss != nullptr ? boss->CoresStanding() : 0);
         if (playerState)
             playerState([&state](std::string_view key, std::string value) {
                 state.Set(std::string(key), std::move(value));

@@ -1,11 +1,12 @@
 // genmodels: writes the demo models, the figure parts, the city's buildings and props and its
 // item models, the monster lab's models and the classic hub's models, each folder with its
 // README (by default the source tree's content/demo/, content/figures/, content/city/world/,
-// content/city/items/, content/lab/ and content/classic/).
+// content/city/items/, content/lab/, content/classic/ and content/city/boss/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "BossModels.h"
 #include "CityModels.h"
 #include "ClassicModels.h"
 #include "DemoModels.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     app.add_option("--lab", lab, "Folder to write the monster lab's .vox files to");
     std::string classic = BRICKFALL_SOURCE_DIR "/content/classic";
     app.add_option("--classic", classic, "Folder to write the classic hub's .vox files to");
+    std::string boss = BRICKFALL_SOURCE_DIR "/content/city/boss";
+    app.add_option("--boss", boss, "Folder to write the Burst bosses' .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -51,6 +54,9 @@ int main(int argc, char** argv) {
         const auto hub = genmodels::WriteClassicFolder(classic, error);
         if (hub.empty()) files.clear();
         files.insert(files.end(), hub.begin(), hub.end());
+        const auto bosses = genmodels::WriteBossFolder(boss, error);
+        if (bosses.empty()) files.clear();
+        files.insert(files.end(), bosses.begin(), bosses.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

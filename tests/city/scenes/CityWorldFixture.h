@@ -57,9 +57,12 @@ protected:
 
     /// City built directly, then frames until its staged load is done and every building has
     /// its first mesh.
-    void LoadCity() {
-        engine.Scenes().LoadNow("City");
-        ASSERT_EQ(engine.Scenes().ActiveName(), "City") << engine.Scenes().LastBuildError();
+    void LoadCity() { LoadMatch("City"); }
+
+    /// City or Burst built directly, then frames until its staged load is done.
+    void LoadMatch(const std::string& scene) {
+        engine.Scenes().LoadNow(scene);
+        ASSERT_EQ(engine.Scenes().ActiveName(), scene) << engine.Scenes().LastBuildError();
         ASSERT_TRUE(frames.StepUntil([this] { return State("city.loaded") == "true"; }, 2000));
         frames.Step(30);
     }
@@ -74,6 +77,13 @@ protected:
             std::abort();
         }
         return *found;
+    }
+
+    /// A line of `level` holding `part` was logged.
+    bool Logged(engine::LogLevel level, std::string_view part) const {
+        for (const std::string& text : log.Texts(level))
+            if (text.find(part) != std::string::npos) return true;
+        return false;
     }
 
     /// A published key as text ("" when not published).

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/genmodels/BossModels.h"
 #include "tools/genmodels/CityModels.h"
 #include "tools/genmodels/ClassicModels.h"
 #include "tools/genmodels/DemoModels.h"
@@ -120,6 +121,7 @@ void ExpectModelsStand(const fs::path& dir) {
 TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
     ExpectModelsStand(kDemoDir);
     ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world");
+    ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "boss");
 }
 
 // Each generated folder against its committed copy: every file byte for byte, none missing,
@@ -156,12 +158,14 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
                             &genmodels::WriteFigureFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world", "city",
                             &genmodels::WriteCityFolder);
-    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items",
-                            "items", &genmodels::WriteItemFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items", "items",
+                            &genmodels::WriteItemFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "lab", "lab",
                             &genmodels::WriteLabFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "classic", "classic",
                             &genmodels::WriteClassicFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "boss", "boss",
+                            &genmodels::WriteBossFolder);
 }
 
 }  // namespace
