@@ -4,6 +4,7 @@
 #include <string>
 
 #include "city/BurstBoss.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
@@ -57,6 +58,7 @@ void BurstBossMgr::Boss_Created() {
         return;
     }
     GameMsg::Send(Msg::GAME_MESSAGE, std::string("Boss出现啦"));
+    if (engine::AudioPlayerComponent* horn = arrivalSound.Get()) horn->Player().Play();
     engine::GameObject* copy = e.Instantiate(*source, &Object());
     BurstBoss* created = copy != nullptr ? copy->Get<BurstBoss>() : nullptr;
     if (created == nullptr) {

@@ -3,8 +3,9 @@
 // asks for the first boss once loaded) and BURST_BOSSDESTROY (a boss was defeated: the next one
 // follows `interval` seconds of game time later). A scene opened without a loading screen gets
 // its first boss when the spawner begins. Creating shows "Boss出现啦" on the message bar and
-// copies a uniformly random entry of `boss` under the spawner, but only while none of the
-// spawner's bosses is alive, so the two first requests of a directly opened scene make one.
+// copies a uniformly random entry of `boss` under the spawner (with the arrival horn), but only
+// while none of the spawner's bosses is alive, so the two first requests of a directly opened scene
+// make one.
 //
 // An empty `boss` list logs and creates nothing; an `interval` below 0 is taken as 0.
 
@@ -13,6 +14,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TimerQueue.h"
+
+namespace engine {
+class AudioPlayerComponent;
+}
 
 namespace Tarnok {
 
@@ -23,6 +28,8 @@ public:
     /// Boss templates (objects with a BurstBoss).
     std::vector<engine::ObjectRef> boss;
     float interval = 5.0f;
+    /// Played as each boss arrives (optional).
+    engine::Ref<engine::AudioPlayerComponent> arrivalSound;
 
     void OnStart() override;
     void OnDestroyed() override;

@@ -12,11 +12,14 @@
 #include "city/WeaponLaseEye.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayerComponent.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/MeshView.h"
+#include "engine/resources/Resources.h"
 #include "voxel/DynSettings.h"
 #include "voxel/DynamicVoxelObj.h"
 #include "voxel/Mod_DestructionForce.h"
@@ -28,6 +31,8 @@ namespace Tarnok {
 namespace {
 
 using engine::GameObject;
+
+constexpr const char* kArrivalSound = "Sounds/15Boss出现";
 
 glm::vec3 Vec(const std::vector<float>& v, std::size_t at = 0) {
     return {v[at], v[at + 1], v[at + 2]};
@@ -165,6 +170,15 @@ BurstBossMgr* BuildBurstBosses(engine::Engine& e, const MatchTables& tables) {
     spawner->SetPosition(Vec(tables.burst.spawn));
     BurstBossMgr* mgr = spawner->Add<BurstBossMgr>();
     mgr->interval = tables.burst.interval;
+    if (const engine::Resources* resources = e.Service<engine::Resources>()) {
+        if (auto clip = engine::AudioClip::Load(*resources, kArrivalSound)) {
+            auto* horn = spawner->Add<engine::AudioPlayerComponent>();
+            horn->Player().SetClip(*clip);
+            mgr->arrivalSound = horn;
+        } else {
+            engine::Log::Warning(std::string("Burst: no arrival sound ") + kArrivalSound);
+        }
+    }
     for (const BossRow& boss : tables.bosses) {
         const std::vector<const BossPartRow*> parts = tables.PartsOf(boss.name);
         mgr->boss.emplace_back(BuildBossTemplate(e, boss, parts, tables.burst.voxelSize, settings));

@@ -14,6 +14,7 @@
 #include "city/NewWeapon.h"
 #include "city/Player.h"
 #include "engine/anim/ClipPlayerComponent.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/GameObject.h"
 #include "voxel/DynamicVoxelObj.h"
 
@@ -105,6 +106,8 @@ TEST_F(Burst, ACoreShotIsRefusedUntilEveryOuterPartHasFallenThenTheLastCoreDefea
     ASSERT_NE(Mgr().Alive(), nullptr);
     EXPECT_EQ(Mgr().Created(), 2);
     EXPECT_EQ(Message(), "Boss出现啦");
+    ASSERT_NE(Mgr().arrivalSound.Get(), nullptr);
+    EXPECT_TRUE(Mgr().arrivalSound->Player().IsPlaying()) << "the arrival horn sounds";
     for (const auto& core : Mgr().Alive()->centerBodys)
         EXPECT_TRUE(core->undestruction);
 }
