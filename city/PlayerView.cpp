@@ -1,6 +1,7 @@
 #include "city/PlayerView.h"
 
 #include "city/GameMgr.h"
+#include "city/NewGuideMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,8 @@ void PlayerView::Register() {
         wired_ = true;
         if (engine::Button* erase = gravityUI.eraseBtn.Get())
             erase->onClick.AddListener([this] { OnClick_Erase(); });
+        if (engine::Button* box = gravityUI.boxBtn.Get())
+            box->onClick.AddListener([this] { OnClick_Box(); });
     }
     if (!listening_) {
         listening_ = true;
@@ -73,6 +76,12 @@ void PlayerView::OnClick_Erase() {
         return;
     }
     Constant::openVideo([] { GameMgr::Game_Erase(true); });
+}
+
+void PlayerView::OnClick_Box() {
+    SoundMgr::Instance().PlayOneShot(Sounds::Click);
+    GameMgr::Game_Paused(View::BoxView);
+    NewGuideMgr::Advance();
 }
 
 void PlayerView::UpdateWeaponInfo(NewWeapon* weapon) {

@@ -32,7 +32,7 @@ namespace {
 
 using engine::GameObject;
 
-constexpr const char* kArrivalSound = "Sounds/15Boss出现";
+constexpr const char* kArrivalSound = "Sounds/19Boss出现";
 
 glm::vec3 Vec(const std::vector<float>& v, std::size_t at = 0) {
     return {v[at], v[at + 1], v[at + 2]};

@@ -353,6 +353,42 @@ Buffer BossArrival() {
     return b;
 }
 
+// The placed units' attacks: a punch for the allies, a lower growl-and-thump for the enemies,
+// a heavy slam for the brute, a paper slap for the paper figures.
+Buffer Punch(double pitch, double length, std::uint32_t seed, double growl) {
+    Buffer b(Samples(length));
+    Noise noise(seed);
+    LowPass lp(700.0 * pitch);
+    HighPass hp(2000.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double n = noise.Next();
+        const double whoosh = Envelope(t, 0.02, 0.05) * 0.35 * hp(n);
+        const double thump = Envelope(t - 0.06, 0.002, 0.07 * length / 0.3) *
+                             (1.1 * lp(n) + 0.8 * std::sin(2 * kPi * 110.0 * pitch * t));
+        const double voice =
+            growl * Envelope(t, 0.03, 0.18) *
+            std::sin(2 * kPi * (90.0 * pitch + 30.0 * std::sin(2 * kPi * 9 * t)) * t);
+        b[i] = whoosh + thump + voice;
+    }
+    FadeOut(b, 0.03);
+    return b;
+}
+
+Buffer PaperSlap() {
+    Buffer b(Samples(0.22));
+    Noise noise(0x9a9e5u);
+    HighPass hp(1800.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // Two flaps of a sheet, the second the louder.
+        b[i] =
+            (0.5 * Envelope(t, 0.002, 0.02) + Envelope(t - 0.07, 0.002, 0.035)) * hp(noise.Next());
+    }
+    FadeOut(b, 0.02);
+    return b;
+}
+
 }  // namespace
 
 std::vector<Sound> MakeAllSounds() {
@@ -369,7 +405,11 @@ std::vector<Sound> MakeAllSounds() {
         {"8统一攻击.wav", ToPcm(UnitAttack(), 0.8)},
         {"9爆炸.wav", ToPcm(Explosion(), 0.9)},
         {"10放置单位.wav", ToPcm(UnitPlaced(), 0.7)},
-        {"15Boss出现.wav", ToPcm(BossArrival(), 0.85)},
+        {"15友军攻击.wav", ToPcm(Punch(1.2, 0.3, 0xa11e5u, 0.0), 0.8)},
+        {"16敌人攻击.wav", ToPcm(Punch(0.8, 0.35, 0xe7e7u, 0.25), 0.8)},
+        {"17巨人攻击.wav", ToPcm(Punch(0.5, 0.5, 0xb707eu, 0.4), 0.85)},
+        {"18纸人攻击.wav", ToPcm(PaperSlap(), 0.75)},
+        {"19Boss出现.wav", ToPcm(BossArrival(), 0.85)},
         {"classic/hub_bgm.wav", ToPcm(ClassicTune(), 0.8)},
         {"classic/hub_click.wav", ToPcm(ClassicClick(), 0.7)},
     };

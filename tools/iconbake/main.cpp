@@ -7,10 +7,13 @@
 //   iconbake --sheet docs/figures.png
 //   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 //   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
+//   iconbake --sandbox          (rewrites the box view's unit pictures, Icons/city/sandbox/)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "city/SandboxTables.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/PackagedFiles.h"
 #include "lab/scenes/LabMonsters.h"
 #include "lab/scenes/LabStage.h"
 #include "tools/iconbake/IconBaker.h"
@@ -47,13 +50,47 @@ std::vector<iconbake::IconEntry> LabIcons() {
     return out;
 }
 
+// The box view's unit entries, each from its unit's look: fighters a little turned in their
+// idle pose, buildings from a corner above.
+std::vector<iconbake::IconEntry> SandboxIcons() {
+    std::vector<iconbake::IconEntry> out;
+    const engine::PackagedFiles files(BRICKFALL_SOURCE_DIR "/content");
+    const Tarnok::SandboxTables tables = Tarnok::LoadSandboxTables(files);
+    if (!tables) {
+        std::fprintf(stderr, "iconbake: %s\n", tables.error.c_str());
+        return out;
+    }
+    for (const Tarnok::SandboxEntryRow& entry : tables.entries) {
+        const Tarnok::SandboxUnitRow* unit = tables.Unit(entry.unit);
+        if (unit == nullptr) continue;
+        iconbake::IconEntry icon;
+        icon.path = entry.icon;
+        icon.request.size = 160;
+        if (unit->type == "Building") {
+            icon.request.model = unit->look + ".vox";
+            icon.request.yaw = 35.0f;
+            icon.request.pitch = 25.0f;
+        } else {
+            std::string figure = unit->look;
+            if (const auto colon = figure.find(':'); colon != std::string::npos)
+                figure[colon] = '_';
+            icon.request.figure = figure;
+            icon.request.clip = "Idle";
+            icon.request.yaw = 25.0f;
+            icon.request.pitch = 10.0f;
+        }
+        out.push_back(std::move(icon));
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet, citySheet;
-    bool icons = false, labIcons = false, classic = false;
+    bool icons = false, labIcons = false, classic = false, sandbox = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -66,6 +103,8 @@ int main(int argc, char** argv) {
     app.add_flag("--classic", classic,
                  "Rewrite the classic hub's pictures under content/UI/classic/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
+    app.add_flag("--sandbox", sandbox,
+                 "Rewrite the box view's unit pictures (content/Icons/city/sandbox/)");
     app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
     app.add_option("--city-sheet", citySheet,
                    "Write the contact sheet of the city's buildings and props to this PNG");
@@ -78,8 +117,8 @@ int main(int argc, char** argv) {
         std::printf("wrote %s\n", sheet.c_str());
         return 0;
     }
-    if (labIcons) {
-        for (const iconbake::IconEntry& icon : LabIcons()) {
+    if (labIcons || sandbox) {
+        for (const iconbake::IconEntry& icon : sandbox ? SandboxIcons() : LabIcons()) {
             const auto image = baker->Bake(icon.request);
             const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
             if (!image || !image->SavePng(path)) return 1;
@@ -88,7 +127,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!citySheet.empty()) {
-        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200).SavePng(citySheet))
+        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200)
+                 .SavePng(citySheet))
             return 1;
         std::printf("wrote %s\n", citySheet.c_str());
         return 0;
