@@ -59,6 +59,7 @@ void GameHolder::GetHolderReward() {
             NewSandboxItem* item = unit != nullptr ? unit->Get<NewSandboxItem>() : nullptr;
             if (NewSandboxMgr* sandbox = NewSandboxMgr::Instance(); sandbox && item)
                 sandbox->AddItem(*item);
+            if (item != nullptr) item->Init(true);
             break;
         }
         case HolderType::Weapon: {

@@ -33,10 +33,25 @@ void SandboxFighter::Init(bool fight) {
 }
 
 void SandboxFighter::SetGravity(bool on) {
+    gravity_ = on;
+    SyncBody();
+}
+
+// The agent and a falling body would both move the object: while the agent stands on the mesh
+// the body follows the object (kinematic); it falls freely only while the unit is off the mesh
+// with gravity on (dropped, or placed in the air) until a ground contact puts the agent back.
+void SandboxFighter::SyncBody() {
     engine::RigidBody* body = rigidbody.Get();
     if (body == nullptr) return;
-    body->SetKinematic(!on);
-    body->SetUseGravity(on);
+    const bool falls = gravity_ && !held && !OnNavMesh();
+    if (body->IsKinematic() == !falls && body->UsesGravity() == falls) return;
+    body->SetKinematic(!falls);
+    body->SetUseGravity(falls);
+}
+
+void SandboxFighter::OnFrame() {
+    SyncBody();
+    NewSandboxItem::OnFrame();
 }
 
 void SandboxFighter::SetAgent(bool on) {

@@ -11,7 +11,8 @@
 //   Move   in range(-5) Attack; a path: walk to the target; else Idle.
 //   Attack no live target Idle; out of range(0) Move; else attack when not attacking.
 // Grabbed: None, gravity and agent off. Dropped: Idle, gravity on; a contact with "ground"
-// while off the mesh warps the agent back onto it.
+// while off the mesh warps the agent back onto it. "Gravity on" lets the body fall only while
+// the agent is off the mesh; on the mesh the agent moves the unit and the body follows.
 
 #include <vector>
 
@@ -60,6 +61,7 @@ public:
     /// The straight-line distance to the target is at most atkRange + k.
     bool InRange(float k) const;
 
+    void OnFrame() override;
     void OnContactEnter(const engine::Contact& contact) override;
     void OnContactStay(const engine::Contact& contact) override;
 
@@ -81,7 +83,9 @@ protected:
     void SetAgent(bool on);
 
 private:
+    void SyncBody();
     void StopWhereItStands();
+    bool gravity_ = false;
     void ReattachAfterContact(const engine::Contact& contact);
 };
 

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "city/BurstBossMgr.h"
+#include "city/BoxView.h"
 #include "city/GameModeMgr.h"
 #include "city/MessageView.h"
 #include "city/Player.h"
 #include "city/PlayerView.h"
 #include "city/scenes/BurstBosses.h"
+#include "city/SandboxTables.h"
 #include "city/scenes/CityBlocks.h"
+#include "city/scenes/CityBox.h"
 #include "city/scenes/CityGround.h"
 #include "city/scenes/CityGuide.h"
 #include "city/scenes/CityLayout.h"
@@ -80,12 +83,6 @@ void ConnectPlayer(const CityPlayer& player, GameUI* registry) {
     }
 }
 
-// The unit templates the unit stands hand out, by the stands' `unit` name. The units come with
-// the sandbox's placement; until then unit stands have none and log when asked.
-std::map<std::string, engine::ObjectRef> UnitTemplates(engine::Engine&) {
-    return {};
-}
-
 }  // namespace
 
 void RegisterCityScenes(engine::Engine& engine) {
@@ -118,6 +115,11 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
         e.Scenes().RefuseBuild(match.error);
         return;
     }
+    const SandboxTables sandbox = LoadSandboxTables(*files);
+    if (!sandbox) {
+        e.Scenes().RefuseBuild(sandbox.error);
+        return;
+    }
     const CityLayout layout = MakeCityLayout(tables);
     EnsureVoxelManager(e, *files);
 
@@ -138,8 +140,15 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
     if (Player* body = player.body->Get<Player>()) body->gameOver = [] { GameMgr::Game_Over(); };
     GameUI* registry = BuildCityViews(e, *canvas, tables.views);
     ConnectPlayer(player, registry);
+    SandboxContent content;
+    if (registry != nullptr) {
+        PlayerView* playerView = nullptr;
+        for (const auto& view : registry->views)
+            if (auto* p = dynamic_cast<PlayerView*>(view.Get())) playerView = p;
+        registry->views.push_back(BuildCityBox(e, *canvas, playerView, sandbox, content));
+    }
     BuildCityGuide(e);
-    BuildCityStands(e, match, UnitTemplates(e));
+    BuildCityStands(e, match, content.templates);
     BurstBossMgr* bosses = mode == GameMode::Burst ? BuildBurstBosses(e, match) : nullptr;
 
     engine::GameObject* matchObject = e.CreateObject("GameModeMgr");

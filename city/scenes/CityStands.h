@@ -2,8 +2,8 @@
 // The stands step of the city scenes: a reward stand (GameHolder) per entry of city_stands.json
 // on the streets near the start: a lit pedestal, what it gives turning above it (the weapon's
 // model, a unit's or car's token), the orange advert badge of a stand marked `reward`, and a
-// trigger box the player walks into. Unit stands take their template from `unitTemplates` by
-// the entry's `unit`; one without logs when it is asked and gives nothing.
+// trigger box the player walks into. Unit stands take their template from `unitTemplates` (the
+// sandbox's unit templates) by the entry's `unit`; one without logs when asked and gives nothing.
 //
 // Object names: "Stand_<name>" (the GameHolder) with "Pedestal", "Show" and "Badge" children.
 
@@ -25,6 +25,6 @@ class GameHolder;
 
 std::vector<GameHolder*> BuildCityStands(
     engine::Engine& engine, const MatchTables& tables,
-    const std::map<std::string, engine::ObjectRef>& unitTemplates = {});
+    const std::map<std::string, engine::ObjectRef, std::less<>>& unitTemplates = {});
 
 }  // namespace Tarnok

@@ -47,6 +47,10 @@ void CityStatePublisher::OnCreated() {
         state.Set("views", views);
         const CityDynamicLoad* load = loader.Get();
         state.Set("city.loaded", load != nullptr && load->Done());
+        const NewSandboxMgr* sandbox = NewSandboxMgr::Instance();
+        state.Set("units.allies", sandbox != nullptr ? sandbox->Count(SandboxType::Allies) : 0);
+        state.Set("units.enemies", sandbox != nullptr ? sandbox->Count(SandboxType::Enemy) : 0);
+        state.Set("units.papers", sandbox != nullptr ? sandbox->Count(SandboxType::Paper) : 0);
         state.Set("fighting", NewSandboxMgr::Fighting());
         const BurstBossMgr* spawner = bosses.Get();
         const BurstBoss* boss = spawner != nullptr ? spawner->Alive() : nullptr;

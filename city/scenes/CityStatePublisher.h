@@ -3,9 +3,10 @@
 // "mode", "gameState", "destroyScore", "buildings.total", "buildings.destroyed" (buildings whose
 // voxel object is gone or has lost half its cells), "message" (the text on the message bar,
 // empty when hidden), "views" (the names of the panels shown, comma-separated, in registry
-// order), "city.loaded" (the staged load finished), "fighting" (the sandbox battle runs),
-// "boss.alive", "boss.created", "boss.outer" and "boss.cores" (the live boss's standing parts;
-// Burst only, false and 0 elsewhere), and the player's keys.
+// order), "city.loaded" (the staged load finished), "units.allies", "units.enemies",
+// "units.papers" (the living placed fighters), "fighting" (a battle runs), "boss.alive",
+// "boss.created", "boss.outer" and "boss.cores" (the live boss's standing parts; Burst only,
+// false and 0 elsewhere), and the player's keys.
 
 #include <functional>
 #include <string>

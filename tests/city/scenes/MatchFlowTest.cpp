@@ -270,11 +270,8 @@ TEST_F(MatchFlow, AWeaponStandIsOfferedAgainFortyFiveSecondsLaterWhileHidden) {
 
 TEST_F(MatchFlow, AUnitStandGivesItsUnitOnceAndOneWithoutATemplateLogs) {
     LoadCity();
-    // A small unit template in place of the sandbox's.
-    engine::GameObject* unit = engine.CreateTemplate("TestAlly");
-    unit->Add<NewSandboxItem>()->type = SandboxType::Allies;
     GameHolder& ally = Part<GameHolder>("Stand_AllyStand");
-    ally.prefab = engine::ObjectRef(unit);
+    ASSERT_NE(ally.prefab.Get(), nullptr) << "the sandbox's ally template";
     const glm::vec3 at = ally.Object().Position() + ally.offset;
     ally.GetHolderReward();
     ally.GetHolderReward();
@@ -283,7 +280,8 @@ TEST_F(MatchFlow, AUnitStandGivesItsUnitOnceAndOneWithoutATemplateLogs) {
     ASSERT_EQ(NewSandboxMgr::Instance()->AllieItems.size(), 1u);
     const NewSandboxItem* given = NewSandboxMgr::Instance()->AllieItems[0].Get();
     ASSERT_NE(given, nullptr);
-    EXPECT_NEAR(glm::distance(given->Object().Position(), at), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(given->Object().Position(), at), 0.0f, 0.5f);
+    EXPECT_EQ(State("units.allies"), "1");
 
     GameHolder& enemy = Part<GameHolder>("Stand_EnemyStand");
     enemy.prefab = {};
