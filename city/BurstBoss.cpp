@@ -35,6 +35,18 @@ int BurstBoss::CoresStanding() const {
     return Standing(centerCheckes);
 }
 
+int BurstBoss::ArmourLeft() const {
+    long start = 0;
+    long now = 0;
+    for (const auto& ref : otherBodys) {
+        const Frangor::DynamicVoxelObj* part = ref.Get();
+        if (part == nullptr) continue;
+        start += part->startVoxelCount;
+        if (part->Object().ActiveInHierarchy()) now += part->currentVoxelCount;
+    }
+    return start > 0 ? static_cast<int>(100 * now / start) : 0;
+}
+
 void BurstBoss::OnStart() {
     canAttack = false;
     attacking = false;

@@ -66,6 +66,8 @@ public:
     /// Parts still standing.
     int OuterStanding() const;
     int CoresStanding() const;
+    /// Percent of the outer parts' starting cells still there (0 with none).
+    int ArmourLeft() const;
 
 private:
     bool defeated_ = false;

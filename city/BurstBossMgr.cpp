@@ -15,10 +15,13 @@
 
 namespace Tarnok {
 
-void BurstBossMgr::OnStart() {
+void BurstBossMgr::OnCreated() {
     GameMsg::Register(Msg::BURST_BOSSCREATE, this, &BurstBossMgr::Boss_Created);
     GameMsg::Register(Msg::BURST_BOSSDESTROY, this, &BurstBossMgr::Boss_Destroyed);
     listening_ = true;
+}
+
+void BurstBossMgr::OnStart() {
     if (NewLoadScene::Instance() == nullptr) Boss_Created();
 }
 

@@ -31,6 +31,9 @@ public:
     /// Played as each boss arrives (optional).
     engine::Ref<engine::AudioPlayerComponent> arrivalSound;
 
+    /// Registers the two listeners (before any start, so the match's first request finds them).
+    void OnCreated() override;
+    /// Without a loading screen: the first boss.
     void OnStart() override;
     void OnDestroyed() override;
 

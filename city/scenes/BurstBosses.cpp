@@ -154,7 +154,9 @@ GameObject* BuildBossTemplate(engine::Engine& e, const BossRow& boss,
     auto* zone = root->Add<engine::SphereCollider>();
     zone->SetRadius(boss.zone);
     zone->SetTrigger(true);
-    root->Add<LookAtPlayer>();
+    // The head tracks the player; the body stands, so every armour part can be reached by
+    // walking round it.
+    (head != nullptr ? head : root)->Add<LookAtPlayer>();
     auto* clips = root->Add<engine::ClipPlayerComponent>(
         std::vector<std::shared_ptr<const engine::AnimationClip>>{AttackClip(boss, parts)});
     brain->attackClip = clips;
@@ -168,6 +170,7 @@ BurstBossMgr* BuildBurstBosses(engine::Engine& e, const MatchTables& tables) {
     const PartSettings settings = MakePartSettings();
     GameObject* spawner = e.CreateObject("BurstBossMgr");
     spawner->SetPosition(Vec(tables.burst.spawn));
+    spawner->SetRotation(glm::angleAxis(glm::radians(tables.burst.yaw), glm::vec3(0, 1, 0)));
     BurstBossMgr* mgr = spawner->Add<BurstBossMgr>();
     mgr->interval = tables.burst.interval;
     if (const engine::Resources* resources = e.Service<engine::Resources>()) {

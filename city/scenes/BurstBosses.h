@@ -2,11 +2,12 @@
 // The boss step of the Burst scene: one template per design of burst_bosses.json, assembled from
 // its parts (burst_parts.json), and the spawner (BurstBossMgr) at the table's spawn point that
 // copies them. A template's root ("Boss_<name>") holds the BurstBoss, its trigger zone (a
-// sphere), the LookAtPlayer that keeps it facing the player, and the looping "Attack" clip whose
+// sphere) and the looping "Attack" clip whose
 // two "AttackAnimationEvent"s start and end each attack. Under it: one pivot node per part
 // ("LegL", "Core", ...) holding a "Voxel" object (layer 12) with the part's model. Cores and outer
 // parts are destructible voxel objects (collapsing at half their cells) with an ActiveChecked;
-// heads and frames are solid but not cut. The two laser eyes ("LaseEye") sit on the head.
+// heads and frames are solid but not cut. The head turns to the player (LookAtPlayer) with the
+// two laser eyes ("LaseEye") on it.
 //
 // Build the player first: the eyes aim at its trailing point.
 

@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "city/BurstBossMgr.h"
 #include "city/BoxView.h"
+#include "city/BurstBossMgr.h"
 #include "city/GameModeMgr.h"
 #include "city/MessageView.h"
 #include "city/Player.h"
 #include "city/PlayerView.h"
-#include "city/scenes/BurstBosses.h"
 #include "city/SandboxTables.h"
+#include "city/scenes/BurstBosses.h"
 #include "city/scenes/CityBlocks.h"
 #include "city/scenes/CityBox.h"
 #include "city/scenes/CityGround.h"
@@ -149,11 +149,9 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
     }
     BuildCityGuide(e);
     BuildCityStands(e, match, content.templates);
-    BurstBossMgr* bosses = mode == GameMode::Burst ? BuildBurstBosses(e, match) : nullptr;
 
     engine::GameObject* matchObject = e.CreateObject("GameModeMgr");
     CityStatePublisher* state = matchObject->Add<CityStatePublisher>();
-    state->bosses = bosses;
     state->buildings = city.buildings;
     state->loader = city.loader;
     state->playerState = player.publish;
@@ -161,6 +159,9 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
         for (const auto& view : registry->views)
             if (auto* bar = dynamic_cast<MessageView*>(view.Get())) state->messageView = bar;
     matchObject->Add<GameModeMgr>()->mode = mode;
+    // After the match controller: the boss request of its start finds the message bar up and
+    // the spawner listening.
+    if (mode == GameMode::Burst) state->bosses = BuildBurstBosses(e, match);
 }
 
 }  // namespace Tarnok

@@ -49,8 +49,9 @@ std::shared_ptr<const engine::MeshData> Token(engine::Color body, bool car) {
 
 }  // namespace
 
-std::vector<GameHolder*> BuildCityStands(engine::Engine& e, const MatchTables& tables,
-                                         const std::map<std::string, engine::ObjectRef, std::less<>>& units) {
+std::vector<GameHolder*> BuildCityStands(
+    engine::Engine& e, const MatchTables& tables,
+    const std::map<std::string, engine::ObjectRef, std::less<>>& units) {
     std::vector<GameHolder*> built;
     const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
     game::FigureModels models = files != nullptr ? game::FigureModels(files->Root())
@@ -85,8 +86,9 @@ std::vector<GameHolder*> BuildCityStands(engine::Engine& e, const MatchTables& t
             holder->type = car ? HolderType::Vehicle : HolderType::Sandbox;
             band = car ? engine::Color{0.98f, 0.7f, 0.2f, 1.0f}
                        : engine::Color{0.3f, 0.8f, 0.4f, 1.0f};
-            const engine::Color body = row.unit.starts_with("Enemy") ? engine::Color{0.85f, 0.25f, 0.2f, 1}
-                                                           : engine::Color{0.25f, 0.5f, 0.9f, 1};
+            const engine::Color body = row.unit.starts_with("Enemy")
+                                           ? engine::Color{0.85f, 0.25f, 0.2f, 1}
+                                           : engine::Color{0.25f, 0.5f, 0.9f, 1};
             show->Add<engine::MeshView>(
                 Token(car ? engine::Color{0.9f, 0.2f, 0.2f, 1} : body, car));
             show->SetLocalPosition({0.0f, 1.0f, 0.0f});

@@ -58,6 +58,7 @@ void CityStatePublisher::OnCreated() {
         state.Set("boss.created", spawner != nullptr ? spawner->Created() : 0);
         state.Set("boss.outer", boss != nullptr ? boss->OuterStanding() : 0);
         state.Set("boss.cores", boss != nullptr ? boss->CoresStanding() : 0);
+        state.Set("boss.armour", boss != nullptr ? boss->ArmourLeft() : 0);
         if (playerState)
             playerState([&state](std::string_view key, std::string value) {
                 state.Set(std::string(key), std::move(value));

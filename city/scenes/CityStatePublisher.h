@@ -5,7 +5,8 @@
 // empty when hidden), "views" (the names of the panels shown, comma-separated, in registry
 // order), "city.loaded" (the staged load finished), "units.allies", "units.enemies",
 // "units.papers" (the living placed fighters), "fighting" (a battle runs), "boss.alive",
-// "boss.created", "boss.outer" and "boss.cores" (the live boss's standing parts; Burst only,
+// "boss.created", "boss.outer", "boss.cores" (the live boss's standing parts) and "boss.armour"
+// (percent of its outer cells left; Burst only,
 // false and 0 elsewhere), and the player's keys.
 
 #include <functional>

@@ -71,33 +71,37 @@ PlayerView* BuildPlayerView(engine::Engine& e, GameObject& canvas, const CityVie
     return view;
 }
 
-// The death screen: a slideshow of the city's ruins behind a dark veil, the title and the three
-// ways on.
+// The death screen: a dark veil over the match, a slideshow of the bosses in a frame, the title
+// and the three ways on.
 DeadView* BuildDeadView(engine::Engine& e, GameObject& canvas) {
     GameObject* panel = ui::MakeFill(e, "DeadView", &canvas);
-    GameObject* slides = ui::MakeFill(e, "DeadSlides", panel);
+    GameObject* veil = ui::MakeFill(e, "DeadVeil", panel);
+    veil->Add<engine::Panel>()->color = {0.05f, 0.0f, 0.02f, 0.72f};
+    // The bosses in turn on the left; the title and the ways on to their right.
+    GameObject* frame = ui::MakeRect(e, "DeadFrame", panel, {0.5f, 0.5f}, {-470, 0}, {640, 640});
+    frame->Add<engine::Panel>()->color = {0.12f, 0.10f, 0.18f, 0.9f};
+    GameObject* slides = ui::MakeRect(e, "DeadSlides", frame, {0.5f, 0.5f}, {0, 0}, {600, 600});
     ImageSwitching* show = slides->Add<ImageSwitching>();
     for (int i = 0; i < 3; ++i) {
-        GameObject* slide = ui::MakeFill(e, "DeadSlide_" + std::to_string(i), slides);
+        GameObject* slide = ui::MakeRect(e, "DeadSlide_" + std::to_string(i), slides, {0.5f, 0.5f},
+                                         {0, 0}, {480, 480});
         engine::UiImage* image = slide->Add<engine::UiImage>();
         image->picture = "UI/city/dead_" + std::to_string(i) + ".png";
         image->raycastTarget = false;
         show->images.emplace_back(image);
     }
-    GameObject* veil = ui::MakeFill(e, "DeadVeil", panel);
-    veil->Add<engine::Panel>()->color = {0.05f, 0.0f, 0.02f, 0.45f};
-    Label(e, "DeadTitle", panel, {0, 260}, {1200, 160}, "你倒下了", 120, {1, 0.35f, 0.3f, 1});
-    Label(e, "DeadHint", panel, {0, 140}, {1200, 70}, "观看视频原地复活，或者重新开始", 44);
+    Label(e, "DeadTitle", panel, {330, 250}, {900, 160}, "你倒下了", 120, {1, 0.35f, 0.3f, 1});
+    Label(e, "DeadHint", panel, {330, 130}, {900, 70}, "观看视频原地复活，或者重新开始", 44);
     DeadView* view = panel->Add<DeadView>();
     view->reviveBtn =
-        ui::MakeButton(e, "reviveBtn", panel, {0, -40}, {520, 130}, "看视频复活", kButton);
+        ui::MakeButton(e, "reviveBtn", panel, {330, -40}, {520, 130}, "看视频复活", kButton);
     GameObject* badge =
         ui::MakeRect(e, "reviveVideo", &view->reviveBtn->Object(), {0, 1}, {22, -22}, {40, 40});
     badge->Add<engine::UiImage>()->color = {1.0f, 0.55f, 0.1f, 1.0f};
     view->retryBtn =
-        ui::MakeButton(e, "retryBtn", panel, {-150, -210}, {260, 100}, "重新开始", kQuiet);
+        ui::MakeButton(e, "retryBtn", panel, {180, -210}, {260, 100}, "重新开始", kQuiet);
     view->homeBtn =
-        ui::MakeButton(e, "homeBtn", panel, {150, -210}, {260, 100}, "返回菜单", kQuiet);
+        ui::MakeButton(e, "homeBtn", panel, {480, -210}, {260, 100}, "返回菜单", kQuiet);
     return view;
 }
 

@@ -48,6 +48,7 @@ const engine::TableSchema<BurstRow>& BurstSchema() {
                                    .Required("name", &BurstRow::name)
                                    .Required("interval", &BurstRow::interval, 0, 600)
                                    .Required("spawn", &BurstRow::spawn, -1000, 1000)
+                                   .Optional("yaw", &BurstRow::yaw, -360, 360)
                                    .Required("voxelSize", &BurstRow::voxelSize, 0.05, 2);
     return schema;
 }

@@ -34,6 +34,7 @@ struct BurstRow {
     std::string name;
     float interval = 5.0f;
     std::vector<float> spawn{0.0f, 0.0f, 0.0f};
+    float yaw = 0.0f;  ///< degrees about y: 180 faces the city's start
     float voxelSize = 0.5f;
 };
 

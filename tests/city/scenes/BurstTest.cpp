@@ -167,10 +167,12 @@ TEST_F(Burst, TheAttackClipTogglesTheAttackInPairsAndTheZoneFollowsThePlayer) {
     body.SetPosition(near);
     frames.Step(5);
     EXPECT_TRUE(boss->canAttack);
-    // Facing the player, at its own height.
-    glm::vec3 to = Player::Position() - boss->Object().Position();
+    // The head faces the player, at its own height.
+    engine::GameObject* head = boss->Object().FindChild("Head");
+    ASSERT_NE(head, nullptr);
+    glm::vec3 to = Player::Position() - head->Position();
     to.y = 0;
-    EXPECT_GT(glm::dot(glm::normalize(to), boss->Object().Forward()), 0.99f);
+    EXPECT_GT(glm::dot(glm::normalize(to), head->Forward()), 0.99f);
 }
 
 TEST_F(Burst, TheSpawnerLogsAnEmptyListAndTakesANegativeIntervalAsZero) {
