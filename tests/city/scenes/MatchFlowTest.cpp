@@ -126,6 +126,29 @@ TEST_F(MatchFlow, TheSettingsButtonPausesBehindItsPanelAndItsCloseResumes) {
     EXPECT_EQ(notices.paused, (std::vector<bool>{true, false}));
 }
 
+TEST_F(MatchFlow, TheBoxButtonPausesWithNoticeFiveSendsTheUnitsToRestAndItsCloseResumes) {
+    LoadCity();
+    // A unit from the ally stand, standing idle.
+    Part<GameHolder>("Stand_AllyStand").GetHolderReward();
+    frames.Step(5);
+    ASSERT_EQ(NewSandboxMgr::Instance()->AllieItems.size(), 1u);
+    const NewSandboxItem* unit = NewSandboxMgr::Instance()->AllieItems[0].Get();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(unit->state, SandboxState::None);
+    side->states.clear();
+    ASSERT_TRUE(ui.Click("boxBtn")) << ui.LastProblem();
+    EXPECT_EQ(State("gameState"), "Paused");
+    EXPECT_NE(State("views").find("BoxView"), std::string::npos);
+    EXPECT_EQ(side->states, (std::vector<int>{5}));
+    EXPECT_EQ(State("player.weapon"), "Gravity");
+    EXPECT_FALSE(Controls());
+    EXPECT_EQ(unit->state, SandboxState::None) << "the units rest";
+    ASSERT_TRUE(ui.Click("BoxCloseBtn")) << ui.LastProblem();
+    EXPECT_EQ(State("gameState"), "Gaming");
+    EXPECT_TRUE(Controls());
+    EXPECT_NE(unit->state, SandboxState::None);
+}
+
 TEST_F(MatchFlow, DeathEndsTheBattleTiltsOverShowsTheDeathScreenAndRevivalNeedsTheAdvert) {
     LoadCity();
     notices.Listen();
