@@ -99,7 +99,9 @@ bool SandboxFighter::OnNavMesh() const {
 
 bool SandboxFighter::LiveTarget() const {
     const HealthItem* t = target.Get();
-    return t != nullptr && t->inited && t->value > 0.0f;
+    // A target recycled with health left (erased, or given back to the pool) is parked
+    // inactive: it takes no damage and may come back as another unit, so it counts as dead.
+    return t != nullptr && t->inited && t->value > 0.0f && t->IsActiveAndEnabled();
 }
 
 bool SandboxFighter::InRange(float k) const {

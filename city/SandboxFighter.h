@@ -56,7 +56,8 @@ public:
     void ChangeDeath() override;
     bool OnNavMesh() const override;
 
-    /// The target is set, its health inited and above 0.
+    /// The target is set, its health inited and above 0, and it is in play (not parked in the
+    /// pool).
     bool LiveTarget() const;
     /// The straight-line distance to the target is at most atkRange + k.
     bool InRange(float k) const;

@@ -104,7 +104,10 @@ BoxView* BuildCityBox(engine::Engine& e, GameObject& canvas, PlayerView* playerV
     engine::Ref<engine::Toggle>* toggles[BoxView::kCategories] = {
         &box->togglePapers,   &box->toggleEnemys,    &box->toggleAllies,
         &box->toggleVehicles, &box->toggleBuildings, &box->toggleWeapons};
+    // During the scene's build the manager's created hook (which sets Instance) has not run.
     NewSandboxMgr* mgr = NewSandboxMgr::Instance();
+    if (mgr == nullptr)
+        if (GameObject* node = e.FindObject("NewSandboxMgr")) mgr = node->Get<NewSandboxMgr>();
     for (int i = 0; i < BoxView::kCategories; ++i) {
         const Category& c = kCategories[i];
         engine::Toggle* toggle = ui::MakeToggle(

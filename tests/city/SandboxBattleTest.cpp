@@ -357,8 +357,19 @@ TEST_F(SandboxBattle, ARecycledBuildingComesBackWholeAndBodyPiecesGoBackWithinTw
     EXPECT_EQ(voxels->ActiveVoxelCount(), whole);
 
     auto* enemy = Place("Enemy_Thug", {6.0f, 0.0f, -20.0f});
+    const glm::vec3 fell = enemy->CenterPoint();
     enemy->healthItem->Hurt(1000.0f);
     t.frames.Step();
+    std::vector<engine::GameObject*> flying;
+    for (engine::GameObject* piece :
+         PoolMgr::Instance().Root()->FindChild("BodyPiecePool")->Children())
+        if (piece->ActiveSelf()) flying.push_back(piece);
+    ASSERT_EQ(flying.size(), 6u);
+    t.frames.RunFor(0.3);
+    glm::vec3 mean(0.0f);
+    for (engine::GameObject* piece : flying)
+        mean += piece->Position() / 6.0f;
+    EXPECT_GT(mean.z - fell.z, 0.4f) << "thrown forward in world axes";
     const std::size_t pieces = 6;
     EXPECT_EQ(PoolMgr::Instance().Queued("BodyPiece"), 0u);
     t.frames.RunRealFor(1.9);

@@ -97,6 +97,26 @@ TEST_F(SandboxUnits, TwoEnemiesDropADeadAllyAndTakeTheNextOne) {
     EXPECT_EQ(b->target.Get(), far->healthItem.Get());
 }
 
+TEST_F(SandboxUnits, ATargetRecycledMidAttackIsDroppedAndNotFollowedIntoItsNextLife) {
+    auto* ally = Place("Ally_Soldier", {0.0f, 0.0f, 0.0f});
+    auto* enemy = Place("Enemy_Thug", {2.0f, 0.0f, 0.0f});
+    // A paper figure far off keeps the battle going when the enemy leaves.
+    Place("Paper_Kid", {-45.0f, 0.0f, 45.0f})->FightState(false);
+    enemy->FightState(false);
+    ally->FightState(true);
+    t.frames.Step(5);
+    ASSERT_EQ(ally->state, SandboxState::Attack);
+    enemy->Recycle();  // with its health left
+    t.frames.Step(2);
+    EXPECT_NE(ally->target.Get(), enemy->healthItem.Get());
+    EXPECT_NE(ally->state, SandboxState::Attack);
+    // The same object placed again far away is a new unit, not the old target.
+    auto* again = Place("Enemy_Thug", {40.0f, 0.0f, 40.0f});
+    ASSERT_EQ(again, enemy);
+    t.frames.Step();
+    EXPECT_NE(ally->state, SandboxState::Attack);
+}
+
 TEST_F(SandboxUnits, AGrabMidWalkStopsTheUnitAndADropResumesFromIdle) {
     Place("Ally_Soldier", {0.0f, 0.0f, 0.0f})->FightState(false);
     auto* enemy = Place("Enemy_Thug", {25.0f, 0.0f, 0.0f});
