@@ -1,11 +1,14 @@
 #include "city/scenes/CityStatePublisher.h"
 
+#include <cmath>
+
 #include "city/BurstBoss.h"
 #include "city/BurstBossMgr.h"
 #include "city/CityDynamicLoad.h"
 #include "city/GameMgr.h"
 #include "city/MessageView.h"
 #include "city/NewSandboxMgr.h"
+#include "city/Player.h"
 #include "shell/GameUI.h"
 #include "shell/View.h"
 #include "voxel/DynamicVoxelObj.h"
@@ -59,6 +62,10 @@ void CityStatePublisher::OnCreated() {
         state.Set("boss.outer", boss != nullptr ? boss->OuterStanding() : 0);
         state.Set("boss.cores", boss != nullptr ? boss->CoresStanding() : 0);
         state.Set("boss.armour", boss != nullptr ? boss->ArmourLeft() : 0);
+        // Where the player stands, to the metre: scripts walk by it.
+        const glm::vec3 at = Player::Position();
+        state.Set("player.x", static_cast<int>(std::lround(at.x)));
+        state.Set("player.z", static_cast<int>(std::lround(at.z)));
         if (playerState)
             playerState([&state](std::string_view key, std::string value) {
                 state.Set(std::string(key), std::move(value));

@@ -7,7 +7,8 @@
 // "units.papers" (the living placed fighters), "fighting" (a battle runs), "boss.alive",
 // "boss.created", "boss.outer", "boss.cores" (the live boss's standing parts) and "boss.armour"
 // (percent of its outer cells left; Burst only,
-// false and 0 elsewhere), and the player's keys.
+// false and 0 elsewhere), "player.x" and "player.z" (where the player stands, whole metres), and
+// the player's keys.
 
 #include <functional>
 #include <string>
