@@ -1,11 +1,13 @@
 // genmodels: writes the demo models, the figure parts, the city's buildings and props and its
 // item models, the monster lab's models and the classic hub's models, each folder with its
 // README (by default the source tree's content/demo/, content/figures/, content/city/world/,
-// content/city/items/, content/city/sandbox/, content/lab/ and content/classic/).
+// content/city/items/, content/city/sandbox/, content/city/boss/, content/lab/ and
+// content/classic/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "BossModels.h"
 #include "CityModels.h"
 #include "ClassicCharModels.h"
 #include "ClassicModels.h"
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
     std::string classicChar = BRICKFALL_SOURCE_DIR "/content/classic/char";
     app.add_option("--classic-char", classicChar,
                    "Folder to write the classic character's .vox files to");
+    std::string boss = BRICKFALL_SOURCE_DIR "/content/city/boss";
+    app.add_option("--boss", boss, "Folder to write the Burst bosses' .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -63,6 +67,9 @@ int main(int argc, char** argv) {
         const auto character = genmodels::WriteClassicCharFolder(classicChar, error);
         if (character.empty()) files.clear();
         files.insert(files.end(), character.begin(), character.end());
+        const auto bosses = genmodels::WriteBossFolder(boss, error);
+        if (bosses.empty()) files.clear();
+        files.insert(files.end(), bosses.begin(), bosses.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

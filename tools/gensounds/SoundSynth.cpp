@@ -327,6 +327,32 @@ Buffer UnitPlaced() {
     return b;
 }
 
+// The boss's arrival: a war horn in two low notes over a drum boom, with a siren rising behind.
+Buffer BossArrival() {
+    Buffer b(Samples(2.4));
+    Noise noise(0xb055u);
+    LowPass boom(90.0);
+    LowPass brass(1400.0);
+    double horn = 0.0;
+    double siren = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // A1 for the first beat, then up to E2, with a slow vibrato.
+        const double note = t < 0.9 ? Midi(33) : Midi(40);
+        horn += note * (1.0 + 0.006 * std::sin(2 * kPi * 5.0 * t)) / kRate;
+        const double saw = 2.0 * (horn - std::floor(horn)) - 1.0;
+        const double hornEnv = std::min(1.0, t / 0.12) * (t < 0.85 ? 1.0 : 0.6) *
+                               std::exp(-std::max(0.0, t - 0.9) / 0.9);
+        siren += (500.0 + 500.0 * std::min(1.0, t / 2.0)) / kRate;
+        const double sirenEnv = 0.18 * std::min(1.0, t / 0.6) * std::exp(-t / 1.6);
+        b[i] = 0.9 * hornEnv * brass(saw) + sirenEnv * std::sin(2 * kPi * siren) +
+               2.5 * Envelope(t, 0.003, 0.4) * boom(noise.Next()) +
+               1.8 * Envelope(t - 0.9, 0.003, 0.35) * boom(noise.Next());
+    }
+    FadeOut(b, 0.3);
+    return b;
+}
+
 // The placed units' attacks: a punch for the allies, a lower growl-and-thump for the enemies,
 // a heavy slam for the brute, a paper slap for the paper figures.
 Buffer Punch(double pitch, double length, std::uint32_t seed, double growl) {
@@ -383,6 +409,7 @@ std::vector<Sound> MakeAllSounds() {
         {"16敌人攻击.wav", ToPcm(Punch(0.8, 0.35, 0xe7e7u, 0.25), 0.8)},
         {"17巨人攻击.wav", ToPcm(Punch(0.5, 0.5, 0xb707eu, 0.4), 0.85)},
         {"18纸人攻击.wav", ToPcm(PaperSlap(), 0.75)},
+        {"19Boss出现.wav", ToPcm(BossArrival(), 0.85)},
         {"classic/hub_bgm.wav", ToPcm(ClassicTune(), 0.8)},
         {"classic/hub_click.wav", ToPcm(ClassicClick(), 0.7)},
     };

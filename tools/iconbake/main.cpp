@@ -84,13 +84,35 @@ std::vector<iconbake::IconEntry> SandboxIcons() {
     return out;
 }
 
+// The death screen's slideshow: the two Burst bosses' cores and the titan's head, each from its
+// front (content/UI/city/).
+std::vector<iconbake::IconEntry> BurstPictures() {
+    const struct {
+        const char* model;
+        float yaw;
+    } shots[] = {{"city/boss/titan_core.vox", 210.0f},
+                 {"city/boss/sentinel_core.vox", 150.0f},
+                 {"city/boss/titan_head.vox", 200.0f}};
+    std::vector<iconbake::IconEntry> out;
+    for (int i = 0; i < 3; ++i) {
+        iconbake::IconEntry icon;
+        icon.path = "UI/city/dead_" + std::to_string(i) + ".png";
+        icon.request.model = shots[i].model;
+        icon.request.size = 512;
+        icon.request.yaw = shots[i].yaw;
+        icon.request.pitch = 12.0f;
+        out.push_back(std::move(icon));
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet, citySheet;
-    bool icons = false, labIcons = false, classic = false, sandbox = false;
+    bool icons = false, labIcons = false, classic = false, sandbox = false, burst = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -105,6 +127,7 @@ int main(int argc, char** argv) {
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
     app.add_flag("--sandbox", sandbox,
                  "Rewrite the box view's unit pictures (content/Icons/city/sandbox/)");
+    app.add_flag("--burst", burst, "Rewrite the death screen's boss pictures (content/UI/city/)");
     app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
     app.add_option("--city-sheet", citySheet,
                    "Write the contact sheet of the city's buildings and props to this PNG");
@@ -117,8 +140,10 @@ int main(int argc, char** argv) {
         std::printf("wrote %s\n", sheet.c_str());
         return 0;
     }
-    if (labIcons || sandbox) {
-        for (const iconbake::IconEntry& icon : sandbox ? SandboxIcons() : LabIcons()) {
+    if (labIcons || sandbox || burst) {
+        for (const iconbake::IconEntry& icon : burst     ? BurstPictures()
+                                               : sandbox ? SandboxIcons()
+                                                         : LabIcons()) {
             const auto image = baker->Bake(icon.request);
             const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
             if (!image || !image->SavePng(path)) return 1;

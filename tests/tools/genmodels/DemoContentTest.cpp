@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/genmodels/BossModels.h"
 #include "tools/genmodels/CityModels.h"
 #include "tools/genmodels/ClassicCharModels.h"
 #include "tools/genmodels/ClassicModels.h"
@@ -121,6 +122,7 @@ void ExpectModelsStand(const fs::path& dir) {
 TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
     ExpectModelsStand(kDemoDir);
     ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world");
+    ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "boss");
 }
 
 // Each generated folder against its committed copy: every file byte for byte, none missing,
@@ -167,6 +169,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
                             &genmodels::WriteClassicFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "classic" / "char",
                             "classic_char", &genmodels::WriteClassicCharFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "boss", "boss",
+                            &genmodels::WriteBossFolder);
 }
 
 }  // namespace
