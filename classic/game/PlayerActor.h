@@ -34,6 +34,8 @@ public:
     virtual int HealthMax() const = 0;
     virtual void SetHealth(int health) = 0;
     virtual bool Dead() const = 0;
+    /// `count` allies of the Star scene at random spots round `holder` (the allies pickup).
+    virtual void CallAllies(engine::GameObject& /*holder*/, int /*count*/) {}
     /// Refreshes the shown syringe kind on the weapon in hand.
     virtual void UpdateSyringeScreen() {}
     /// Hidden while driving a vehicle (its colliders switch off without leaving their zones).
