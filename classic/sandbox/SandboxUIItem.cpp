@@ -12,26 +12,6 @@
 
 namespace Classic {
 
-const char* ItemTypeName(ITEM_TYPE type) {
-    switch (type) {
-        case ITEM_TYPE::PAPER:
-            return "PAPER";
-        case ITEM_TYPE::ENEMIES:
-            return "ENEMIES";
-        case ITEM_TYPE::ALLIES:
-            return "ALLIES";
-        case ITEM_TYPE::SHIPS:
-            return "SHIPS";
-        case ITEM_TYPE::CONSTRUCTION:
-            return "CONSTRUCTION";
-        case ITEM_TYPE::SYRINGES:
-            return "SYRINGES";
-        case ITEM_TYPE::OTHERS:
-            return "OTHERS";
-    }
-    return "NONE";
-}
-
 std::string SandboxUIItem::RewardKey() const {
     return std::string(ItemTypeName(type)) + "_" + std::to_string(index);
 }

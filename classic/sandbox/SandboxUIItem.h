@@ -18,9 +18,6 @@ namespace Classic {
 
 class SandboxUIParent;
 
-/// "PAPER", "ENEMIES", ... "OTHERS"; "NONE" out of range.
-const char* ItemTypeName(ITEM_TYPE type);
-
 class SandboxUIItem final : public engine::ComponentOf<SandboxUIItem> {
 public:
     bool reward = false;
