@@ -6,6 +6,7 @@
 
 #include "classic/DataMgr.h"
 #include "classic/MessageMgr.h"
+#include "classic/game/CameraTool.h"
 #include "classic/game/GuideMgr.h"
 #include "classic/game/PlayerActor.h"
 #include "classic/game/SandboxActor.h"
@@ -229,6 +230,18 @@ void GameCanvas::SetWeaponReward() {
         image != nullptr && weaponIndex < static_cast<int>(weaponIcons.size())) {
         image->picture = weaponIcons[static_cast<std::size_t>(weaponIndex)];
     }
+}
+
+void GameCanvas::FollowVehicle(engine::GameObject* vehicle) {
+    CameraTool* follow = vehicleCamera.Get();
+    if (follow == nullptr) return;
+    follow->target = vehicle != nullptr ? vehicle->Handle() : engine::ObjectRef();
+    if (vehicle != nullptr) {
+        follow->Object().SetPosition(vehicle->Position() + vehicle->Up() * follow->distanceUp -
+                                     vehicle->Forward() * follow->distanceAway);
+        follow->Object().FaceTowards(vehicle->Position());
+    }
+    follow->Object().SetActive(vehicle != nullptr);
 }
 
 void GameCanvas::Event_Click(const std::string& name) {

@@ -28,6 +28,7 @@ class VirtualJoystick;
 
 namespace Classic {
 
+class CameraTool;
 class CrosshairTool;
 class SandboxUIParent;
 
@@ -65,6 +66,8 @@ public:
     std::optional<engine::AudioClip> clip_Click;
     engine::Ref<engine::AudioPlayerComponent> audio_Click;
     engine::Ref<engine::AudioPlayerComponent> audio_Sandbox;
+    /// The camera that follows a driven vehicle (off on foot).
+    engine::Ref<CameraTool> vehicleCamera;
 
     static GameCanvas* Instance() { return instance.Get(); }
 
@@ -90,6 +93,8 @@ public:
     void SetWeaponReward();
     void Revive();
     void PlayClick();
+    /// The vehicle camera follows `vehicle` (shown), or goes off (null).
+    void FollowVehicle(engine::GameObject* vehicle);
 
     GAME_CONTROLS Control() const { return control_; }
     GAME_POPUPS Popup() const { return popup_; }

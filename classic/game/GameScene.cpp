@@ -7,19 +7,22 @@
 #include "classic/LocalizationManager.h"
 #include "classic/MessageMgr.h"
 #include "classic/game/GameCanvas.h"
+#include "classic/game/GamePlayer.h"
+#include "classic/game/GameSandbox.h"
+#include "classic/game/GameSandboxLink.h"
 #include "classic/game/GameScreen.h"
 #include "classic/game/GameTables.h"
 #include "classic/game/GameWorld.h"
 #include "classic/game/GuideMgr.h"
 #include "classic/game/PlayerActor.h"
 #include "classic/game/SandboxActor.h"
-#include "classic/game/ViewTool.h"
+#include "classic/game/SandboxMgrActor.h"
+#include "classic/sandbox/SandboxMgr.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ScenarioState.h"
 #include "engine/nav/NavService.h"
-#include "engine/render/CameraView.h"
 #include "engine/resources/PackagedFiles.h"
 
 namespace Classic {
@@ -65,8 +68,8 @@ int ClampedGameMap() {
     const int asked = DataMgr::GameMapIndex;
     const int map = std::clamp(asked, 0, kGameMapCount - 1);
     if (map != asked) {
-        engine::Log::Warning("Game: no map " + std::to_string(asked) + "; map " + std::to_string(map) +
-                             " is played");
+        engine::Log::Warning("Game: no map " + std::to_string(asked) + "; map " +
+                             std::to_string(map) + " is played");
         DataMgr::GameMapIndex = map;
     }
     return map;
@@ -89,21 +92,26 @@ void BuildGameScene(engine::Engine& e) {
 
     GameWorld world = BuildGameWorld(e, map);
     if (!engine::NavService::Of(e).Bake()) {
-        e.Scenes().RefuseBuild("Game: the navigation mesh of map " + std::to_string(map) + " did not bake");
+        e.Scenes().RefuseBuild("Game: the navigation mesh of map " + std::to_string(map) +
+                               " did not bake");
         return;
     }
 
-    engine::GameObject* camera = e.CreateObject("Main Camera");
-    camera->SetTag(engine::CameraView::kMainTag);
-    camera->Add<engine::CameraView>();
-    camera->Add<ViewTool>();
-    const engine::GameObject* spawn = world.maps[static_cast<std::size_t>(map)].spawn.Get();
-    const glm::vec3 at = spawn != nullptr ? spawn->Position() : glm::vec3(0.0f);
-    camera->SetPosition(at + glm::vec3(0, 4, -9));
-    camera->FaceTowards(at + glm::vec3(0, 1.5f, 0));
+    SandboxMgr* sandbox = BuildGameSandbox(e, world);
+    sandbox->Object().Add<SandboxMgrActor>();
+    sandbox->Object().Add<GameSandboxLink>();
 
     GameScreen screen = BuildGameScreen(e, tables);
-    if (engine::GameObject* marker = screen.eraseVideo.Get()) marker->SetActive(DataMgr::EraseCount() <= 0);
+    sandbox->video = screen.eraseVideo;
+    if (engine::GameObject* marker = screen.eraseVideo.Get())
+        marker->SetActive(DataMgr::EraseCount() <= 0);
+
+    const GamePlayer player = BuildGamePlayer(e, screen, world.explosion);
+    if (engine::GameObject* body = player.player.Get()) {
+        const engine::GameObject* spawn = world.maps[static_cast<std::size_t>(map)].spawn.Get();
+        body->SetPosition((spawn != nullptr ? spawn->Position() : glm::vec3(0.0f)) +
+                          glm::vec3(0, 1.0f, 0));
+    }
 
     e.CreateObject("GameState")->Add<GameState>()->map = map;
 }

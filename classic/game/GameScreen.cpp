@@ -77,6 +77,8 @@ struct Build {
     GameScreen& screen;
     GameCanvas& canvas;
     GuideMgr& guide;
+    engine::GameObject* sandboxBtn = nullptr;
+    engine::GameObject* mainGunBtn = nullptr;
 };
 
 void GuideClickOn(engine::Button* button) {
@@ -102,8 +104,8 @@ engine::VirtualJoystick* Stick(Build& b, const std::string& name, engine::GameOb
                                glm::vec2 at, float size) {
     engine::GameObject* base = ui::MakeRect(b.e, name, parent, {0.5f, 0.5f}, at, {size, size});
     base->Add<engine::UiImage>()->color = kPad;
-    engine::GameObject* knob =
-        ui::MakeRect(b.e, name + "_Handle", base, {0.5f, 0.5f}, {0, 0}, {size * 0.42f, size * 0.42f});
+    engine::GameObject* knob = ui::MakeRect(b.e, name + "_Handle", base, {0.5f, 0.5f}, {0, 0},
+                                            {size * 0.42f, size * 0.42f});
     engine::UiImage* image = knob->Add<engine::UiImage>();
     image->color = kKnob;
     image->raycastTarget = false;
@@ -135,24 +137,29 @@ engine::GameObject* ControlSet(Build& b, const char* name) {
 void CharacterControls(Build& b) {
     engine::GameObject* set = ControlSet(b, "Controls_CHARACTER");
     b.canvas.controls[0] = set;
-    engine::GameObject* look = ui::MakeRect(b.e, "LookPad", set, {1.0f, 0.5f}, {-480, -60}, {960, 960});
+    engine::GameObject* look =
+        ui::MakeRect(b.e, "LookPad", set, {1.0f, 0.5f}, {-480, -60}, {960, 960});
     look->Add<engine::UiImage>()->color = {1, 1, 1, 0.0f};
     b.screen.lookPad = look;
     b.canvas.characterLooked = look;
-    engine::GameObject* shoot = ui::MakeRect(b.e, "Shoot_Btn", look, {0.5f, 0.5f}, {300, -250}, {190, 190});
+    engine::GameObject* shoot =
+        ui::MakeRect(b.e, "Shoot_Btn", look, {0.5f, 0.5f}, {300, -250}, {190, 190});
     shoot->Add<engine::UiImage>()->color = {0.90f, 0.30f, 0.25f, 0.85f};
     w::Label(b.e, "Shoot_Btn_Text", shoot, {0, 0}, {190, 190}, "game_shoot", 44);
     b.screen.shootBtn = shoot;
-    engine::GameObject* gravy = ui::MakeRect(b.e, "Gravy_Btn", look, {0.5f, 0.5f}, {90, -330}, {160, 160});
+    engine::GameObject* gravy =
+        ui::MakeRect(b.e, "Gravy_Btn", look, {0.5f, 0.5f}, {90, -330}, {160, 160});
     gravy->Add<engine::UiImage>()->color = {0.30f, 0.70f, 0.95f, 0.85f};
     w::Label(b.e, "Gravy_Btn_Text", gravy, {0, 0}, {160, 160}, "game_place", 40);
     b.screen.gravyBtn = gravy;
     b.canvas.gravyBtn = gravy;
-    engine::GameObject* light = w::Panel(b.e, "GravyLight", gravy, {0, 90}, {120, 14}, {0.4f, 1.0f, 0.5f, 1});
+    engine::GameObject* light =
+        w::Panel(b.e, "GravyLight", gravy, {0, 90}, {120, 14}, {0.4f, 1.0f, 0.5f, 1});
     light->SetActive(false);
     b.canvas.gravyLight = light;
     b.screen.moveStick = &Stick(b, "MoveStick", set, {-700, -300}, 320)->Object();
-    engine::GameObject* jump = ui::MakeRect(b.e, "Jump_Btn", set, {0.5f, 0.5f}, {820, -120}, {150, 150});
+    engine::GameObject* jump =
+        ui::MakeRect(b.e, "Jump_Btn", set, {0.5f, 0.5f}, {820, -120}, {150, 150});
     jump->Add<engine::UiImage>()->color = {0.35f, 0.80f, 0.45f, 0.85f};
     w::Label(b.e, "Jump_Btn_Text", jump, {0, 0}, {150, 150}, "game_jump", 40);
     b.screen.jumpBtn = jump;
@@ -168,11 +175,13 @@ void CharacterControls(Build& b) {
     weaponButton("Gravy", "game_weapon_gravy", {380, 460}, 0);
     engine::Button* mainGun = weaponButton("MainGun", "game_weapon_main", {570, 460}, 1);
     GuideClickOn(mainGun);
+    b.mainGunBtn = &mainGun->Object();
     weaponButton("OtherGun", "game_weapon_other", {760, 460}, 2);
-    b.canvas.mainIcon = w::Picture(b.e, "WeaponIcon", set, {570, 330}, {200, 100}, "UI/classic/weapon_0.png");
+    b.canvas.mainIcon =
+        w::Picture(b.e, "WeaponIcon", set, {570, 330}, {200, 100}, "UI/classic/weapon_0.png");
     b.canvas.amount = w::Plain(b.e, "Ammo", set, {760, 330}, {170, 80}, "∞", 48);
-    engine::Button* offer = w::Button(b.e, "WeaponReward", set, {840, 160}, {200, 150}, "game_offer",
-                                      w::kOrange, [ref] {
+    engine::Button* offer = w::Button(b.e, "WeaponReward", set, {840, 160}, {200, 150},
+                                      "game_offer", w::kOrange, [ref] {
                                           if (GameCanvas* c = ref.Get()) c->GetReward(1);
                                       });
     w::PlaceLabel(offer->Object(), {0, -55}, {200, 40}, 30);
@@ -180,27 +189,30 @@ void CharacterControls(Build& b) {
     for (int i = 0; i < GameCanvas::kOfferCount; ++i) {
         b.canvas.weaponIcons.push_back("UI/classic/weapon_" + std::to_string(i) + ".png");
     }
-    w::Button(b.e, "EnergyReward", set, {840, 0}, {200, 110}, "game_energy_reward", w::kBlue, [ref] {
-        if (GameCanvas* c = ref.Get()) c->GetReward(0);
-    });
-    engine::Button* titan = w::Button(b.e, "Titan", set, {-820, 120}, {220, 130}, "game_titan",
-                                      w::kGreen, [ref] {
-                                          if (GameCanvas* c = ref.Get()) c->GetReward(2);
-                                      });
+    w::Button(b.e, "EnergyReward", set, {840, 0}, {200, 110}, "game_energy_reward", w::kBlue,
+              [ref] {
+                  if (GameCanvas* c = ref.Get()) c->GetReward(0);
+              });
+    engine::Button* titan =
+        w::Button(b.e, "Titan", set, {-820, 120}, {220, 130}, "game_titan", w::kGreen, [ref] {
+            if (GameCanvas* c = ref.Get()) c->GetReward(2);
+        });
     b.canvas.titan = &titan->Object();
 
     // Top left: settings, the sandbox panel, erase, health.
     CanvasButton(b, "Setting", "Setting", set, {-840, 460}, {180, 100}, "hub_setting", w::kGrey);
-    engine::Button* sandbox =
-        CanvasButton(b, "Sandbox_Btn", "Sandbox", set, {-640, 460}, {200, 100}, "game_sandbox", w::kOrange);
+    engine::Button* sandbox = CanvasButton(b, "Sandbox_Btn", "Sandbox", set, {-640, 460},
+                                           {200, 100}, "game_sandbox", w::kOrange);
     GuideClickOn(sandbox);
+    b.sandboxBtn = &sandbox->Object();
     engine::Button* erase =
         CanvasButton(b, "Erase", "Erase", set, {-440, 460}, {180, 100}, "game_erase", w::kRed);
     engine::UiImage* video = w::Picture(b.e, "EraseVideo", &erase->Object(), {70, 35}, {50, 40}, "",
                                         {1.0f, 0.85f, 0.2f, 1});
     b.screen.eraseVideo = &video->Object();
     w::Label(b.e, "HealthLabel", set, {-820, 340}, {160, 60}, "game_health", 40);
-    b.canvas.health_Player = w::Plain(b.e, "HealthText", set, {-680, 340}, {140, 60}, "100", 44, w::kTitle);
+    b.canvas.health_Player =
+        w::Plain(b.e, "HealthText", set, {-680, 340}, {140, 60}, "100", 44, w::kTitle);
 
     engine::Button* enter = w::Button(b.e, "Enter", b.screen.root.Get(), {560, 40}, {220, 120},
                                       "game_enter", w::kGreen, [ref] {
@@ -222,10 +234,10 @@ void VehicleControls(Build& b) {
     b.canvas.shipMovement = Stick(b, "ShipStick", ship, {-700, -300}, 320);
     b.canvas.shipLooked = Stick(b, "ShipLook", ship, {420, -260}, 360);
     exitButton(ship);
-    HoldButton(b, "ShipFire", ship, {800, -300}, {180, 180}, "game_shoot", {0.90f, 0.30f, 0.25f, 0.85f},
-               "ShootDown", "ShootUp");
-    HoldButton(b, "ShipLeft", ship, {-860, 60}, {140, 120}, "game_roll_left", w::kCard, "RotateLeftDown",
-               "RotateLeftUp");
+    HoldButton(b, "ShipFire", ship, {800, -300}, {180, 180}, "game_shoot",
+               {0.90f, 0.30f, 0.25f, 0.85f}, "ShootDown", "ShootUp");
+    HoldButton(b, "ShipLeft", ship, {-860, 60}, {140, 120}, "game_roll_left", w::kCard,
+               "RotateLeftDown", "RotateLeftUp");
     HoldButton(b, "ShipRight", ship, {-700, 60}, {140, 120}, "game_roll_right", w::kCard,
                "RotateRightDown", "RotateRightUp");
     engine::GameObject* boost = ui::MakeFill(b.e, "BoostControl", ship);
@@ -235,7 +247,8 @@ void VehicleControls(Build& b) {
     engine::UiImage* gauge = w::Bar(b.e, "NitroBar", boost, {0, 440}, {600, 30}, w::kOrange);
     b.canvas.nitro = gauge;
     w::Label(b.e, "ShipHealthLabel", ship, {-560, 460}, {200, 60}, "game_ship_health", 40);
-    b.canvas.health_Ship = w::Plain(b.e, "ShipHealthText", ship, {-400, 460}, {140, 60}, "100", 44, w::kTitle);
+    b.canvas.health_Ship =
+        w::Plain(b.e, "ShipHealthText", ship, {-400, 460}, {140, 60}, "100", 44, w::kTitle);
 
     engine::GameObject* turret = ControlSet(b, "Controls_TURRET");
     b.canvas.controls[2] = turret;
@@ -245,8 +258,10 @@ void VehicleControls(Build& b) {
                {0.90f, 0.30f, 0.25f, 0.85f}, "ShootDown", "ShootUp");
 
     // The crosshair, over every set.
-    engine::GameObject* cross = ui::MakeRect(b.e, "Crosshair", b.screen.root.Get(), {0.5f, 0.5f}, {0, 0}, {60, 60});
-    engine::GameObject* line = w::Panel(b.e, "CrosshairLine", cross, {0, 0}, {60, 6}, {1, 1, 1, 0.9f});
+    engine::GameObject* cross =
+        ui::MakeRect(b.e, "Crosshair", b.screen.root.Get(), {0.5f, 0.5f}, {0, 0}, {60, 60});
+    engine::GameObject* line =
+        w::Panel(b.e, "CrosshairLine", cross, {0, 0}, {60, 6}, {1, 1, 1, 0.9f});
     Touches(line, false);
     Touches(w::Panel(b.e, "CrosshairDot", cross, {0, 0}, {8, 8}, {1, 0.3f, 0.3f, 1}), false);
     CrosshairTool* tool = cross->Add<CrosshairTool>();
@@ -255,7 +270,8 @@ void VehicleControls(Build& b) {
 }
 
 engine::GameObject* Popup(Build& b, const char* name, glm::vec2 size) {
-    engine::GameObject* shade = w::Panel(b.e, name, b.screen.root.Get(), {0, 0}, {1920, 1080}, {0, 0, 0, 0.55f});
+    engine::GameObject* shade =
+        w::Panel(b.e, name, b.screen.root.Get(), {0, 0}, {1920, 1080}, {0, 0, 0, 0.55f});
     w::Panel(b.e, std::string(name) + "_Box", shade, {0, 0}, size, w::kPanel);
     shade->SetActive(false);
     return shade;
@@ -272,19 +288,21 @@ void SettingPopup(Build& b) {
         CONTROL_TYPE type;
         float min, max;
     };
-    const Row rows[] = {{"ViewSlider", "setting_view", CONTROL_TYPE::VIEW, 0, 10},
-                        {"SoundSlider", "setting_sound", CONTROL_TYPE::SOUND, 0, 100},
-                        {"SensitivitySlider", "setting_sensitivity", CONTROL_TYPE::SENSITIVITY, 1, 30}};
+    const Row rows[] = {
+        {"ViewSlider", "setting_view", CONTROL_TYPE::VIEW, 0, 10},
+        {"SoundSlider", "setting_sound", CONTROL_TYPE::SOUND, 0, 100},
+        {"SensitivitySlider", "setting_sensitivity", CONTROL_TYPE::SENSITIVITY, 1, 30}};
     float y = 230;
     for (const Row& row : rows) {
         w::Label(b.e, std::string(row.name) + "_Label", box, {-430, y}, {320, 80}, row.key, 44);
-        engine::Slider* slider =
-            ui::MakeSlider(b.e, row.name, box, {60, y}, {560, 44}, {0.08f, 0.10f, 0.18f, 1}, w::kOrange);
+        engine::Slider* slider = ui::MakeSlider(b.e, row.name, box, {60, y}, {560, 44},
+                                                {0.08f, 0.10f, 0.18f, 1}, w::kOrange);
         slider->SetRange(row.min, row.max);
         slider->wholeNumbers = true;
         ControlTool* tool = slider->Object().Add<ControlTool>();
         tool->type = row.type;
-        tool->textCom = w::Plain(b.e, std::string(row.name) + "_Value", box, {450, y}, {160, 80}, "", 44);
+        tool->textCom =
+            w::Plain(b.e, std::string(row.name) + "_Value", box, {450, y}, {160, 80}, "", 44);
         y -= 120;
     }
     w::Label(b.e, "Vibration_Label", box, {-430, y}, {320, 80}, "setting_vibration", 44);
@@ -296,11 +314,13 @@ void SettingPopup(Build& b) {
     CanvasButton(b, "Retry", "Retry", box, {-180, -350}, {240, 100}, "game_retry", w::kBlue);
     CanvasButton(b, "ModeRun", "ModeRun", box, {90, -350}, {240, 100}, "mode_run", w::kGreen);
     CanvasButton(b, "ModeStar", "ModeStar", box, {360, -350}, {240, 100}, "mode_star", w::kOrange);
-    CanvasButton(b, "SettingClose", "SettingClose", box, {560, 370}, {140, 90}, "hub_close", w::kGrey);
+    CanvasButton(b, "SettingClose", "SettingClose", box, {560, 370}, {140, 90}, "hub_close",
+                 w::kGrey);
 }
 
-constexpr const char* kTabNames[7] = {"Paper", "Enemies", "Allies", "Ships", "Construction", "Syringes", "Others"};
-constexpr const char* kTabKeys[7] = {"game_tab_paper", "game_tab_enemies", "game_tab_allies",
+constexpr const char* kTabNames[7] = {"Paper",        "Enemies",  "Allies", "Ships",
+                                      "Construction", "Syringes", "Others"};
+constexpr const char* kTabKeys[7] = {"game_tab_paper", "game_tab_enemies",      "game_tab_allies",
                                      "game_tab_ships", "game_tab_construction", "game_tab_syringes",
                                      "game_tab_others"};
 
@@ -309,14 +329,14 @@ void SandboxPopup(Build& b) {
     b.canvas.popups[1] = popup;
     engine::GameObject* box = popup->FindChild("Popup_SANDBOX_Box");
     w::Label(b.e, "SandboxTitle", box, {-500, 370}, {500, 100}, "game_sandbox", 60, w::kTitle);
-    engine::Button* close =
-        CanvasButton(b, "Close_Btn", "SandboxClose", box, {640, 370}, {160, 100}, "hub_close", w::kGrey);
+    engine::Button* close = CanvasButton(b, "Close_Btn", "SandboxClose", box, {640, 370},
+                                         {160, 100}, "hub_close", w::kGrey);
     GuideClickOn(close);
     std::array<engine::ObjectRef, 7> pages;
     for (int t = 0; t < 7; ++t) {
         const ITEM_TYPE type = static_cast<ITEM_TYPE>(t);
-        engine::GameObject* page = ui::MakeRect(b.e, std::string("Tab_") + kTabNames[t], box, {0.5f, 0.5f},
-                                                {0, -70}, {1440, 600});
+        engine::GameObject* page = ui::MakeRect(b.e, std::string("Tab_") + kTabNames[t], box,
+                                                {0.5f, 0.5f}, {0, -70}, {1440, 600});
         page->SetActive(false);
         SandboxUIParent* tab = page->Add<SandboxUIParent>();
         tab->type = type;
@@ -325,18 +345,24 @@ void SandboxPopup(Build& b) {
         const std::vector<SandboxEntryRow> rows = b.tables.Tab(type);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const SandboxEntryRow& row = rows[i];
-            const glm::vec2 at(-560.0f + 280.0f * static_cast<float>(i % 5), 140.0f - 290.0f * static_cast<float>(i / 5));
+            const glm::vec2 at(-560.0f + 280.0f * static_cast<float>(i % 5),
+                               140.0f - 290.0f * static_cast<float>(i / 5));
             const std::string name = "SelectItem (" + std::to_string(i) + ")";
             engine::GameObject* entry = ui::MakeRect(b.e, name, page, {0.5f, 0.5f}, at, {250, 260});
             entry->Add<engine::UiImage>()->color = w::kCard;
             engine::Button* press = entry->Add<engine::Button>();
-            engine::GameObject* selected = w::Panel(b.e, "Selected", entry, {0, 0}, {250, 260}, {1.0f, 0.84f, 0.3f, 0.35f});
+            engine::GameObject* selected =
+                w::Panel(b.e, "Selected", entry, {0, 0}, {250, 260}, {1.0f, 0.84f, 0.3f, 0.35f});
             Touches(selected, false);
             engine::UiImage* icon = w::Picture(b.e, "Icon", entry, {0, 30}, {200, 150}, row.icon);
-            if (row.icon.empty()) icon->color = {0.30f + 0.08f * static_cast<float>(t), 0.45f, 0.70f - 0.06f * static_cast<float>(t), 1};
-            engine::GameObject* nameRow = ui::MakeRect(b.e, "Name", entry, {0.5f, 0.5f}, {0, -90}, {240, 60});
+            if (row.icon.empty())
+                icon->color = {0.30f + 0.08f * static_cast<float>(t), 0.45f,
+                               0.70f - 0.06f * static_cast<float>(t), 1};
+            engine::GameObject* nameRow =
+                ui::MakeRect(b.e, "Name", entry, {0.5f, 0.5f}, {0, -90}, {240, 60});
             w::Plain(b.e, "Name_Text", nameRow, {0, 0}, {240, 60}, row.name, 36);
-            engine::UiImage* video = w::Picture(b.e, "Video", entry, {95, 100}, {50, 40}, "", {1.0f, 0.85f, 0.2f, 1});
+            engine::UiImage* video =
+                w::Picture(b.e, "Video", entry, {95, 100}, {50, 40}, "", {1.0f, 0.85f, 0.2f, 1});
             video->Object().SetActive(row.reward);
             SandboxUIItem* item = entry->Add<SandboxUIItem>();
             item->reward = row.reward;
@@ -356,13 +382,15 @@ void SandboxPopup(Build& b) {
     // Tab buttons: one page shown at a time; opening a page is what hands the tool over.
     for (int t = 0; t < 7; ++t) {
         engine::Button* button = w::Button(
-            b.e, kTabNames[t], box, {-600.0f + 200.0f * static_cast<float>(t), 260}, {190, 90}, kTabKeys[t],
-            w::kBlue, [pages, t] {
+            b.e, kTabNames[t], box, {-600.0f + 200.0f * static_cast<float>(t), 260}, {190, 90},
+            kTabKeys[t], w::kBlue, [pages, t] {
                 for (int o = 0; o < 7; ++o) {
-                    if (engine::GameObject* page = pages[static_cast<std::size_t>(o)].Get(); page && o != t)
+                    if (engine::GameObject* page = pages[static_cast<std::size_t>(o)].Get();
+                        page && o != t)
                         page->SetActive(false);
                 }
-                if (engine::GameObject* page = pages[static_cast<std::size_t>(t)].Get()) page->SetActive(true);
+                if (engine::GameObject* page = pages[static_cast<std::size_t>(t)].Get())
+                    page->SetActive(true);
             });
         if (t == 0 || t == 2) GuideClickOn(button);
     }
@@ -375,12 +403,14 @@ void DeathPopup(Build& b) {
     engine::GameObject* box = popup->FindChild("Popup_DEATH_Box");
     w::Label(b.e, "DeathTitle", box, {0, 250}, {800, 110}, "game_death", 72, w::kRed);
     w::Picture(b.e, "DeathCoin", box, {-90, 100}, {90, 90}, "UI/classic/coin.png");
-    b.canvas.text_ReviveCoin = w::Plain(b.e, "ReviveCoinText", box, {40, 100}, {200, 90}, "0", 60, w::kTitle);
-    b.canvas.btn_Revive =
-        &CanvasButton(b, "Revive", "Revive", box, {0, -60}, {420, 120}, "game_revive_coin", w::kGreen)->Object();
-    b.canvas.btn_Reward =
-        &CanvasButton(b, "ReviveReward", "ReviveReward", box, {0, -60}, {420, 120}, "game_revive_video", w::kOrange)
-             ->Object();
+    b.canvas.text_ReviveCoin =
+        w::Plain(b.e, "ReviveCoinText", box, {40, 100}, {200, 90}, "0", 60, w::kTitle);
+    b.canvas.btn_Revive = &CanvasButton(b, "Revive", "Revive", box, {0, -60}, {420, 120},
+                                        "game_revive_coin", w::kGreen)
+                               ->Object();
+    b.canvas.btn_Reward = &CanvasButton(b, "ReviveReward", "ReviveReward", box, {0, -60},
+                                        {420, 120}, "game_revive_video", w::kOrange)
+                               ->Object();
     CanvasButton(b, "Home", "Home", box, {-200, -230}, {300, 100}, "game_home", w::kGrey);
     CanvasButton(b, "Retry", "Retry", box, {200, -230}, {300, 100}, "game_retry", w::kBlue);
 }
@@ -389,18 +419,23 @@ void Messages(Build& b) {
     engine::GameObject* holder = ui::MakeFill(b.e, "Messages", b.screen.root.Get());
     MessageMgr* messages = holder->Add<MessageMgr>();
     b.screen.messages = messages;
-    engine::GameObject* dialog = w::Panel(b.e, "Dialog", holder, {0, 0}, {1920, 1080}, {0, 0, 0, 0.65f});
+    engine::GameObject* dialog =
+        w::Panel(b.e, "Dialog", holder, {0, 0}, {1920, 1080}, {0, 0, 0, 0.65f});
     engine::GameObject* box = w::Panel(b.e, "DialogBox", dialog, {0, 0}, {900, 640}, w::kPanel);
     std::vector<std::string> pictures;
-    for (int i = 0; i < 6; ++i) pictures.push_back("UI/classic/weapon_" + std::to_string(i) + ".png");
+    for (int i = 0; i < 6; ++i)
+        pictures.push_back("UI/classic/weapon_" + std::to_string(i) + ".png");
     pictures.push_back("UI/classic/ship.png");
     pictures.push_back("UI/classic/turret.png");
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        messages->icons.push_back(
-            &w::Picture(b.e, "DialogIcon" + std::to_string(i), box, {0, 100}, {360, 240}, pictures[i])->Object());
+        messages->icons.push_back(&w::Picture(b.e, "DialogIcon" + std::to_string(i), box, {0, 100},
+                                              {360, 240}, pictures[i])
+                                       ->Object());
     }
-    messages->dialogTitle = w::Plain(b.e, "DialogTitle", box, {0, 260}, {840, 80}, "", 46, w::kTitle);
-    messages->timeText = w::Plain(b.e, "DialogTime", box, {330, 100}, {120, 120}, "3", 84, w::kOrange);
+    messages->dialogTitle =
+        w::Plain(b.e, "DialogTitle", box, {0, 260}, {840, 80}, "", 46, w::kTitle);
+    messages->timeText =
+        w::Plain(b.e, "DialogTime", box, {330, 100}, {120, 120}, "3", 84, w::kOrange);
     engine::Ref<MessageMgr> ref(messages);
     w::Button(b.e, "DialogYes", box, {180, -220}, {320, 110}, "dialog_yes", w::kGreen, [ref] {
         if (MessageMgr* m = ref.Get()) m->Dialog_Yes();
@@ -409,7 +444,8 @@ void Messages(Build& b) {
         if (MessageMgr* m = ref.Get()) m->Dialog_No();
     });
     messages->dialog = dialog;
-    engine::GameObject* toast = w::Panel(b.e, "Toast", holder, {0, 300}, {1000, 110}, {0.02f, 0.02f, 0.05f, 0.85f});
+    engine::GameObject* toast =
+        w::Panel(b.e, "Toast", holder, {0, 300}, {1000, 110}, {0.02f, 0.02f, 0.05f, 0.85f});
     Touches(toast, false);
     messages->message = w::Plain(b.e, "ToastText", toast, {0, 0}, {960, 100}, "", 44);
     messages->content = toast;
@@ -425,26 +461,28 @@ void Guide(Build& b) {
     engine::HoleMask* mask = maskObject->Add<engine::HoleMask>();
     maskObject->SetActive(false);
     b.guide.mask = mask;
-    engine::UiImage* hand = w::Picture(b.e, "GuideHand", root, {0, 0}, {90, 90}, "", {1.0f, 0.85f, 0.55f, 1});
+    engine::UiImage* hand =
+        w::Picture(b.e, "GuideHand", root, {0, 0}, {90, 90}, "", {1.0f, 0.85f, 0.55f, 1});
     hand->Object().SetActive(false);
     b.guide.hand = &hand->Object();
     for (int i = 0; i < GuideMgr::kTipCount; ++i) {
         const std::string name = "Tip_" + std::to_string(i);
-        engine::GameObject* tip = w::Panel(b.e, name, root, {0, -20}, {900, 130}, {0.05f, 0.06f, 0.14f, 0.9f});
+        engine::GameObject* tip =
+            w::Panel(b.e, name, root, {0, -20}, {900, 130}, {0.05f, 0.06f, 0.14f, 0.9f});
         Touches(tip, false);
         w::Label(b.e, name + "_Text", tip, {0, 0}, {860, 120}, "game_tip_" + std::to_string(i), 40);
         if (i == 1) {
             // The second tip carries its own button: the guide moves on when it is pressed.
             Touches(tip, true);
-            engine::Button* next = w::Button(b.e, "Tips_1", tip, {340, -100}, {200, 80}, "game_tip_next",
-                                             w::kGreen, nullptr);
+            engine::Button* next = w::Button(b.e, "Tips_1", tip, {340, -100}, {200, 80},
+                                             "game_tip_next", w::kGreen, nullptr);
             GuideClickOn(next);
         }
         tip->SetActive(false);
         b.guide.guideTips.push_back(tip);
     }
     GuideRects& r = b.guide.guideRects;
-    r.sandbox_Btn = RectOf(b.e.FindObject("Sandbox_Btn"));
+    r.sandbox_Btn = RectOf(b.sandboxBtn);
     r.sandbox_Close = RectOf(b.canvas.popups[1].Get()->FindChild("Popup_SANDBOX_Box/Close_Btn"));
     engine::GameObject* box = b.canvas.popups[1].Get()->FindChild("Popup_SANDBOX_Box");
     r.paper_Btn = RectOf(box->FindChild("Paper"));
@@ -452,7 +490,7 @@ void Guide(Build& b) {
     r.select_Btn = RectOf(box->FindChild("Tab_Paper/SelectItem (2)"));
     r.select1_Btn = RectOf(box->FindChild("Tab_Allies/SelectItem (2)"));
     r.shoot_Btn = RectOf(b.screen.shootBtn.Get());
-    r.weapon_Btn = RectOf(b.e.FindObject("MainGun"));
+    r.weapon_Btn = RectOf(b.mainGunBtn);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "classic/BeamWeapon.h"
+#include "classic/Bullet.h"
+#include "classic/ClassicLayers.h"
 #include "classic/game/HolderTrigger.h"
 #include "classic/game/LookAtTool.h"
 #include "classic/game/Ship.h"
@@ -17,10 +20,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavService.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/BoxMesh.h"
 #include "engine/render/EmitterPresets.h"
 #include "engine/render/EmitterView.h"
 #include "engine/render/LightView.h"
+#include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
 
 namespace Classic {
@@ -30,7 +35,9 @@ namespace {
 using engine::Box;
 using engine::Color;
 
-Color Shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Shade(Color c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 // Cells of one mesh, plus the solid boxes that get colliders (and, on the shown map, become
 // walkable for the navigation mesh).
@@ -76,7 +83,8 @@ void Ground(engine::Engine& e, engine::GameObject* map, const Cells& cells, bool
 void Tree(Cells& c, glm::vec3 at, float height, Color leaf) {
     const Color bark{0.42f, 0.28f, 0.16f, 1};
     c.Add(at + glm::vec3(-0.4f, 0, -0.4f), at + glm::vec3(0.4f, height, 0.4f), bark);
-    c.Add(at + glm::vec3(-1.8f, height - 0.5f, -1.8f), at + glm::vec3(1.8f, height + 1.5f, 1.8f), leaf);
+    c.Add(at + glm::vec3(-1.8f, height - 0.5f, -1.8f), at + glm::vec3(1.8f, height + 1.5f, 1.8f),
+          leaf);
     c.Add(at + glm::vec3(-1.1f, height + 1.5f, -1.1f), at + glm::vec3(1.1f, height + 2.4f, 1.1f),
           Shade(leaf, 1.12f));
 }
@@ -89,14 +97,16 @@ void Island(Cells& c, glm::vec3 centre, float half, Color grass, engine::Random&
             // Grass tiles in a soft checker so the top reads as cells.
             for (int sx : {-1, 1}) {
                 for (int sz : {-1, 1}) {
-                    const glm::vec3 a = centre + glm::vec3(sx > 0 ? x : -x - 2, -0.5f, sz > 0 ? z : -z - 2);
+                    const glm::vec3 a =
+                        centre + glm::vec3(sx > 0 ? x : -x - 2, -0.5f, sz > 0 ? z : -z - 2);
                     const float f = ((x + z) / 2 + (sx + sz)) % 2 == 0 ? 1.0f : 0.94f;
                     c.Add(a, a + glm::vec3(2, 0.5f, 2), Shade(grass, f * rng.Range(0.96f, 1.04f)));
                 }
             }
         }
     }
-    c.solids.push_back({centre + glm::vec3(-half, -0.5f, -half), centre + glm::vec3(half, 0, half)});
+    c.solids.push_back(
+        {centre + glm::vec3(-half, -0.5f, -half), centre + glm::vec3(half, 0, half)});
     float r = half;
     for (int layer = 0; layer < 4; ++layer) {
         const float top = -0.5f - static_cast<float>(layer) * 1.6f;
@@ -133,7 +143,8 @@ MapLayout IslandMap(Cells& c, engine::Random& rng) {
     const Color grass{0.42f, 0.72f, 0.34f, 1};
     Island(c, {0, 0, 0}, 32, grass, rng);
     const glm::vec3 isles[] = {{58, 4, 8}, {-54, 6, -14}, {10, 8, -62}, {-8, 3, 60}};
-    for (const glm::vec3& at : isles) Island(c, at, 14, Shade(grass, 1.05f), rng);
+    for (const glm::vec3& at : isles)
+        Island(c, at, 14, Shade(grass, 1.05f), rng);
     // Stepping stones toward each isle: a jet-pack hop between them.
     for (const glm::vec3& at : isles) {
         for (int i = 1; i < 4; ++i) {
@@ -157,7 +168,7 @@ MapLayout IslandMap(Cells& c, engine::Random& rng) {
                 {0.70f, 0.70f, 0.72f, 1});
     }
     Planet(c, {10, 22, -62}, 6, {0.62f, 0.40f, 0.70f, 1});
-    return {{0, 0.1f, 0},  {14, 0, 12},  {-14, 0, 12},   {0, 0, -20},
+    return {{0, 0.1f, 0},  {14, 0, 12},    {-14, 0, 12},   {0, 0, -20},
             {6, 0.6f, -6}, {-6, 0.6f, -6}, {10, 8.2f, -62}};
 }
 
@@ -167,7 +178,8 @@ MapLayout StationMap(Cells& c, engine::Random& rng) {
         for (int z = -40; z < 40; z += 4) {
             const float f = ((x + z) / 4) % 2 == 0 ? 1.0f : 0.9f;
             c.Add({static_cast<float>(x) + 0.05f, -0.5f, static_cast<float>(z) + 0.05f},
-                  {static_cast<float>(x) + 3.95f, 0, static_cast<float>(z) + 3.95f}, Shade(metal, f));
+                  {static_cast<float>(x) + 3.95f, 0, static_cast<float>(z) + 3.95f},
+                  Shade(metal, f));
         }
     }
     c.solids.push_back({{-40, -0.5f, -40}, {40, 0, 40}});
@@ -185,8 +197,10 @@ MapLayout StationMap(Cells& c, engine::Random& rng) {
     // Landing pads with their markings.
     for (const glm::vec3& pad : {glm::vec3(16, 0, 18), glm::vec3(-16, 0, 18)}) {
         c.Add(pad + glm::vec3(-6, 0, -6), pad + glm::vec3(6, 0.05f, 6), {0.22f, 0.24f, 0.30f, 1});
-        c.Add(pad + glm::vec3(-4, 0.05f, -0.4f), pad + glm::vec3(4, 0.08f, 0.4f), {1, 0.85f, 0.2f, 1});
-        c.Add(pad + glm::vec3(-0.4f, 0.05f, -4), pad + glm::vec3(0.4f, 0.08f, 4), {1, 0.85f, 0.2f, 1});
+        c.Add(pad + glm::vec3(-4, 0.05f, -0.4f), pad + glm::vec3(4, 0.08f, 0.4f),
+              {1, 0.85f, 0.2f, 1});
+        c.Add(pad + glm::vec3(-0.4f, 0.05f, -4), pad + glm::vec3(0.4f, 0.08f, 4),
+              {1, 0.85f, 0.2f, 1});
     }
     // The control tower and antenna masts.
     c.Solid({-30, 0, -30}, {-20, 8, -20}, {0.48f, 0.52f, 0.60f, 1});
@@ -196,7 +210,8 @@ MapLayout StationMap(Cells& c, engine::Random& rng) {
         const glm::vec3 p(rng.Range(-36.0f, 36.0f), 0, rng.Range(-36.0f, -10.0f));
         const float h = rng.Range(4.0f, 9.0f);
         c.Add(p, p + glm::vec3(0.5f, h, 0.5f), Shade(metal, 0.8f));
-        c.Add(p + glm::vec3(-0.5f, h, -0.5f), p + glm::vec3(1.0f, h + 0.4f, 1.0f), {0.9f, 0.2f, 0.2f, 1});
+        c.Add(p + glm::vec3(-0.5f, h, -0.5f), p + glm::vec3(1.0f, h + 0.4f, 1.0f),
+              {0.9f, 0.2f, 0.2f, 1});
     }
     // Crates in stacks.
     for (int i = 0; i < 9; ++i) {
@@ -211,10 +226,11 @@ MapLayout StationMap(Cells& c, engine::Random& rng) {
     // The module dome the bots live round: a stepped cap.
     for (int s = 0; s < 5; ++s) {
         const float r = 8.0f - 1.5f * static_cast<float>(s);
-        c.Add({26 - r, static_cast<float>(s), -26 - r}, {26 + r, static_cast<float>(s) + 1, -26 + r},
+        c.Add({26 - r, static_cast<float>(s), -26 - r},
+              {26 + r, static_cast<float>(s) + 1, -26 + r},
               s == 4 ? Color{0.40f, 0.85f, 0.95f, 1} : Shade(metal, 0.85f));
     }
-    return {{0, 0.1f, 0},  {16, 0, 18},  {-16, 0, 18},   {0, 0, -14},
+    return {{0, 0.1f, 0},  {16, 0, 18},    {-16, 0, 18},   {0, 0, -14},
             {6, 0.6f, -4}, {-6, 0.6f, -4}, {26, 5.2f, -26}};
 }
 
@@ -242,12 +258,18 @@ MapLayout DesertMap(Cells& c, engine::Random& rng) {
     // The base walls with a gate to the south, and watch towers at the corners.
     const Color stone{0.78f, 0.62f, 0.42f, 1};
     for (float i = -20; i < 20; i += 2) {
-        if (i < -4 || i >= 4) c.Solid({i, 0, 19}, {i + 2, 3, 20}, Shade(stone, (static_cast<int>(i) / 2) % 2 ? 1.0f : 0.93f));
-        c.Solid({i, 0, -20}, {i + 2, 3, -19}, Shade(stone, (static_cast<int>(i) / 2) % 2 ? 1.0f : 0.93f));
-        c.Solid({-20, 0, i}, {-19, 3, i + 2}, Shade(stone, (static_cast<int>(i) / 2) % 2 ? 0.93f : 1.0f));
-        c.Solid({19, 0, i}, {20, 3, i + 2}, Shade(stone, (static_cast<int>(i) / 2) % 2 ? 0.93f : 1.0f));
+        if (i < -4 || i >= 4)
+            c.Solid({i, 0, 19}, {i + 2, 3, 20},
+                    Shade(stone, (static_cast<int>(i) / 2) % 2 ? 1.0f : 0.93f));
+        c.Solid({i, 0, -20}, {i + 2, 3, -19},
+                Shade(stone, (static_cast<int>(i) / 2) % 2 ? 1.0f : 0.93f));
+        c.Solid({-20, 0, i}, {-19, 3, i + 2},
+                Shade(stone, (static_cast<int>(i) / 2) % 2 ? 0.93f : 1.0f));
+        c.Solid({19, 0, i}, {20, 3, i + 2},
+                Shade(stone, (static_cast<int>(i) / 2) % 2 ? 0.93f : 1.0f));
     }
-    for (const glm::vec2 t : {glm::vec2(-20, -20), glm::vec2(18, -20), glm::vec2(-20, 18), glm::vec2(18, 18)}) {
+    for (const glm::vec2 t :
+         {glm::vec2(-20, -20), glm::vec2(18, -20), glm::vec2(-20, 18), glm::vec2(18, 18)}) {
         c.Solid({t.x - 0.5f, 0, t.y - 0.5f}, {t.x + 2.5f, 6, t.y + 2.5f}, Shade(stone, 0.9f));
         c.Add({t.x - 1, 6, t.y - 1}, {t.x + 3, 6.6f, t.y + 3}, {0.60f, 0.30f, 0.20f, 1});
     }
@@ -257,7 +279,8 @@ MapLayout DesertMap(Cells& c, engine::Random& rng) {
     // Palms and rocks outside.
     for (int i = 0; i < 10; ++i) {
         const float a = static_cast<float>(i) * 0.63f;
-        const glm::vec3 p(std::cos(a) * rng.Range(24.0f, 30.0f), 0, std::sin(a) * rng.Range(24.0f, 30.0f));
+        const glm::vec3 p(std::cos(a) * rng.Range(24.0f, 30.0f), 0,
+                          std::sin(a) * rng.Range(24.0f, 30.0f));
         Tree(c, p, rng.Range(4.0f, 6.0f), {0.36f, 0.62f, 0.28f, 1});
     }
     for (int i = 0; i < 12; ++i) {
@@ -266,8 +289,8 @@ MapLayout DesertMap(Cells& c, engine::Random& rng) {
         const float s = rng.Range(0.8f, 2.0f);
         c.Add(p, p + glm::vec3(s * 1.5f, s, s), {0.62f, 0.50f, 0.40f, 1});
     }
-    return {{0, 0.1f, 4},  {10, 0, 8},  {-8, 0, 10},   {10, 0, -10},
-            {5, 0.6f, 0},  {-5, 0.6f, 0}, {34, 0.1f, -34}};
+    return {{0, 0.1f, 4}, {10, 0, 8},    {-8, 0, 10},    {10, 0, -10},
+            {5, 0.6f, 0}, {-5, 0.6f, 0}, {34, 0.1f, -34}};
 }
 
 engine::Environment Sky(int map) {
@@ -308,8 +331,10 @@ engine::GameObject* MakePickup(engine::Engine& e, engine::GameObject* parent, HO
     engine::GameObject* root = e.CreateObject(names[static_cast<int>(type)], parent);
     root->SetLocalPosition(at);
     engine::GameObject* look = e.CreateObject("Look", root);
-    const Color colours[] = {{0.95f, 0.55f, 0.15f, 1}, {0.25f, 0.65f, 0.98f, 1},
-                             {0.35f, 0.85f, 0.40f, 1}, {0.95f, 0.30f, 0.30f, 1},
+    const Color colours[] = {{0.95f, 0.55f, 0.15f, 1},
+                             {0.25f, 0.65f, 0.98f, 1},
+                             {0.35f, 0.85f, 0.40f, 1},
+                             {0.95f, 0.30f, 0.30f, 1},
                              {0.95f, 0.85f, 0.25f, 1}};
     const Color col = colours[static_cast<int>(type)];
     std::vector<Box> cells{{{-0.5f, 0.2f, -0.5f}, {0.5f, 1.2f, 0.5f}, col},
@@ -328,6 +353,23 @@ engine::GameObject* MakePickup(engine::Engine& e, engine::GameObject* parent, HO
 }
 
 }  // namespace
+
+engine::GameObject* MakeBulletTemplate(engine::Engine& e, const std::string& name,
+                                       engine::Color color, const engine::ObjectRef& explosion) {
+    engine::GameObject* shot = e.CreateTemplate(name);
+    shot->SetLayer(ClassicLayers::Projectiles);
+    Mesh(e, shot, {{{-0.08f, -0.08f, -0.35f}, {0.08f, 0.08f, 0.35f}, color}});
+    engine::RigidBody* body = shot->Add<engine::RigidBody>();
+    body->SetUseGravity(false);
+    body->SetContinuous(true);
+    engine::SphereCollider* sphere = shot->Add<engine::SphereCollider>();
+    sphere->SetRadius(0.12f);
+    sphere->SetTrigger(true);
+    Bullet* bullet = shot->Add<Bullet>();
+    bullet->rigidbody = body;
+    bullet->explosion = explosion;
+    return shot;
+}
 
 engine::GameObject* MakeShip(engine::Engine& e, engine::GameObject* parent, bool powered,
                              const engine::ObjectRef& explosion, const engine::ObjectRef& bullet) {
@@ -396,23 +438,32 @@ engine::GameObject* MakeShip(engine::Engine& e, engine::GameObject* parent, bool
 engine::GameObject* MakeTurret(engine::Engine& e, engine::GameObject* parent) {
     engine::GameObject* root = e.CreateObject("Turret", parent);
     const Color steel{0.50f, 0.55f, 0.60f, 1};
-    Mesh(e, root, {{{-1.2f, 0, -1.2f}, {1.2f, 0.6f, 1.2f}, Shade(steel, 0.8f)},
-                   {{-0.6f, 0.6f, -0.6f}, {0.6f, 1.4f, 0.6f}, steel}});
+    Mesh(e, root,
+         {{{-1.2f, 0, -1.2f}, {1.2f, 0.6f, 1.2f}, Shade(steel, 0.8f)},
+          {{-0.6f, 0.6f, -0.6f}, {0.6f, 1.4f, 0.6f}, steel}});
     root->Add<engine::BoxCollider>()->SetCenterAndSize({0, 0.7f, 0}, {2.4f, 1.4f, 2.4f});
     engine::GameObject* yaw = e.CreateObject("Horizontal", root);
     yaw->SetLocalPosition({0, 1.4f, 0});
     Mesh(e, yaw, {{{-1.0f, 0, -1.0f}, {1.0f, 0.8f, 1.0f}, {0.35f, 0.45f, 0.35f, 1}}});
     engine::GameObject* pitch = e.CreateObject("Vertical", yaw);
     pitch->SetLocalPosition({0, 0.6f, 0});
-    Mesh(e, pitch, {{{-0.7f, -0.3f, -0.6f}, {0.7f, 0.5f, 0.8f}, {0.30f, 0.40f, 0.30f, 1}},
-                    {{-0.2f, -0.1f, 0.8f}, {0.2f, 0.3f, 3.0f}, {0.20f, 0.22f, 0.25f, 1}},
-                    {{-0.3f, -0.2f, 3.0f}, {0.3f, 0.4f, 3.3f}, {0.45f, 0.85f, 1.0f, 1}}});
+    Mesh(e, pitch,
+         {{{-0.7f, -0.3f, -0.6f}, {0.7f, 0.5f, 0.8f}, {0.30f, 0.40f, 0.30f, 1}},
+          {{-0.2f, -0.1f, 0.8f}, {0.2f, 0.3f, 3.0f}, {0.20f, 0.22f, 0.25f, 1}},
+          {{-0.3f, -0.2f, 3.0f}, {0.3f, 0.4f, 3.3f}, {0.45f, 0.85f, 1.0f, 1}}});
     Turret* turret = root->Add<Turret>();
     turret->horizontal = yaw;
     turret->vertical = pitch;
     engine::GameObject* beam = e.CreateObject("Beam", pitch);
     beam->SetLocalPosition({0, 0.1f, 3.3f});
-    turret->weapon = beam;
+    BeamWeapon* weapon = beam->Add<BeamWeapon>();
+    weapon->unit = beam;
+    engine::LineView* line = beam->Add<engine::LineView>();
+    line->color = {0.45f, 0.90f, 1.0f, 1};
+    line->width = 0.25f;
+    line->visible = false;
+    weapon->beamLine = line;
+    turret->weapon = weapon;
     engine::GameObject* idle = e.CreateObject("Disabled", root);
     Mesh(e, idle, {{{-0.3f, 1.45f, -1.05f}, {0.3f, 1.75f, -0.95f}, {0.9f, 0.2f, 0.2f, 1}}});
     turret->disabled = idle;
@@ -432,7 +483,8 @@ engine::GameObject* MakeTurret(engine::Engine& e, engine::GameObject* parent) {
 
 GameWorld BuildGameWorld(engine::Engine& e, int map) {
     GameWorld world;
-    for (int m = 0; m < kGameMapCount; ++m) world.skies[static_cast<std::size_t>(m)] = Sky(m);
+    for (int m = 0; m < kGameMapCount; ++m)
+        world.skies[static_cast<std::size_t>(m)] = Sky(m);
     engine::GameObject* sun = e.CreateObject("Sun");
     sun->SetForward({-0.4f, -1.0f, 0.35f});
     sun->Add<engine::LightView>()->environment = world.skies[static_cast<std::size_t>(map)];
@@ -441,16 +493,18 @@ GameWorld BuildGameWorld(engine::Engine& e, int map) {
     engine::GameObject* boom = e.CreateTemplate("ShipExplosion");
     Mesh(e, boom, {{{-1, -1, -1}, {1, 1, 1}, {1.0f, 0.55f, 0.15f, 1}}});
     world.explosion = boom;
-    engine::GameObject* shot = e.CreateTemplate("ShipBullet");
-    Mesh(e, shot, {{{-0.1f, -0.1f, -0.4f}, {0.1f, 0.1f, 0.4f}, {0.4f, 0.95f, 1.0f, 1}}});
+    engine::GameObject* shot =
+        MakeBulletTemplate(e, "ShipBullet", {0.4f, 0.95f, 1.0f, 1}, world.explosion);
+    if (Bullet* b = shot->Get<Bullet>()) b->shipBullet = true;
     world.shipBullet = shot;
 
     engine::NavService::Of(e).ClearPendingGeometry();
     for (int m = 0; m < kGameMapCount; ++m) {
         engine::Random rng(0x6A3E00u + static_cast<std::uint64_t>(m));
         Cells cells;
-        const MapLayout layout = m == 0 ? IslandMap(cells, rng) : m == 1 ? StationMap(cells, rng)
-                                                                       : DesertMap(cells, rng);
+        const MapLayout layout = m == 0   ? IslandMap(cells, rng)
+                                 : m == 1 ? StationMap(cells, rng)
+                                          : DesertMap(cells, rng);
         GameMapParts& parts = world.maps[static_cast<std::size_t>(m)];
         engine::GameObject* root = e.CreateObject("Map" + std::to_string(m));
         parts.root = root;
@@ -459,7 +513,8 @@ GameWorld BuildGameWorld(engine::Engine& e, int map) {
         spawn->SetLocalPosition(layout.spawn);
         parts.spawn = spawn;
         for (bool powered : {false, true}) {
-            engine::GameObject* ship = MakeShip(e, root, powered, world.explosion, world.shipBullet);
+            engine::GameObject* ship =
+                MakeShip(e, root, powered, world.explosion, world.shipBullet);
             ship->SetLocalPosition(powered ? layout.poweredShip : layout.plainShip);
             parts.ships.push_back(ship);
         }
@@ -468,7 +523,8 @@ GameWorld BuildGameWorld(engine::Engine& e, int map) {
         parts.turrets.push_back(turret);
         parts.pickups.push_back(
             MakePickup(e, root, HOLDER_TYPE::WEAPON, layout.weaponPickup, 3 + m, true));
-        parts.pickups.push_back(MakePickup(e, root, HOLDER_TYPE::JETPACK, layout.jetpackPickup, 0, false));
+        parts.pickups.push_back(
+            MakePickup(e, root, HOLDER_TYPE::JETPACK, layout.jetpackPickup, 0, false));
         engine::GameObject* planet = e.CreateObject("Planet", root);
         planet->SetLocalPosition(layout.planet);
         Zone(planet, {0, 2, 0}, {24, 8, 24});

@@ -9,8 +9,10 @@
 // "Turret", the pickups "Pickup_WEAPON" / "Pickup_JETPACK" and "Planet".
 
 #include <array>
+#include <string>
 #include <vector>
 
+#include "classic/ClassicLayers.h"
 #include "engine/core/Handle.h"
 #include "engine/render/RenderFrame.h"
 
@@ -23,12 +25,12 @@ namespace Classic {
 
 inline constexpr int kGameMapCount = 3;
 /// The physics layer of walkable "Concrete" ground (the gravity gun places on it).
-inline constexpr int kConcreteLayer = 0;
+inline constexpr int kConcreteLayer = ClassicLayers::Concrete;
 
 struct GameMapParts {
     engine::ObjectRef root;
     engine::ObjectRef spawn;
-    std::vector<engine::ObjectRef> ships;    ///< ship roots (their holders are pooled)
+    std::vector<engine::ObjectRef> ships;  ///< ship roots (their holders are pooled)
     std::vector<engine::ObjectRef> turrets;
     std::vector<engine::ObjectRef> pickups;
     std::vector<engine::ObjectRef> planets;  ///< zone objects
@@ -50,6 +52,9 @@ GameWorld BuildGameWorld(engine::Engine& engine, int map);
 /// a holder whose child carries the Ship. Used by the maps and the sandbox's ship templates.
 engine::GameObject* MakeShip(engine::Engine& engine, engine::GameObject* parent, bool powered,
                              const engine::ObjectRef& explosion, const engine::ObjectRef& bullet);
+/// A pooled bullet: a small glowing rod on a gravity-free rigid body with a trigger sphere.
+engine::GameObject* MakeBulletTemplate(engine::Engine& engine, const std::string& name,
+                                       engine::Color color, const engine::ObjectRef& explosion);
 /// The turret model with its yaw and pitch parts, beam and exit point.
 engine::GameObject* MakeTurret(engine::Engine& engine, engine::GameObject* parent);
 

@@ -39,7 +39,7 @@ public:
     static int TipIndex() { return Instance() != nullptr ? Instance()->tip_Index : -1; }
 
     bool guiding = false;
-    int tip_Index = 0;
+    int tip_Index = -1;  ///< -1 until the guide starts
 
     void SetGuideMask(engine::Ref<engine::UiRect> target, int tip);
     void SetGuideTip(int index);

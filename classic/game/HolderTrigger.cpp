@@ -20,18 +20,23 @@ void Toast(const char* text) {
 }  // namespace
 
 void HolderTrigger::OnStart() {
-    if (mode != kModeBattle) return;
+    if (mode != GAMEMODE::Battle) return;
     const bool human = DataMgr::BattleTeamIndex == 0;
     if ((type == HOLDER_TYPE::WEAPON && !human) || (type == HOLDER_TYPE::ENERGY && human)) {
         Object().SetActive(false);
     }
 }
 
+void HolderTrigger::ShowChildren(bool shown) {
+    for (engine::GameObject* child : Object().Children())
+        child->SetActive(shown);
+}
+
 void HolderTrigger::Hide() {
     shown_ = false;
     if (engine::GameObject* shown = look.Get()) shown->SetActive(false);
     if (engine::Collider* zone = Object().Get<engine::Collider>()) zone->SetEnabled(false);
-    if (!look) Object().SetActive(false);
+    if (!look) ShowChildren(false);
 }
 
 void HolderTrigger::Show() {
@@ -39,7 +44,7 @@ void HolderTrigger::Show() {
     back_.Stop();
     if (engine::GameObject* shown = look.Get()) shown->SetActive(true);
     if (engine::Collider* zone = Object().Get<engine::Collider>()) zone->SetEnabled(true);
-    if (!look) Object().SetActive(true);
+    if (!look) ShowChildren(true);
 }
 
 void HolderTrigger::Pickup() {

@@ -6,6 +6,7 @@
 // shows it again after 30 s (40 s for allies). In Battle a weapon pickup exists only for the
 // human team and an energy pickup only for the paper team.
 
+#include "classic/ClassicTypes.h"
 #include "classic/game/GameTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -17,14 +18,13 @@ class HolderTrigger final : public engine::ComponentOf<HolderTrigger> {
 public:
     static constexpr double kBackAfter = 30.0;
     static constexpr double kAlliesBackAfter = 40.0;
-    static constexpr int kModeBattle = 3;  ///< GAMEMODE::Battle
 
     bool reward = false;
     bool popup = false;
     int weaponID = 0;
     HOLDER_TYPE type = HOLDER_TYPE::WEAPON;
-    int mode = 0;  ///< the GAMEMODE value of its scene
-    engine::ObjectRef look;  ///< what hides while taken (the object itself when empty)
+    GAMEMODE mode = GAMEMODE::Sandbox;
+    engine::ObjectRef look;  ///< what hides while taken (every child when empty)
 
     bool Shown() const { return shown_; }
 
@@ -37,6 +37,7 @@ public:
 
 private:
     void Hide();
+    void ShowChildren(bool shown);
     engine::Ticker back_;
     bool shown_ = true;
 };

@@ -70,6 +70,9 @@ void Ship::Enter() {
     if (PlayerActor* player = PlayerActor::Current()) player->SetShown(false);
     nitroTicker_.Start(OwnerEngine().Time());
     if (GameCanvas* canvas = GameCanvas::Instance()) {
+        // A ship made before the screen (a map's) takes its pads now.
+        if (!joy_Movement) joy_Movement = canvas->shipMovement;
+        if (!joy_Looked) joy_Looked = canvas->shipLooked;
         Show(canvas->bsActive, bs);
         if (CrosshairTool* crosshair = canvas->crosshair.Get())
             crosshair->ship = engine::Ref<Ship>(this);
@@ -78,10 +81,12 @@ void Ship::Enter() {
         canvas->Switch_Control(GAME_CONTROLS::SHIP);
     }
     PlayEngine(clip_Deafult);
+    if (GameCanvas* canvas = GameCanvas::Instance()) canvas->FollowVehicle(&Object());
 }
 
 void Ship::Exit() {
     if (GameCanvas* canvas = GameCanvas::Instance()) {
+        canvas->FollowVehicle(nullptr);
         canvas->Switch_Control(GAME_CONTROLS::CHARACTER);
         if (CrosshairTool* crosshair = canvas->crosshair.Get()) crosshair->ship = nullptr;
     }
@@ -197,6 +202,7 @@ void Ship::LoseRide() {
         canvas->Switch_Control(GAME_CONTROLS::NONE);
         canvas->Open_Popup(GAME_POPUPS::DEATH);
         canvas->ClearAllEvents();
+        canvas->FollowVehicle(nullptr);
         if (engine::GameObject* enter = canvas->enterBtn.Get()) enter->SetActive(false);
         if (CrosshairTool* crosshair = canvas->crosshair.Get()) crosshair->ship = nullptr;
     }

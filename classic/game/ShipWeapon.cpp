@@ -1,5 +1,6 @@
 #include "classic/game/ShipWeapon.h"
 
+#include "classic/Bullet.h"
 #include "classic/DataMgr.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/Engine.h"
@@ -18,7 +19,9 @@ void ShipWeapon::Shoot() {
     if (const engine::GameObject* templ = bullet.Get(); templ != nullptr && muzzle != nullptr) {
         engine::GameObject* shot =
             Tarnok::PoolMgr::Instance().Get(*templ, muzzle->Position(), muzzle->Rotation());
-        if (shot != nullptr && launch != nullptr) launch(*shot, *this);
+        if (Bullet* b = shot != nullptr ? shot->Get<Bullet>() : nullptr) {
+            b->Init(speed_Bullet, damage_Bullet, distance_Bullet, Object().Handle());
+        }
     }
     const int volume = DataMgr::Volume();
     if (engine::AudioPlayerComponent* audio = audioSource.Get(); audio && volume > 0 && clip_Shot) {

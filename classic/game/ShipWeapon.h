@@ -3,7 +3,6 @@
 // bullet from the pool at the muzzle's pose, starts it with the gun's speed, damage and reach,
 // and plays the gun's sound. Ship calls Shoot on each of its guns every volley.
 
-#include <functional>
 #include <optional>
 
 #include "engine/audio/AudioClip.h"
@@ -29,11 +28,6 @@ public:
     engine::ObjectRef spawn;  ///< the muzzle
     engine::Ref<engine::AudioPlayerComponent> audioSource;
     std::optional<engine::AudioClip> clip_Shot;
-
-    /// Starts a bullet taken from the pool (speed, damage, reach, the gun as shooter). Set by the
-    /// scene; without it the bullet only flies as placed.
-    using Launch = void (*)(engine::GameObject& bullet, const ShipWeapon& gun);
-    Launch launch = nullptr;
 
     void Shoot();
     /// Volleys fired since creation.

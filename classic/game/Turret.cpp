@@ -1,5 +1,6 @@
 #include "classic/game/Turret.h"
 
+#include "classic/BeamWeapon.h"
 #include "classic/DataMgr.h"
 #include "classic/game/GameCanvas.h"
 #include "classic/game/PlayerActor.h"
@@ -15,6 +16,10 @@ namespace {
 void Show(const engine::ObjectRef& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
+void Beam(const engine::Ref<BeamWeapon>& weapon, bool on) {
+    if (BeamWeapon* beam = weapon.Get()) beam->shooting = on;
+}
+
 }  // namespace
 
 void Turret::OnCreated() {
@@ -30,12 +35,12 @@ void Turret::Init() {
     driving = false;
     Show(disabled, true);
     Show(active, false);
-    Show(weapon, false);
+    Beam(weapon, false);
 }
 
 void Turret::Enter() {
     driving = true;
-    Show(weapon, false);
+    Beam(weapon, false);
     Show(active, true);
     Show(disabled, false);
     if (engine::GameObject* yaw = horizontal.Get()) yaw->SetLocalEulerAngles({0, 0, 0});
@@ -44,11 +49,13 @@ void Turret::Enter() {
     if (GameCanvas* canvas = GameCanvas::Instance()) {
         if (!joy_Looked) joy_Looked = canvas->turretLooked;
         canvas->Switch_Control(GAME_CONTROLS::TURRET);
+        canvas->FollowVehicle(horizontal.Get() != nullptr ? horizontal.Get() : &Object());
     }
 }
 
 void Turret::Exit() {
     if (GameCanvas* canvas = GameCanvas::Instance()) {
+        canvas->FollowVehicle(nullptr);
         canvas->Switch_Control(GAME_CONTROLS::CHARACTER);
     }
     if (PlayerActor* player = PlayerActor::Current()) {
@@ -78,7 +85,7 @@ void Turret::OnFrame() {
 }
 
 void Turret::Shoot_Start() {
-    Show(weapon, true);
+    Beam(weapon, true);
     engine::AudioPlayerComponent* audio = audioSource.Get();
     const int volume = DataMgr::Volume();
     if (audio == nullptr || volume <= 0 || !clip_Beam || audio->Player().IsPlaying()) return;
@@ -89,7 +96,7 @@ void Turret::Shoot_Start() {
 }
 
 void Turret::Shoot_Stop() {
-    Show(weapon, false);
+    Beam(weapon, false);
     if (engine::AudioPlayerComponent* audio = audioSource.Get()) audio->Player().Stop();
 }
 

@@ -20,11 +20,13 @@ class VirtualJoystick;
 
 namespace Classic {
 
+class BeamWeapon;
+
 class Turret final : public engine::ComponentOf<Turret> {
 public:
     float speed_Hor = 100.0f;
     float speed_Ver = 100.0f;
-    engine::ObjectRef weapon;  ///< the beam: firing while shown
+    engine::Ref<BeamWeapon> weapon;
     engine::ObjectRef horizontal;
     engine::ObjectRef vertical;
     engine::ObjectRef exitPoint;

@@ -1,0 +1,19 @@
+#pragma once
+// The Game scene's sandbox: the SandboxMgr with the skies, maps and spawns of the world and the
+// unit templates of every kind (papers 0..2, enemies 0..2, allies 0..3 with ALLIES 0 the titan,
+// the ship, constructions 0..2 with the turret first), each a voxel figure or block with its
+// SandboxItem, capsule and navigation agent; and each map's planet zone with its bot template
+// and spawn points. The entries of the sandbox panel (tables) name the same indexes.
+
+namespace engine {
+class Engine;
+}
+
+namespace Classic {
+
+struct GameWorld;
+class SandboxMgr;
+
+SandboxMgr* BuildGameSandbox(engine::Engine& engine, GameWorld& world);
+
+}  // namespace Classic
