@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/BoxMesh.h"
 #include "engine/render/EmitterPresets.h"
 #include "engine/render/EmitterView.h"
@@ -66,6 +67,8 @@ engine::GameObject* UnitTemplate(engine::Engine& e, const UnitLook& u,
     root->SetLocalScale(glm::vec3(u.scale));
     engine::GameObject* look = e.CreateObject("Body", root);
     Mesh(look, Figure(u));
+    // A kinematic body moved by the agent: contacts with other units and the player report.
+    root->Add<engine::RigidBody>()->SetKinematic(true);
     engine::CapsuleCollider* capsule = root->Add<engine::CapsuleCollider>();
     capsule->SetRadius(0.45f);
     capsule->SetHeight(1.8f);
@@ -77,7 +80,7 @@ engine::GameObject* UnitTemplate(engine::Engine& e, const UnitLook& u,
     fire->Add<engine::EmitterView>()->SetDesc(engine::emitters::Flame());
     fire->SetActive(false);
     engine::GameObject* muzzle = e.CreateObject("ShootPoint", root);
-    muzzle->SetLocalPosition({0.45f, 1.1f, 0.5f});
+    muzzle->SetLocalPosition({0.0f, 1.1f, 0.6f});
     SandboxItem* unit = root->Add<SandboxItem>();
     unit->type = u.type;
     unit->attack = u.attack;
@@ -143,6 +146,15 @@ SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world) {
                                 80,
                                 12,
                                 3.5f,
+                                true},
+                               {"PaperArcher",
+                                ITEM_TYPE::PAPER,
+                                ATTACK_TYPE::RANGE,
+                                {0.90f, 0.90f, 0.75f, 1},
+                                1.0f,
+                                60,
+                                6,
+                                3.0f,
                                 true},
                                {"PaperGiant",
                                 ITEM_TYPE::PAPER,

@@ -154,17 +154,21 @@ MapLayout IslandMap(Cells& c, engine::Random& rng) {
                     {0.62f, 0.60f, 0.58f, 1});
         }
     }
+    // Trees all round, but none in the open field ahead of the spawn, where the first game
+    // places its units.
     for (int i = 0; i < 14; ++i) {
         const float a = static_cast<float>(i) * 0.45f + rng.Range(0.0f, 0.3f);
         const float d = rng.Range(12.0f, 28.0f);
-        Tree(c, {std::cos(a) * d, 0, std::sin(a) * d}, rng.Range(3.0f, 5.0f),
-             {0.25f, rng.Range(0.52f, 0.66f), 0.24f, 1});
+        const glm::vec3 at(std::cos(a) * d, 0, std::sin(a) * d);
+        if (at.z > 0 && std::abs(at.x) < at.z * 0.9f) continue;
+        Tree(c, at, rng.Range(3.0f, 5.0f), {0.25f, rng.Range(0.52f, 0.66f), 0.24f, 1});
     }
-    // A stone ring round the spawn.
+    // A stone ring beside the spawn.
     for (int i = 0; i < 10; ++i) {
         const float a = static_cast<float>(i) * 0.628f;
-        const glm::vec3 p(std::cos(a) * 7, 0, std::sin(a) * 7);
-        c.Solid(p + glm::vec3(-0.6f, 0, -0.6f), p + glm::vec3(0.6f, 1.6f + (i % 2), 0.6f),
+        const glm::vec3 p(-20 + std::cos(a) * 5, 0, -6 + std::sin(a) * 5);
+        c.Solid(p + glm::vec3(-0.6f, 0, -0.6f),
+                p + glm::vec3(0.6f, 1.6f + static_cast<float>(i % 2), 0.6f),
                 {0.70f, 0.70f, 0.72f, 1});
     }
     Planet(c, {10, 22, -62}, 6, {0.62f, 0.40f, 0.70f, 1});
