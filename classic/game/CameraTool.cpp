@@ -15,6 +15,7 @@ void CameraTool::OnAfterFrame() {
     const float t = std::clamp(OwnerEngine().Time().DeltaTime() * smooth, 0.0f, 1.0f);
     engine::GameObject& self = Object();
     self.SetPosition(self.Position() + (disPos - self.Position()) * t);
+    if (lookAtTarget) self.FaceTowards(followed->Position(), followed->Up());
 }
 
 }  // namespace Classic

@@ -9,6 +9,8 @@
 #include "classic/Character_Movement.h"
 #include "classic/ClassicLayers.h"
 #include "classic/EnergyTool.h"
+#include "classic/FireBullet.h"
+#include "classic/FireField.h"
 #include "classic/GravyTool.h"
 #include "classic/Gravy_Movement.h"
 #include "classic/LookJoystick.h"
@@ -22,8 +24,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/BoxMesh.h"
 #include "engine/render/CameraView.h"
+#include "engine/render/EmitterPresets.h"
+#include "engine/render/EmitterView.h"
 #include "engine/render/MeshView.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -166,8 +172,9 @@ GamePlayer BuildGamePlayer(engine::Engine& e, GameScreen& screen,
         w->owner = character;
         w->bullet = bullet;
         w->icon = id >= 0 ? "UI/classic/weapon_" + std::to_string(id) + ".png" : "";
-        engine::GameObject* muzzle = e.CreateObject("Muzzle", object);
-        muzzle->SetLocalPosition({0, 0, 0.9f});
+        // The muzzle turns with the look rig's pitch, so shots leave toward the crosshair.
+        engine::GameObject* muzzle = e.CreateObject(name + "_Muzzle", pivot);
+        muzzle->SetLocalPosition({0.5f, 0.3f, 0.9f});
         w->muzzle = muzzle;
         object->SetActive(false);
         return w;
@@ -189,6 +196,42 @@ GamePlayer BuildGamePlayer(engine::Engine& e, GameScreen& screen,
     character->weapons.emplace_back(
         weapon("Flamethrower", -1, WEAPON_TYPE::FIRE,
                {{{-0.09f, -0.1f, -0.2f}, {0.09f, 0.1f, 0.55f}, {0.9f, 0.4f, 0.15f, 1}}}));
+    // The water gun's sprays, the flamethrower's flame and its burning shot with the fire patch.
+    auto emitter = [&](Weapon* w, const char* name, engine::EmitterDesc desc) {
+        engine::GameObject* fx = e.CreateObject(name, &w->Object());
+        fx->SetLocalPosition({0, 0, 0.6f});
+        fx->Add<engine::EmitterView>()->SetDesc(std::move(desc));
+        fx->SetActive(false);
+        return fx;
+    };
+    Weapon* water = character->weapons[8].Get();
+    water->water1 = emitter(water, "Water1", engine::emitters::WaterSpray());
+    water->water2 = emitter(water, "Water2", engine::emitters::WaterSpray());
+    Weapon* flame = character->weapons[9].Get();
+    flame->flamethrower = emitter(flame, "Flame", engine::emitters::Flame());
+    engine::GameObject* patch = e.CreateTemplate("FirePatch");
+    engine::BoxCollider* patchZone = patch->Add<engine::BoxCollider>();
+    patchZone->SetCenterAndSize({0, 0.5f, 0}, {2.0f, 1.0f, 2.0f});
+    patchZone->SetTrigger(true);
+    patch->Add<engine::EmitterView>()->SetDesc(engine::emitters::FirePatch());
+    patch->Add<FireField>();
+    engine::GameObject* fireShot = e.CreateTemplate("FireShot");
+    fireShot->SetLayer(ClassicLayers::Projectiles);
+    engine::RigidBody* fireBody = fireShot->Add<engine::RigidBody>();
+    fireBody->SetUseGravity(false);
+    engine::SphereCollider* fireSphere = fireShot->Add<engine::SphereCollider>();
+    fireSphere->SetRadius(0.3f);
+    fireSphere->SetTrigger(true);
+    fireShot->Add<engine::EmitterView>()->SetDesc(engine::emitters::Flame());
+    FireBullet* burning = fireShot->Add<FireBullet>();
+    burning->rigidbody = fireBody;
+    burning->field = patch;
+    flame->bullet = fireShot;
+    character->weapons[7]->icon = "UI/classic/weapon_7.png";
+    water->icon = "UI/classic/weapon_8.png";
+    flame->icon = "UI/classic/weapon_9.png";
+    character->gravyWeapon->icon = "UI/classic/weapon_0_shadow.png";
+
     Character::SetMainWeapon(character->weapons[1].Get());
     Character::SetCurrentWeapon(character->weapons[1].Get());
 
@@ -200,7 +243,9 @@ GamePlayer BuildGamePlayer(engine::Engine& e, GameScreen& screen,
     engine::CameraView* view = follow->Add<engine::CameraView>();
     view->priority = 5;
     follow->Add<ViewTool>();
-    follow->Add<CameraTool>();
+    CameraTool* chase = follow->Add<CameraTool>();
+    chase->lookAtTarget = true;
+    chase->smooth = 4.0f;
     follow->SetActive(false);
     built.vehicleCamera = follow;
     if (screen.canvas != nullptr) screen.canvas->vehicleCamera = follow->Get<CameraTool>();

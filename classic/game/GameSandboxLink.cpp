@@ -33,7 +33,10 @@ void GameSandboxLink::UpdateHealth(float health, float) {
 void GameSandboxLink::SetWeaponInfo(const std::string& icon, const std::string& ammo) {
     GameCanvas* canvas = GameCanvas::Instance();
     if (canvas == nullptr) return;
-    if (engine::UiImage* image = canvas->mainIcon.Get()) image->picture = icon;
+    if (engine::UiImage* image = canvas->mainIcon.Get()) {
+        image->picture = icon;
+        image->color.a = icon.empty() ? 0.0f : 1.0f;
+    }
     if (engine::Text* text = canvas->amount.Get()) text->text = ammo;
 }
 

@@ -81,12 +81,17 @@ void Ship::Enter() {
         canvas->Switch_Control(GAME_CONTROLS::SHIP);
     }
     PlayEngine(clip_Deafult);
-    if (GameCanvas* canvas = GameCanvas::Instance()) canvas->FollowVehicle(&Object());
+    if (GameCanvas* canvas = GameCanvas::Instance()) {
+        canvas->FollowVehicle(&Object());
+        if (engine::GameObject* enter = canvas->enterBtn.Get()) enter->SetActive(false);
+    }
 }
 
 void Ship::Exit() {
     if (GameCanvas* canvas = GameCanvas::Instance()) {
         canvas->FollowVehicle(nullptr);
+        if (engine::GameObject* enter = canvas->enterBtn.Get())
+            enter->SetActive(canvas->AddedEvent);
         canvas->Switch_Control(GAME_CONTROLS::CHARACTER);
         if (CrosshairTool* crosshair = canvas->crosshair.Get()) crosshair->ship = nullptr;
     }

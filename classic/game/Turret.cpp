@@ -50,12 +50,15 @@ void Turret::Enter() {
         if (!joy_Looked) joy_Looked = canvas->turretLooked;
         canvas->Switch_Control(GAME_CONTROLS::TURRET);
         canvas->FollowVehicle(horizontal.Get() != nullptr ? horizontal.Get() : &Object());
+        if (engine::GameObject* enter = canvas->enterBtn.Get()) enter->SetActive(false);
     }
 }
 
 void Turret::Exit() {
     if (GameCanvas* canvas = GameCanvas::Instance()) {
         canvas->FollowVehicle(nullptr);
+        if (engine::GameObject* enter = canvas->enterBtn.Get())
+            enter->SetActive(canvas->AddedEvent);
         canvas->Switch_Control(GAME_CONTROLS::CHARACTER);
     }
     if (PlayerActor* player = PlayerActor::Current()) {
