@@ -1,11 +1,13 @@
 #pragma once
-// The Game scene's character: the classic Character in Sandbox mode on a capsule controller,
-// with its movement on the screen's stick, the look rig on the screen's look pad (its shoot and
-// gravity buttons wired to ShootState / GravyState), the jet-pack button, the gravity tool and
-// drag, the weapon places (0 empty, 1..6 the main guns 0..5, 7 syringe, 8 water gun, 9
-// flamethrower, and the gravity gun), a voxel body and a death body, the camera behind it and a
-// second camera that follows a driven vehicle.
+// The Game scene's character: the classic player of BuildCharacter in Sandbox mode with the
+// free-roam tools (places 7..9), wired to the screen: the movement stick, the look pad (its shoot
+// and gravity buttons to ShootState / GravyState), the jet-pack button; the free-roam actor over
+// it, the view setting on its camera, and a second camera that follows a driven vehicle.
 
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "classic/ClassicTables.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -21,9 +23,15 @@ struct GamePlayer {
     engine::ObjectRef player;
     engine::ObjectRef camera;
     engine::ObjectRef vehicleCamera;
+    /// The templates the character's builder made, for the ships and the units.
+    engine::ObjectRef explosion;
+    engine::ObjectRef enemyBullet;
+    engine::ObjectRef bullet;
+    engine::ObjectRef shipBullet;
 };
 
+/// Nothing is made (an empty `player`) when the weapons table lacks its 13 guns.
 GamePlayer BuildGamePlayer(engine::Engine& engine, GameScreen& screen,
-                           const engine::ObjectRef& explosion);
+                           const std::vector<WeaponRow>& weapons, const glm::vec3& spawn);
 
 }  // namespace Classic

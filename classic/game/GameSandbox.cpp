@@ -115,7 +115,9 @@ engine::GameObject* Block(engine::Engine& e, const char* name, glm::vec3 size, C
 
 }  // namespace
 
-SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world) {
+SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world,
+                             const engine::ObjectRef& enemyShot,
+                             const engine::ObjectRef& allyShot) {
     engine::GameObject* holder = e.CreateObject("SandboxMgr");
     SandboxMgr* sandbox = holder->Add<SandboxMgr>();
     for (GameMapParts& parts : world.maps) {
@@ -123,12 +125,6 @@ SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world) {
         sandbox->spawns.push_back(parts.spawn);
     }
     sandbox->skyboxes = {"Islands", "Station", "Desert"};
-    engine::GameObject* enemyShot =
-        MakeBulletTemplate(e, "EnemyBullet", {1.0f, 0.35f, 0.3f, 1}, world.explosion);
-    if (Bullet* b = enemyShot->Get<Bullet>()) b->enemyBullet = true;
-    engine::GameObject* allyShot =
-        MakeBulletTemplate(e, "AllyBullet", {0.4f, 1.0f, 0.5f, 1}, world.explosion);
-
     const UnitLook papers[] = {{"PaperSoldier",
                                 ITEM_TYPE::PAPER,
                                 ATTACK_TYPE::MELEE,

@@ -5,6 +5,8 @@
 // SandboxItem, capsule and navigation agent; and each map's planet zone with its bot template
 // and spawn points. The entries of the sandbox panel (tables) name the same indexes.
 
+#include "engine/core/Handle.h"
+
 namespace engine {
 class Engine;
 }
@@ -14,6 +16,9 @@ namespace Classic {
 struct GameWorld;
 class SandboxMgr;
 
-SandboxMgr* BuildGameSandbox(engine::Engine& engine, GameWorld& world);
+/// `enemyBullet` is what hostile shooters fire, `allyBullet` what allies fire.
+SandboxMgr* BuildGameSandbox(engine::Engine& engine, GameWorld& world,
+                             const engine::ObjectRef& enemyBullet,
+                             const engine::ObjectRef& allyBullet);
 
 }  // namespace Classic

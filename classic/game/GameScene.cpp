@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "classic/ClassicTables.h"
 #include "classic/DataMgr.h"
 #include "classic/LocalizationManager.h"
 #include "classic/MessageMgr.h"
@@ -90,28 +91,36 @@ void BuildGameScene(engine::Engine& e) {
         return;
     }
 
-    GameWorld world = BuildGameWorld(e, map);
+    const ClassicTables classic = LoadClassicTables(*files);
+    if (!classic) {
+        e.Scenes().RefuseBuild("Game: " + classic.error);
+        return;
+    }
+
+    GameScreen screen = BuildGameScreen(e, tables);
+    const GamePlayer player = BuildGamePlayer(e, screen, classic.weapons, glm::vec3(0, 1, 0));
+    if (!player.player) {
+        e.Scenes().RefuseBuild("Game: the character could not be built");
+        return;
+    }
+    GameWorld world = BuildGameWorld(e, map, player.explosion, player.shipBullet);
     if (!engine::NavService::Of(e).Bake()) {
         e.Scenes().RefuseBuild("Game: the navigation mesh of map " + std::to_string(map) +
                                " did not bake");
         return;
     }
-
-    SandboxMgr* sandbox = BuildGameSandbox(e, world);
-    sandbox->Object().Add<SandboxMgrActor>();
-    sandbox->Object().Add<GameSandboxLink>();
-
-    GameScreen screen = BuildGameScreen(e, tables);
-    sandbox->video = screen.eraseVideo;
-    if (engine::GameObject* marker = screen.eraseVideo.Get())
-        marker->SetActive(DataMgr::EraseCount() <= 0);
-
-    const GamePlayer player = BuildGamePlayer(e, screen, world.explosion);
     if (engine::GameObject* body = player.player.Get()) {
         const engine::GameObject* spawn = world.maps[static_cast<std::size_t>(map)].spawn.Get();
         body->SetPosition((spawn != nullptr ? spawn->Position() : glm::vec3(0.0f)) +
                           glm::vec3(0, 1.0f, 0));
     }
+
+    SandboxMgr* sandbox = BuildGameSandbox(e, world, player.enemyBullet, player.bullet);
+    sandbox->Object().Add<SandboxMgrActor>();
+    sandbox->Object().Add<GameSandboxLink>();
+    sandbox->video = screen.eraseVideo;
+    if (engine::GameObject* marker = screen.eraseVideo.Get())
+        marker->SetActive(DataMgr::EraseCount() <= 0);
 
     e.CreateObject("GameState")->Add<GameState>()->map = map;
 }

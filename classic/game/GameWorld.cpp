@@ -358,23 +358,6 @@ engine::GameObject* MakePickup(engine::Engine& e, engine::GameObject* parent, HO
 
 }  // namespace
 
-engine::GameObject* MakeBulletTemplate(engine::Engine& e, const std::string& name,
-                                       engine::Color color, const engine::ObjectRef& explosion) {
-    engine::GameObject* shot = e.CreateTemplate(name);
-    shot->SetLayer(ClassicLayers::Projectiles);
-    Mesh(e, shot, {{{-0.08f, -0.08f, -0.35f}, {0.08f, 0.08f, 0.35f}, color}});
-    engine::RigidBody* body = shot->Add<engine::RigidBody>();
-    body->SetUseGravity(false);
-    body->SetContinuous(true);
-    engine::SphereCollider* sphere = shot->Add<engine::SphereCollider>();
-    sphere->SetRadius(0.12f);
-    sphere->SetTrigger(true);
-    Bullet* bullet = shot->Add<Bullet>();
-    bullet->rigidbody = body;
-    bullet->explosion = explosion;
-    return shot;
-}
-
 engine::GameObject* MakeShip(engine::Engine& e, engine::GameObject* parent, bool powered,
                              const engine::ObjectRef& explosion, const engine::ObjectRef& bullet) {
     engine::GameObject* holder = e.CreateObject(powered ? "ShipPowered" : "ShipPlain", parent);
@@ -485,7 +468,8 @@ engine::GameObject* MakeTurret(engine::Engine& e, engine::GameObject* parent) {
     return root;
 }
 
-GameWorld BuildGameWorld(engine::Engine& e, int map) {
+GameWorld BuildGameWorld(engine::Engine& e, int map, const engine::ObjectRef& explosion,
+                         const engine::ObjectRef& shipBullet) {
     GameWorld world;
     for (int m = 0; m < kGameMapCount; ++m)
         world.skies[static_cast<std::size_t>(m)] = Sky(m);
@@ -494,13 +478,8 @@ GameWorld BuildGameWorld(engine::Engine& e, int map) {
     sun->Add<engine::LightView>()->environment = world.skies[static_cast<std::size_t>(map)];
     world.sun = sun;
 
-    engine::GameObject* boom = e.CreateTemplate("ShipExplosion");
-    Mesh(e, boom, {{{-1, -1, -1}, {1, 1, 1}, {1.0f, 0.55f, 0.15f, 1}}});
-    world.explosion = boom;
-    engine::GameObject* shot =
-        MakeBulletTemplate(e, "ShipBullet", {0.4f, 0.95f, 1.0f, 1}, world.explosion);
-    if (Bullet* b = shot->Get<Bullet>()) b->shipBullet = true;
-    world.shipBullet = shot;
+    world.explosion = explosion;
+    world.shipBullet = shipBullet;
 
     engine::NavService::Of(e).ClearPendingGeometry();
     for (int m = 0; m < kGameMapCount; ++m) {

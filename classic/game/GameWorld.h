@@ -40,21 +40,19 @@ struct GameWorld {
     std::array<GameMapParts, kGameMapCount> maps;
     std::array<engine::Environment, kGameMapCount> skies;
     engine::ObjectRef sun;
-    /// Templates kept out of the scene: the explosion and the ship bullet.
+    /// The templates the ships fire and leave (the character builder's).
     engine::ObjectRef explosion;
     engine::ObjectRef shipBullet;
 };
 
 /// `map` out of 0..2 is clamped (with a warning) by the caller before this.
-GameWorld BuildGameWorld(engine::Engine& engine, int map);
+GameWorld BuildGameWorld(engine::Engine& engine, int map, const engine::ObjectRef& explosion,
+                         const engine::ObjectRef& shipBullet);
 
 /// The ship model (plain or powered) on `parent`, with its Ship, guns and exhausts; the root is
 /// a holder whose child carries the Ship. Used by the maps and the sandbox's ship templates.
 engine::GameObject* MakeShip(engine::Engine& engine, engine::GameObject* parent, bool powered,
                              const engine::ObjectRef& explosion, const engine::ObjectRef& bullet);
-/// A pooled bullet: a small glowing rod on a gravity-free rigid body with a trigger sphere.
-engine::GameObject* MakeBulletTemplate(engine::Engine& engine, const std::string& name,
-                                       engine::Color color, const engine::ObjectRef& explosion);
 /// The turret model with its yaw and pitch parts, beam and exit point.
 engine::GameObject* MakeTurret(engine::Engine& engine, engine::GameObject* parent);
 
