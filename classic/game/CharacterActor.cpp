@@ -3,6 +3,7 @@
 #include "classic/Camera_Rotation.h"
 #include "classic/Character.h"
 #include "classic/SandboxLink.h"
+#include "classic/StarLink.h"
 #include "classic/Weapon.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -67,6 +68,11 @@ void CharacterActor::SetHealth(int health) {
     if (c == nullptr) return;
     c->health = static_cast<float>(health);
     if (SandboxLink* link = SandboxLink::Current()) link->UpdateHealth(c->health, c->healthMax);
+    if (StarLink* star = StarLink::Current()) star->Update_Health(c->health, c->healthMax);
+}
+
+void CharacterActor::CallAllies(engine::GameObject& holder, int count) {
+    if (StarLink* star = StarLink::Current()) star->CreateAllies(holder, count);
 }
 
 bool CharacterActor::Dead() const {

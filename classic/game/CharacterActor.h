@@ -2,8 +2,8 @@
 // CharacterActor: the Game scene's PlayerActor over the classic character on the same object
 // (Character::Instance() when there is none there). It turns the free-roam calls into the
 // character's operations: Revive(false), Switch_Weapon, MainWeapon = GetWeapon(id), the other
-// weapon by place, the static energies, Hurt, the health with its display, Teleport, the death
-// body and the look rig's guide angle.
+// weapon by place, the static energies, Hurt, the health with its displays (free roam's and
+// Star's), Teleport, the death body, the look rig's guide angle and Star's allies.
 
 #include "classic/game/PlayerActor.h"
 
@@ -31,6 +31,7 @@ public:
     void UpdateSyringeScreen() override;
     void PlaceAt(const glm::vec3& position, const glm::quat& rotation) override;
     void DropDeathBody(const glm::vec3& position, const glm::quat& rotation) override;
+    void CallAllies(engine::GameObject& holder, int count) override;
     void HoldLook(float pitch, float yaw) override;
     void ReleaseLook() override;
 
