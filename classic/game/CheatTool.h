@@ -22,11 +22,19 @@ public:
     bool damage = false;
     bool jetpack = false;
 
+    /// The switches, each also set on the rule it changes (the character's speed, the weapons'
+    /// damage, the jet pack's fuel).
+    void SetSpeed(bool on);
+    void SetDamage(bool on);
+    void SetJetpack(bool on);
+
     /// The panel of the running app; null when the debug switch is off.
     static CheatTool* Instance() { return instance.Get(); }
     /// Makes the panel (kept across scenes) when `BRICKFALL_CHEATS` is "1"; returns it or null.
     static CheatTool* InstallFromEnvironment(engine::Engine& engine);
-    /// Makes the panel whatever the environment says.
+    /// Makes the panel whatever the environment says: a "Cheat" button at the top of the screen
+    /// opening the switches "CheatSpeed", "CheatDamage", "CheatJetpack" and the buttons
+    /// "CheatWeapon" (the next gun), "CheatJump" (20 m ahead), "CheatReload", "CheatClear".
     static CheatTool* Install(engine::Engine& engine);
 
     static bool Speed() { return Instance() != nullptr && Instance()->speed; }
@@ -45,6 +53,7 @@ public:
     void OnCreated() override;
 
 private:
+    int nextWeapon_ = 1;
     static inline engine::Ref<CheatTool> instance;
 };
 

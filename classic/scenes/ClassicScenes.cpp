@@ -7,6 +7,7 @@
 #include "classic/DataMgr.h"
 #include "classic/LoadScene.h"
 #include "classic/LocalizationManager.h"
+#include "classic/game/CheatTool.h"
 #include "classic/game/GameScene.h"
 #include "classic/scenes/HubWidgets.h"
 #include "engine/core/Engine.h"
@@ -185,6 +186,7 @@ void RegisterClassicScenes(engine::Engine& engine) {
         scenes.Register(name, [name](engine::Engine& e) { BuildClassicPlaceholder(e, name); });
     }
     scenes.Register("Game", BuildGameScene);
+    CheatTool::InstallFromEnvironment(engine);
 }
 
 }  // namespace Classic

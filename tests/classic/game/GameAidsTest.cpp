@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "classic/Character_Movement.h"
+#include "classic/EnergyTool.h"
 #include "classic/StarLink.h"
+#include "classic/Weapon.h"
+#include "classic/game/CheatTool.h"
 #include "classic/game/CrosshairTool.h"
 #include "classic/game/GameFailTool.h"
 #include "classic/game/HolderTrigger.h"
@@ -123,6 +127,38 @@ TEST_F(GameFixture, CrosshairRollsWithTheDrivenShip) {
     Press("Exit");
     frames.Step(2);
     EXPECT_EQ(Canvas().crosshair->ship.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace Classic::testing
+
+namespace Classic::testing {
+namespace {
+
+TEST_F(GameFixture, CheatPanelSwitchesTheRulesItNames) {
+    LoadGame();
+    ASSERT_NE(CheatTool::Install(engine), nullptr);
+    frames.Step();
+    Press("Cheat");
+    EXPECT_TRUE(ui.SetToggle("CheatSpeed", true)) << ui.LastProblem();
+    EXPECT_TRUE(ui.SetToggle("CheatDamage", true)) << ui.LastProblem();
+    EXPECT_TRUE(CheatTool::Speed());
+    EXPECT_TRUE(Character_Movement::CheatSpeed);
+    EXPECT_TRUE(Weapon::CheatDamage);
+    EXPECT_FALSE(EnergyTool::CheatJetpack);
+    // A ship flies at 100 with the speed switch on.
+    Ship& ship = ShipOf("ShipPlain");
+    IntoZone(Must(ship.Object().Parent(), "ship holder"));
+    Press("Enter");
+    const glm::vec3 start = ship.Object().Position();
+    ASSERT_TRUE(ui.HoldJoystick("ShipStick", {0.0f, 1.0f}));
+    frames.RunFor(0.5);
+    ui.PointerUp(0);
+    EXPECT_NEAR(glm::distance(ship.Object().Position(), start), 50.0f, 2.0f);
+    EXPECT_TRUE(ui.SetToggle("CheatSpeed", false)) << ui.LastProblem();
+    EXPECT_TRUE(ui.SetToggle("CheatDamage", false)) << ui.LastProblem();
+    EXPECT_FALSE(Character_Movement::CheatSpeed);
+    EXPECT_FALSE(Weapon::CheatDamage);
 }
 
 }  // namespace
