@@ -157,14 +157,22 @@ TEST_F(GameFixture, TurretBeamHurtsAnEnemyOncePerInterval) {
     frames.Step(2);
     Must(turret.vertical.Get(), "pitch part")
         .FaceTowards(placed->Position() + glm::vec3(0, 0.9f, 0));
+    // One hit at once, the next exactly one interval (30 frames at 60 Hz) later, and so on.
+    const auto hits = [&] {
+        return std::lround((10000.0f - enemy->currHealth) / turret.weapon->damage);
+    };
     Canvas().Event_Click("ShootDown");
-    frames.RunFor(1.0);
+    frames.Step();
+    EXPECT_EQ(hits(), 1);
+    frames.Step(29);
+    EXPECT_EQ(hits(), 1);
+    frames.Step();
+    EXPECT_EQ(hits(), 2);
+    frames.Step(30);
+    EXPECT_EQ(hits(), 3);
     Canvas().Event_Click("ShootUp");
-    const float taken = 10000.0f - enemy->currHealth;
-    const float hits = taken / turret.weapon->damage;
-    EXPECT_NEAR(hits, std::round(hits), 1e-3f) << taken;
-    EXPECT_GE(hits, 2.0f);
-    EXPECT_LE(hits, 3.0f);
+    frames.Step(60);
+    EXPECT_EQ(hits(), 3);
 }
 
 TEST_F(GameFixture, ADrivenShipLostOpensTheDeathPopupOnce) {
