@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "classic/BeamWeapon.h"
@@ -15,6 +16,8 @@
 #include "classic/game/ShipWeapon.h"
 #include "classic/game/TriggerTool.h"
 #include "classic/game/Turret.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +30,7 @@
 #include "engine/render/LightView.h"
 #include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
+#include "engine/resources/Resources.h"
 
 namespace Classic {
 
@@ -321,6 +325,13 @@ engine::Environment Sky(int map) {
     return env;
 }
 
+// A clip of content/Sounds/classic/ (none without the resources or the file).
+std::optional<engine::AudioClip> Clip(engine::Engine& e, const char* name) {
+    const engine::Resources* resources = e.Service<engine::Resources>();
+    if (resources == nullptr) return std::nullopt;
+    return engine::AudioClip::Load(*resources, std::string("Sounds/classic/") + name);
+}
+
 // A trigger box on `object`, its centre and size in the object's frame.
 void Zone(engine::GameObject* object, glm::vec3 centre, glm::vec3 size) {
     engine::BoxCollider* box = object->Add<engine::BoxCollider>();
@@ -353,6 +364,8 @@ engine::GameObject* MakePickup(engine::Engine& e, engine::GameObject* parent, HO
     holder->reward = reward;
     holder->popup = reward;
     holder->look = look;
+    holder->audioSource = root->Add<engine::AudioPlayerComponent>();
+    holder->clip_Pickup = Clip(e, "game_pickup");
     return root;
 }
 
@@ -385,6 +398,10 @@ engine::GameObject* MakeShip(engine::Engine& e, engine::GameObject* parent, bool
     body->Add<engine::BoxCollider>()->SetCenterAndSize({0, 0, 0}, {7.0f, 1.2f, 5.5f});
     Ship* ship = body->Add<Ship>();
     ship->bs = powered;
+    ship->audioSource = body->Add<engine::AudioPlayerComponent>();
+    ship->clip_Deafult = Clip(e, "game_engine");
+    ship->clip_Sprinting = Clip(e, "game_sprint");
+    const std::optional<engine::AudioClip> gunShot = Clip(e, "game_ship_gun");
     ship->explosion = explosion;
     engine::GameObject* exhausts = e.CreateObject("Exhausts", body);
     for (float x : {-1.0f, 1.0f}) {
@@ -409,6 +426,8 @@ engine::GameObject* MakeShip(engine::Engine& e, engine::GameObject* parent, bool
         flash->SetActive(false);
         weapon->flash = flash;
         weapon->bullet = bullet;
+        weapon->audioSource = gun->Add<engine::AudioPlayerComponent>();
+        weapon->clip_Shot = gunShot;
         ship->weapons.push_back(weapon);
     }
     engine::GameObject* exitPoint = e.CreateObject("ExitPoint", holder);
@@ -439,6 +458,8 @@ engine::GameObject* MakeTurret(engine::Engine& e, engine::GameObject* parent) {
           {{-0.2f, -0.1f, 0.8f}, {0.2f, 0.3f, 3.0f}, {0.20f, 0.22f, 0.25f, 1}},
           {{-0.3f, -0.2f, 3.0f}, {0.3f, 0.4f, 3.3f}, {0.45f, 0.85f, 1.0f, 1}}});
     Turret* turret = root->Add<Turret>();
+    turret->audioSource = root->Add<engine::AudioPlayerComponent>();
+    turret->clip_Beam = Clip(e, "game_beam");
     turret->horizontal = yaw;
     turret->vertical = pitch;
     engine::GameObject* beam = e.CreateObject("Beam", pitch);

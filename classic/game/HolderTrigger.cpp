@@ -5,6 +5,7 @@
 #include "classic/DataMgr.h"
 #include "classic/MessageMgr.h"
 #include "classic/game/PlayerActor.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/Contact.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -80,6 +81,12 @@ void HolderTrigger::Pickup() {
             return;
     }
     Hide();
+    const int volume = DataMgr::Volume();
+    if (engine::AudioPlayerComponent* audio = audioSource.Get();
+        audio && clip_Pickup && volume > 0) {
+        audio->Player().SetVolume(static_cast<float>(volume) / 100.0f);
+        audio->Player().PlayOneShot(*clip_Pickup);
+    }
     back_ = engine::Ticker(backAfter);
     back_.Start(OwnerEngine().Time());
 }

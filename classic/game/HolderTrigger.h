@@ -6,11 +6,18 @@
 // shows it again after 30 s (40 s for allies). In Battle a weapon pickup exists only for the
 // human team and an energy pickup only for the paper team.
 
+#include <optional>
+
 #include "classic/ClassicTypes.h"
 #include "classic/game/GameTypes.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Ticker.h"
+
+namespace engine {
+class AudioPlayerComponent;
+}
 
 namespace Classic {
 
@@ -25,6 +32,8 @@ public:
     HOLDER_TYPE type = HOLDER_TYPE::WEAPON;
     GAMEMODE mode = GAMEMODE::Sandbox;
     engine::ObjectRef look;  ///< what hides while taken (every child when empty)
+    engine::Ref<engine::AudioPlayerComponent> audioSource;
+    std::optional<engine::AudioClip> clip_Pickup;  ///< played at Volume / 100 when taken
 
     bool Shown() const { return shown_; }
 

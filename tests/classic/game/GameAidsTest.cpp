@@ -163,3 +163,46 @@ TEST_F(GameFixture, CheatPanelSwitchesTheRulesItNames) {
 
 }  // namespace
 }  // namespace Classic::testing
+
+namespace Classic::testing {
+namespace {
+
+TEST_F(GameFixture, VehiclesAndPickupsPlayTheirSoundsOnlyWithVolume) {
+    struct Case {
+        int volume;
+        bool heard;
+    };
+    for (const Case c : {Case{80, true}, Case{0, false}}) {
+        LoadGame();
+        DataMgr::SetVolume(c.volume);
+        audio->ClearEvents();
+        Ship& ship = ShipOf("ShipPowered");
+        ship.unlocked = true;
+        IntoZone(Must(ship.Object().Parent(), "ship holder"));
+        Press("Enter");
+        Canvas().Event_Click("NitroDown");
+        Canvas().Event_Click("ShootDown");
+        frames.Step();
+        Canvas().Event_Click("ShootUp");
+        Press("Exit");
+        Turret& turret = TurretOf();
+        turret.unlocked = true;
+        IntoZone(turret.Object());
+        Press("Enter");
+        Canvas().Event_Click("ShootDown");
+        frames.Step();
+        Must(Must(MapRoot()->FindChild("Pickup_JETPACK"), "pickup").Get<HolderTrigger>(), "holder")
+            .Pickup();
+        const auto heard = [&](engine::AudioEventKind kind, const char* clip) {
+            return audio->Count(kind, clip) > 0;
+        };
+        EXPECT_EQ(heard(engine::AudioEventKind::Play, "game_engine"), c.heard) << c.volume;
+        EXPECT_EQ(heard(engine::AudioEventKind::Play, "game_sprint"), c.heard) << c.volume;
+        EXPECT_EQ(heard(engine::AudioEventKind::OneShot, "game_ship_gun"), c.heard) << c.volume;
+        EXPECT_EQ(heard(engine::AudioEventKind::Play, "game_beam"), c.heard) << c.volume;
+        EXPECT_EQ(heard(engine::AudioEventKind::OneShot, "game_pickup"), c.heard) << c.volume;
+    }
+}
+
+}  // namespace
+}  // namespace Classic::testing
