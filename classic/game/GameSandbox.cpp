@@ -1,5 +1,6 @@
 #include "classic/game/GameSandbox.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,14 +98,29 @@ engine::GameObject* UnitTemplate(engine::Engine& e, const UnitLook& u,
     return root;
 }
 
+// The block constructions: name, size, colour (the turret is construction 0).
+struct BlockLook {
+    const char* name;
+    glm::vec3 size;
+    Color colour;
+};
+constexpr BlockLook kBlocks[] = {{"Crate", {1.6f, 1.6f, 1.6f}, {0.70f, 0.50f, 0.28f, 1}},
+                                 {"StoneWall", {4.0f, 2.0f, 0.8f}, {0.62f, 0.62f, 0.66f, 1}}};
+
+std::vector<Box> BlockCells(const BlockLook& b) {
+    const glm::vec3 s = b.size;
+    const Color top{b.colour.r * 0.85f, b.colour.g * 0.85f, b.colour.b * 0.85f, 1};
+    return {{{-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y, s.z / 2}, b.colour},
+            {{-s.x / 2 + 0.1f, s.y, -s.z / 2 + 0.1f},
+             {s.x / 2 - 0.1f, s.y + 0.1f, s.z / 2 - 0.1f},
+             top}};
+}
+
 engine::GameObject* Block(engine::Engine& e, const char* name, glm::vec3 size, Color colour) {
     engine::GameObject* root = e.CreateTemplate(name);
     root->SetLayer(ClassicLayers::GravyGunObject);
     engine::GameObject* look = e.CreateObject("Body", root);
-    Mesh(look, {{{-size.x / 2, 0, -size.z / 2}, {size.x / 2, size.y, size.z / 2}, colour},
-                {{-size.x / 2 + 0.1f, size.y, -size.z / 2 + 0.1f},
-                 {size.x / 2 - 0.1f, size.y + 0.1f, size.z / 2 - 0.1f},
-                 {colour.r * 0.85f, colour.g * 0.85f, colour.b * 0.85f, 1}}});
+    Mesh(look, BlockCells({name, size, colour}));
     root->Add<engine::BoxCollider>()->SetCenterAndSize({0, size.y / 2, 0}, size);
     SandboxItem* unit = root->Add<SandboxItem>();
     unit->type = ITEM_TYPE::CONSTRUCTION;
@@ -113,7 +129,167 @@ engine::GameObject* Block(engine::Engine& e, const char* name, glm::vec3 size, C
     return root;
 }
 
+constexpr UnitLook kPapers[] = {{"PaperSoldier",
+                                 ITEM_TYPE::PAPER,
+                                 ATTACK_TYPE::MELEE,
+                                 {0.92f, 0.92f, 0.88f, 1},
+                                 1.0f,
+                                 60,
+                                 8,
+                                 3.0f,
+                                 true},
+                                {"PaperBlade",
+                                 ITEM_TYPE::PAPER,
+                                 ATTACK_TYPE::MELEE,
+                                 {0.95f, 0.80f, 0.70f, 1},
+                                 1.0f,
+                                 80,
+                                 12,
+                                 3.5f,
+                                 true},
+                                {"PaperArcher",
+                                 ITEM_TYPE::PAPER,
+                                 ATTACK_TYPE::RANGE,
+                                 {0.90f, 0.90f, 0.75f, 1},
+                                 1.0f,
+                                 60,
+                                 6,
+                                 3.0f,
+                                 true},
+                                {"PaperGiant",
+                                 ITEM_TYPE::PAPER,
+                                 ATTACK_TYPE::MELEE,
+                                 {0.85f, 0.85f, 0.95f, 1},
+                                 1.8f,
+                                 250,
+                                 20,
+                                 2.5f,
+                                 true}};
+constexpr UnitLook kEnemies[] = {{"GreenBrute",
+                                  ITEM_TYPE::ENEMIES,
+                                  ATTACK_TYPE::MELEE,
+                                  {0.40f, 0.70f, 0.30f, 1},
+                                  1.1f,
+                                  120,
+                                  12,
+                                  3.0f,
+                                  false},
+                                 {"Shooter",
+                                  ITEM_TYPE::ENEMIES,
+                                  ATTACK_TYPE::RANGE,
+                                  {0.70f, 0.30f, 0.60f, 1},
+                                  1.0f,
+                                  90,
+                                  10,
+                                  3.0f,
+                                  false},
+                                 {"Bull",
+                                  ITEM_TYPE::ENEMIES,
+                                  ATTACK_TYPE::MELEE,
+                                  {0.60f, 0.35f, 0.20f, 1},
+                                  1.5f,
+                                  300,
+                                  25,
+                                  4.0f,
+                                  false}};
+constexpr UnitLook kAllies[] = {{"Titan",
+                                 ITEM_TYPE::ALLIES,
+                                 ATTACK_TYPE::RANGE,
+                                 {0.85f, 0.75f, 0.25f, 1},
+                                 2.2f,
+                                 800,
+                                 40,
+                                 3.0f,
+                                 false},
+                                {"Rifleman",
+                                 ITEM_TYPE::ALLIES,
+                                 ATTACK_TYPE::RANGE,
+                                 {0.25f, 0.45f, 0.85f, 1},
+                                 1.0f,
+                                 120,
+                                 12,
+                                 3.5f,
+                                 false},
+                                {"Sniper",
+                                 ITEM_TYPE::ALLIES,
+                                 ATTACK_TYPE::RANGE,
+                                 {0.30f, 0.55f, 0.45f, 1},
+                                 1.0f,
+                                 90,
+                                 30,
+                                 3.0f,
+                                 false},
+                                {"Gunner",
+                                 ITEM_TYPE::ALLIES,
+                                 ATTACK_TYPE::RANGE,
+                                 {0.45f, 0.40f, 0.70f, 1},
+                                 1.2f,
+                                 200,
+                                 20,
+                                 2.5f,
+                                 false}};
+
+// A syringe of kind `kind`: a glass barrel, its dose in the kind's colour, plunger and needle.
+std::vector<Box> SyringeCells(int kind) {
+    constexpr Color kDose[] = {{0.25f, 0.55f, 0.95f, 1}, {0.95f, 0.30f, 0.30f, 1},
+                               {0.35f, 0.85f, 0.40f, 1}, {0.95f, 0.85f, 0.25f, 1},
+                               {0.30f, 0.90f, 0.95f, 1}, {0.60f, 0.25f, 0.80f, 1}};
+    const Color dose = kDose[kind % 6];
+    return {{{-0.2f, 0.3f, -0.2f}, {0.2f, 1.5f, 0.2f}, {0.85f, 0.90f, 0.95f, 1}},
+            {{-0.16f, 0.34f, -0.21f}, {0.16f, 1.1f, 0.21f}, dose},
+            {{-0.05f, 1.5f, -0.05f}, {0.05f, 1.9f, 0.05f}, {0.6f, 0.6f, 0.65f, 1}},
+            {{-0.25f, 1.9f, -0.25f}, {0.25f, 1.98f, 0.25f}, {0.6f, 0.6f, 0.65f, 1}},
+            {{-0.02f, 0.0f, -0.02f}, {0.02f, 0.3f, 0.02f}, {0.8f, 0.8f, 0.85f, 1}}};
+}
+
+// The water gun (0) and the flamethrower (1).
+std::vector<Box> OtherCells(int index) {
+    const Color body = index == 0 ? Color{0.20f, 0.60f, 0.95f, 1} : Color{0.85f, 0.40f, 0.15f, 1};
+    const Color tank = index == 0 ? Color{0.95f, 0.85f, 0.25f, 1} : Color{0.35f, 0.35f, 0.38f, 1};
+    return {{{-0.15f, 0.4f, -0.6f}, {0.15f, 0.75f, 0.5f}, body},
+            {{-0.06f, 0.5f, 0.5f}, {0.06f, 0.64f, 1.1f}, {0.2f, 0.2f, 0.22f, 1}},
+            {{-0.1f, 0.0f, -0.35f}, {0.1f, 0.4f, -0.15f}, body},
+            {{-0.22f, 0.75f, -0.5f}, {0.22f, 1.15f, -0.05f}, tank}};
+}
+
+engine::GameObject* Look(engine::Engine& e, const char* name, const std::vector<Box>& cells) {
+    engine::GameObject* root = e.CreateObject(name);
+    Mesh(root, cells);
+    return root;
+}
+
 }  // namespace
+
+engine::GameObject* MakeEntryLook(engine::Engine& e, ITEM_TYPE type, int index) {
+    const auto unit = [&](const UnitLook* looks, int count) -> engine::GameObject* {
+        if (index < 0 || index >= count) return nullptr;
+        engine::GameObject* root = Look(e, looks[index].name, Figure(looks[index]));
+        root->SetLocalScale(glm::vec3(looks[index].scale));
+        return root;
+    };
+    switch (type) {
+        case ITEM_TYPE::PAPER:
+            return unit(kPapers, static_cast<int>(std::size(kPapers)));
+        case ITEM_TYPE::ENEMIES:
+            return unit(kEnemies, static_cast<int>(std::size(kEnemies)));
+        case ITEM_TYPE::ALLIES:
+            return unit(kAllies, static_cast<int>(std::size(kAllies)));
+        case ITEM_TYPE::SHIPS:
+            return index == 0 ? MakeShip(e, nullptr, false, {}, {}) : nullptr;
+        case ITEM_TYPE::CONSTRUCTION:
+            if (index == 0) return MakeTurret(e, nullptr);
+            if (index > 0 && index <= static_cast<int>(std::size(kBlocks))) {
+                const BlockLook& b = kBlocks[index - 1];
+                return Look(e, b.name, BlockCells(b));
+            }
+            return nullptr;
+        case ITEM_TYPE::SYRINGES:
+            return index >= 0 && index < 6 ? Look(e, "Syringe", SyringeCells(index)) : nullptr;
+        case ITEM_TYPE::OTHERS:
+            return index == 0 || index == 1 ? Look(e, "Other", OtherCells(index)) : nullptr;
+    }
+    return nullptr;
+}
 
 SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world,
                              const engine::ObjectRef& enemyShot,
@@ -125,110 +301,11 @@ SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world,
         sandbox->spawns.push_back(parts.spawn);
     }
     sandbox->skyboxes = {"Islands", "Station", "Desert"};
-    const UnitLook papers[] = {{"PaperSoldier",
-                                ITEM_TYPE::PAPER,
-                                ATTACK_TYPE::MELEE,
-                                {0.92f, 0.92f, 0.88f, 1},
-                                1.0f,
-                                60,
-                                8,
-                                3.0f,
-                                true},
-                               {"PaperBlade",
-                                ITEM_TYPE::PAPER,
-                                ATTACK_TYPE::MELEE,
-                                {0.95f, 0.80f, 0.70f, 1},
-                                1.0f,
-                                80,
-                                12,
-                                3.5f,
-                                true},
-                               {"PaperArcher",
-                                ITEM_TYPE::PAPER,
-                                ATTACK_TYPE::RANGE,
-                                {0.90f, 0.90f, 0.75f, 1},
-                                1.0f,
-                                60,
-                                6,
-                                3.0f,
-                                true},
-                               {"PaperGiant",
-                                ITEM_TYPE::PAPER,
-                                ATTACK_TYPE::MELEE,
-                                {0.85f, 0.85f, 0.95f, 1},
-                                1.8f,
-                                250,
-                                20,
-                                2.5f,
-                                true}};
-    const UnitLook enemies[] = {{"GreenBrute",
-                                 ITEM_TYPE::ENEMIES,
-                                 ATTACK_TYPE::MELEE,
-                                 {0.40f, 0.70f, 0.30f, 1},
-                                 1.1f,
-                                 120,
-                                 12,
-                                 3.0f,
-                                 false},
-                                {"Shooter",
-                                 ITEM_TYPE::ENEMIES,
-                                 ATTACK_TYPE::RANGE,
-                                 {0.70f, 0.30f, 0.60f, 1},
-                                 1.0f,
-                                 90,
-                                 10,
-                                 3.0f,
-                                 false},
-                                {"Bull",
-                                 ITEM_TYPE::ENEMIES,
-                                 ATTACK_TYPE::MELEE,
-                                 {0.60f, 0.35f, 0.20f, 1},
-                                 1.5f,
-                                 300,
-                                 25,
-                                 4.0f,
-                                 false}};
-    const UnitLook allies[] = {{"Titan",
-                                ITEM_TYPE::ALLIES,
-                                ATTACK_TYPE::RANGE,
-                                {0.85f, 0.75f, 0.25f, 1},
-                                2.2f,
-                                800,
-                                40,
-                                3.0f,
-                                false},
-                               {"Rifleman",
-                                ITEM_TYPE::ALLIES,
-                                ATTACK_TYPE::RANGE,
-                                {0.25f, 0.45f, 0.85f, 1},
-                                1.0f,
-                                120,
-                                12,
-                                3.5f,
-                                false},
-                               {"Sniper",
-                                ITEM_TYPE::ALLIES,
-                                ATTACK_TYPE::RANGE,
-                                {0.30f, 0.55f, 0.45f, 1},
-                                1.0f,
-                                90,
-                                30,
-                                3.0f,
-                                false},
-                               {"Gunner",
-                                ITEM_TYPE::ALLIES,
-                                ATTACK_TYPE::RANGE,
-                                {0.45f, 0.40f, 0.70f, 1},
-                                1.2f,
-                                200,
-                                20,
-                                2.5f,
-                                false}};
-    for (const UnitLook& u : papers)
+    for (const UnitLook& u : kPapers)
         sandbox->papers.push_back(UnitTemplate(e, u, enemyShot));
-    for (const UnitLook& u : enemies)
+    for (const UnitLook& u : kEnemies)
         sandbox->enemies.push_back(UnitTemplate(e, u, enemyShot));
-    for (const UnitLook& u : allies)
+    for (const UnitLook& u : kAllies)
         sandbox->allies.push_back(UnitTemplate(e, u, allyShot));
 
     engine::GameObject* shipTemplates = e.CreateTemplate("SandboxShips");
@@ -237,10 +314,8 @@ SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world,
     engine::GameObject* turret = MakeTurret(e, turretTemplates);
     turret->SetLayer(ClassicLayers::GravyGunObject);
     sandbox->construction.push_back(turret);
-    sandbox->construction.push_back(
-        Block(e, "Crate", {1.6f, 1.6f, 1.6f}, {0.70f, 0.50f, 0.28f, 1}));
-    sandbox->construction.push_back(
-        Block(e, "StoneWall", {4.0f, 2.0f, 0.8f}, {0.62f, 0.62f, 0.66f, 1}));
+    for (const BlockLook& b : kBlocks)
+        sandbox->construction.push_back(Block(e, b.name, b.size, b.colour));
 
     // Planet bots: melee brutes round each planet zone.
     engine::GameObject* bot = UnitTemplate(e,

@@ -5,11 +5,13 @@
 // SandboxItem, capsule and navigation agent; and each map's planet zone with its bot template
 // and spawn points. The entries of the sandbox panel (tables) name the same indexes.
 
+#include "classic/ClassicTypes.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace Classic {
 
@@ -17,6 +19,11 @@ struct GameWorld;
 class SandboxMgr;
 
 /// `enemyBullet` is what hostile shooters fire, `allyBullet` what allies fire.
+/// The look of the sandbox panel's entry `index` of tab `type` as an object of meshes (the unit
+/// figures, the ship, the turret and blocks, the syringe kinds, the water gun and the
+/// flamethrower): what the entry icons are baked from. Null for an entry the panel has not.
+engine::GameObject* MakeEntryLook(engine::Engine& engine, ITEM_TYPE type, int index);
+
 SandboxMgr* BuildGameSandbox(engine::Engine& engine, GameWorld& world,
                              const engine::ObjectRef& enemyBullet,
                              const engine::ObjectRef& allyBullet);
