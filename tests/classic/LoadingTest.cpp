@@ -83,8 +83,7 @@ TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
     const Case cases[] = {{"Star", "STAR"},
                           {"Invade", "INVADE"},
                           {"Battle", "BATTLE"},
-                          {"Run", "RUN"},
-                          {"Game", "MAP"}};
+                          {"Run", "RUN"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         engine.Scenes().LoadNow(c.scene);

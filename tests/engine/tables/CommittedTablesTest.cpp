@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classic/ClassicTables.h"
+#include "classic/game/GameTables.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/tables/TableSchema.h"
@@ -40,6 +41,10 @@ std::map<std::string, Checker> Schemas() {
         {"classic/hub_entries.json",
          [](const PackagedFiles& f, std::string_view p) {
              return Classic::HubEntrySchema().Check(f, p);
+         }},
+        {"classic/sandbox_entries.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::SandboxEntrySchema().Check(f, p);
          }},
     };
 }
