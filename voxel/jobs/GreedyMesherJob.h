@@ -77,7 +77,7 @@ private:
     /// Makes room for `quads` more quads after the ones written so far.
     void ReserveQuads(std::size_t quads);
     template <int D>
-    void EmitStarts(int p, int height, const std::uint16_t* keyOf);
+    void EmitStarts(int p, int height, const std::uint16_t* keyOf, int keyCount);
     [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
                                          std::uint8_t color, std::uint8_t normal);
 
