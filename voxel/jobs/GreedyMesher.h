@@ -44,7 +44,7 @@ public:
     MeshJob meshJob;
     engine::JobHandle meshJobHandle;
     engine::NativeList<glm::vec3> vertices;
-    engine::NativeList<int> triangles;
+    engine::NativeList<std::uint32_t> triangles;
     engine::NativeList<glm::vec4> colors;
     engine::NativeList<glm::vec3> normals;
     engine::NativeArray<Voxel> inputVoxels;

@@ -97,7 +97,7 @@ void ClearRange(Word* row, int i, int w) {
 }
 
 using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16)));
+using U4 = std::uint32_t __attribute__((vector_size(16)));
 
 bool IsSet(const Word* row, int i) {
     return ((row[i >> 6] >> (i & 63)) & 1u) != 0;
@@ -403,13 +403,13 @@ void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, 
     }
     // first, first − s + 2, first + s + 2, first + 3 | first + s + 1, first − s + 1, with s = 1
     // for a −d face and −1 for a +d face.
-    const I4 winding[2] = {{0, 1, 3, 3}, {0, 3, 1, 3}};
-    const std::int32_t windingTail[2][2] = {{2, 0}, {0, 2}};
+    const U4 winding[2] = {{0, 1, 3, 3}, {0, 3, 1, 3}};
+    const std::uint32_t windingTail[2][2] = {{2, 0}, {0, 2}};
 
     float* pos = reinterpret_cast<float*>(outPositions_);
     float* nrm = reinterpret_cast<float*>(outNormals_);
     float* col = reinterpret_cast<float*>(outColors_);
-    std::int32_t* tri = outIndices_;
+    std::uint32_t* tri = outIndices_;
     int first = vertIndex;
     int lowU = std::numeric_limits<int>::max(), highU = std::numeric_limits<int>::min();
     int lowV = lowU, highV = highU;
@@ -427,9 +427,10 @@ void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, 
             const int slot = static_cast<int>(q >> 16);
             const int facing = facingOf[slot];
 
-            const I4 head = winding[facing] + first;
-            const std::int32_t tail[2] = {first + windingTail[facing][0],
-                                          first + windingTail[facing][1]};
+            const auto base = static_cast<std::uint32_t>(first);
+            const U4 head = winding[facing] + base;
+            const std::uint32_t tail[2] = {base + windingTail[facing][0],
+                                           base + windingTail[facing][1]};
             std::memcpy(tri, &head, sizeof head);
             std::memcpy(tri + 4, tail, sizeof tail);
             tri += 6;
@@ -620,7 +621,7 @@ inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, in
     // The winding turns with the facing: s = 1 for a −d face, −1 for a +d face.
     const int s = normal == 2 ? -1 : 1;
     const int first = vertIndex;
-    int* tri = outIndices_;
+    std::uint32_t* tri = outIndices_;
     tri[0] = first;
     tri[1] = first - s + 2;
     tri[2] = first + s + 2;

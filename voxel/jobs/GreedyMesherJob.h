@@ -50,7 +50,7 @@ public:
     float inputTargetSize = 1.0f;
     engine::NativeList<glm::vec3>* vertices = nullptr;
     /// Six per quad.
-    engine::NativeList<int>* triangles = nullptr;
+    engine::NativeList<std::uint32_t>* triangles = nullptr;
     engine::NativeList<glm::vec3>* normals = nullptr;
     /// Vertex colours r, g, b, a: the palette entries, in the layout of the colour stream.
     engine::NativeList<glm::vec4>* colors = nullptr;
@@ -86,7 +86,7 @@ private:
     glm::vec3* outPositions_ = nullptr;
     glm::vec3* outNormals_ = nullptr;
     glm::vec4* outColors_ = nullptr;
-    int* outIndices_ = nullptr;
+    std::uint32_t* outIndices_ = nullptr;
     const float* coordinates_ = nullptr;
     bool integerBounds_ = false;  ///< bounds from lowCell_ / highCell_ instead of per vertex
     glm::ivec3 lowCell_{0};
