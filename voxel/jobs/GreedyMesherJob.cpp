@@ -546,12 +546,11 @@ bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Vox
                 f &= f - 1;
                 const std::size_t at = rowBase + static_cast<std::size_t>(b) * stride[u];
                 // A solid cell below the plane shows a +d face (normal 2), one above a −d face.
-                // Both cells are read (both layers are in the grid) and one is picked by mask:
-                // the facing has no pattern in a noisy grid, a branch on it would miss often.
+                // The layer is picked by index, not by branch: the facing has no pattern in a
+                // noisy grid, a branch on it would miss often.
                 const unsigned towardsPlus = static_cast<unsigned>((plus >> b) & 1u);
-                const unsigned above = layerAbove[at].color;
-                const unsigned belowColor = layerBelow[at].color;
-                const unsigned color = above ^ ((above ^ belowColor) & (0u - towardsPlus));
+                const Voxel* const layers[2] = {layerAbove, layerBelow};
+                const unsigned color = layers[towardsPlus][at].color;
                 const std::uint16_t key =
                     static_cast<std::uint16_t>(color | (0x100u << towardsPlus));
                 int slot = slotOf[key];
