@@ -7,6 +7,7 @@
 #include "classic/DataMgr.h"
 #include "classic/LoadScene.h"
 #include "classic/LocalizationManager.h"
+#include "classic/invade/InvadeBuild.h"
 #include "classic/scenes/HubWidgets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScenarioState.h"
@@ -184,6 +185,7 @@ void RegisterClassicScenes(engine::Engine& engine) {
         const char* name = s.scene;
         scenes.Register(name, [name](engine::Engine& e) { BuildClassicPlaceholder(e, name); });
     }
+    RegisterInvadeScene(engine);
 }
 
 }  // namespace Classic
