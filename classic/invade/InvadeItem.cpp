@@ -127,7 +127,7 @@ void InvadeItem::Face(glm::vec3 at) {
     glm::vec3 to = at - Object().Position();
     to.y = 0.0f;
     if (glm::dot(to, to) < 1e-6f) return;
-    Object().SetRotation(glm::quatLookAt(glm::normalize(to), glm::vec3(0, 1, 0)));
+    Object().SetForward(glm::normalize(to));
 }
 
 void InvadeItem::OnPhysicsStep() {

@@ -106,6 +106,35 @@ void InvadeMgr::OnCreated() {
         return;
     }
     instance = engine::Ref<InvadeMgr>(this);
+    RegisterLink();
+}
+
+bool InvadeMgr::MatchRunning() const {
+    return state == INVADE_STATE::START;
+}
+
+namespace {
+
+InvadeItem* UnitOn(engine::GameObject& object) {
+    if (InvadeItem* item = object.Get<InvadeItem>()) return item;
+    engine::GameObject* parent = object.Parent();
+    return parent != nullptr ? parent->Get<InvadeItem>() : nullptr;
+}
+
+}  // namespace
+
+bool InvadeMgr::HurtItem(engine::GameObject& struck, float damage, engine::ObjectRef attacker) {
+    InvadeItem* item = UnitOn(struck);
+    if (item == nullptr) return false;
+    engine::GameObject* shooter = attacker.Get();
+    InvadeItem* att = shooter != nullptr ? UnitOn(*shooter) : nullptr;
+    if (att != nullptr && att->type_Item == item->type_Item) return true;
+    item->Hurt(damage, att);
+    return true;
+}
+
+void InvadeMgr::Push(engine::GameObject& struck, float force, glm::vec3 origin, float) {
+    if (InvadeItem* item = UnitOn(struck)) item->GetExplosionForce(origin, force);
 }
 
 void InvadeMgr::OnStart() {

@@ -9,11 +9,14 @@
 // are the designed `levels`; the others are worked out by Plan(). Unlocks are capped at 90.
 // The result is decided once: the first side to empty (places or layoutEnemies) announces it,
 // 2 s after its last death; a later emptying in that window changes nothing.
+//
+// It is the scene's InvadeLink: the shared bullets hurt and push units through it.
 
 #include <array>
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "classic/InvadeLink.h"
 #include "classic/invade/InvadeLevel_Info.h"
 #include "classic/invade/InvadeTypes.h"
 #include "engine/core/Component.h"
@@ -36,7 +39,7 @@ struct InvadeLevelPlan {
     std::vector<int> buttons;            ///< unit buttons shown, of the player's side
 };
 
-class InvadeMgr final : public engine::ComponentOf<InvadeMgr> {
+class InvadeMgr final : public engine::ComponentOf<InvadeMgr, InvadeLink> {
 public:
     static constexpr int kLevels = 90;
     static constexpr int kDefaultRefund = 15;
@@ -109,6 +112,13 @@ public:
     bool IsPlaced(const InvadeItem& item) const;
     /// The template the side's button `index` places, or null.
     engine::GameObject* TemplateOf(INVADE_TYPE side, int index) const;
+
+    // --- what the shared bullets ask (InvadeLink) ---------------------------------------------
+    bool MatchRunning() const override;
+    /// The unit on `struck` (or its parent) is hurt with the attacker's unit as `att`; a shot of
+    /// a unit of the struck unit's own side does nothing. False when `struck` is no unit.
+    bool HurtItem(engine::GameObject& struck, float damage, engine::ObjectRef attacker) override;
+    void Push(engine::GameObject& struck, float force, glm::vec3 origin, float radius) override;
 
     void OnCreated() override;
     void OnStart() override;

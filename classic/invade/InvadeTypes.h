@@ -1,16 +1,17 @@
 #pragma once
 // The enumerations of the Invade battle: a unit's side (also the side the player places), the
-// match state, the popups and a unit's own state and attack. Their names are the texts scripted
+// match state and the popups (a unit's own ITEM_STATE and ATTACK_TYPE are the classic ones, in
+// ClassicTypes.h). Their names are the texts scripted
 // sessions see. Units of side HUMAN carry the tag "Allies", of side ENEMY the tag "Enemy"; all
 // sit on the physics layer "InvadeItem" (13), the ground on "InvadeGround" (12).
+
+#include "classic/ClassicTypes.h"
 
 namespace Classic {
 
 enum class INVADE_TYPE : int { HUMAN = 0, ENEMY = 1 };
 enum class INVADE_STATE : int { READY = 0, DELETE = 1, START = 2, PAUSE = 3, OVER = 4, NONE = 5 };
 enum class INVADE_POPUPS : int { READY = 0, SETTING = 1, RESULT = 2, NONE = 3 };
-enum class ITEM_STATE : int { IDLE = 0, MOVE = 1, ATTACK = 2, DEATH = 3, NONE = 4 };
-enum class ATTACK_TYPE : int { NONE = 0, MELEE = 1, RANGE = 2 };
 
 inline constexpr int kInvadeGroundLayer = 12;
 inline constexpr int kInvadeItemLayer = 13;
