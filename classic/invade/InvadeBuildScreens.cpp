@@ -67,14 +67,17 @@ engine::GameObject* UnitButtons(engine::Engine& e, InvadeCanvas& canvas, engine:
         engine::Button* button = w::Button(e, name, holder, at, {116, 160}, row.key,
                                            monsters ? kMonsterCard : kHumanCard, {});
         w::PlaceLabel(button->Object(), {0, -38}, {116, 34}, 22);
+        // The selection mark: gold bars above and below the card.
         engine::GameObject* mark = ui::MakeRect(e, name + "_Selected", &button->Object(),
-                                                {0.5f, 0.5f}, {0, 0}, {124, 168});
-        engine::UiImage* frame = mark->Add<engine::UiImage>();
-        frame->color = kMark;
-        frame->raycastTarget = false;
+                                                {0.5f, 0.5f}, {0, 0}, {116, 160});
+        for (const float y : {86.0f, -86.0f}) {
+            engine::GameObject* edge =
+                ui::MakeRect(e, name + "_Edge", mark, {0.5f, 0.5f}, {0, y}, {124, 10});
+            engine::UiImage* frame = edge->Add<engine::UiImage>();
+            frame->color = kMark;
+            frame->raycastTarget = false;
+        }
         mark->SetActive(false);
-        // The frame sits behind the card's face.
-        mark->SetSiblingIndex(0);
         if (resources != nullptr && resources->Exists(row.icon))
             w::Picture(e, name + "_Icon", &button->Object(), {0, 22}, {96, 96}, row.icon);
         engine::Text* price = w::Plain(e, name + "_Price", &button->Object(), {0, -66}, {116, 30},
@@ -167,10 +170,9 @@ InvadeCanvas* BuildScreens(engine::Engine& e, InvadeMgr& mgr, const InvadeTables
     engine::Button* del =
         Press(e, *canvas, "Delete", ready, {560, -250}, {140, 110}, "invade_delete", w::kRed);
     canvas->obj_Delete = engine::ObjectRef(&del->Object());
-    canvas->icons_Delete = {"", "UI/classic/lock.png"};
-    canvas->img_Delete = engine::Ref<engine::UiImage>(
-        w::Picture(e, "DeleteIcon", &del->Object(), {45, 30}, {40, 40}, ""));
-    canvas->img_Delete->color = {1, 1, 1, 0.9f};
+    // The delete button's face is its icon: dim while off, lit in delete mode.
+    canvas->icons_Delete = {"UI/classic/button_locked.png", "UI/classic/button.png"};
+    canvas->img_Delete = engine::Ref<engine::UiImage>(del->Object().Get<engine::UiImage>());
 
     // Settings.
     engine::GameObject* settings = w::Panel(e, "SettingPanel", root, {0, 0}, {900, 560}, w::kPanel);

@@ -8,6 +8,7 @@
 #include "classic/DataMgr.h"
 #include "classic/invade/InvadeMgr.h"
 #include "classic/invade/InvadeShot.h"
+#include "engine/anim/AnimEventReceiver.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
@@ -70,12 +71,21 @@ INVADE_TYPE InvadeItem::PlayerSide() {
     return mgr != nullptr ? mgr->sandbox_Type : INVADE_TYPE::HUMAN;
 }
 
+void InvadeItem::OnCreated() {
+    engine::AnimEventReceiver::Of(Object())
+        .Add("AnimationDamageEvent", *this, [] {})
+        .Add("AnimationAttackEvent", *this, [] {});
+}
+
 void InvadeItem::Init() {
     timer = 0.0f;
     dead = hitting = false;
     inited = true;
     target = {};
     attacks = 0;
+    searchFailed = false;
+    pendingAgent = false;
+    pendingDestination.reset();
     SetVolume();
     state = ITEM_STATE::IDLE;
     stated = ITEM_STATE::NONE;
@@ -109,6 +119,36 @@ bool InvadeItem::TargetDead() const {
 
 void InvadeItem::Trigger(const char* name) {
     if (auto* animator = Get<engine::AnimatorComponent>()) animator->Control().SetTrigger(name);
+}
+
+void InvadeItem::Walk(bool walking, std::optional<glm::vec3> destination) {
+    if (!walking) {
+        pendingAgent = false;
+        pendingDestination.reset();
+        SetAgent(false);
+        SetObstacle(true);
+        return;
+    }
+    SetObstacle(false);
+    pendingAgent = true;
+    if (destination) pendingDestination = destination;
+    // The manager switches the queued agents on together at the start of the next step, after
+    // every obstacle change of this one: each switch-on rebuilds the carved tiles first, so one
+    // at a time they would be rebuilt once per unit.
+    if (InvadeMgr* mgr = InvadeMgr::Instance())
+        mgr->QueueAgent(*this);
+    else
+        ApplyAgent();
+}
+
+void InvadeItem::ApplyAgent() {
+    if (!pendingAgent || !InPlay() || hitting) return;
+    pendingAgent = false;
+    SetAgent(true);
+    if (pendingDestination) {
+        if (auto* agent = Get<engine::NavAgent>()) agent->SetDestination(*pendingDestination);
+        pendingDestination.reset();
+    }
 }
 
 void InvadeItem::SetAgent(bool on) {
@@ -169,9 +209,11 @@ void InvadeItem::FindTarget() {
         InvadeItem* other = object->Get<InvadeItem>();
         if (other == nullptr || !other->InPlay()) continue;
         target = engine::Ref<InvadeItem>(other);
+        searchFailed = false;
         return;
     }
-    engine::Log::Info("未发现目标对象");
+    if (!searchFailed) engine::Log::Info("未发现目标对象");
+    searchFailed = true;
 }
 
 void InvadeItem::ApplyState(float dt) {
@@ -184,18 +226,16 @@ void InvadeItem::ApplyState(float dt) {
     switch (state) {
         case ITEM_STATE::IDLE:
             if (entering) Trigger("Idle");
-            SetAgent(false);
-            SetObstacle(true);
+            Walk(false);
             if (t != nullptr) Face(t->Object().Position());
             break;
         case ITEM_STATE::MOVE:
             if (entering) Trigger("Move");
-            SetObstacle(false);
-            SetAgent(true);
             if (t != nullptr) {
-                if (auto* agent = Get<engine::NavAgent>())
-                    agent->SetDestination(t->Object().Position());
+                Walk(true, t->Object().Position());
                 Face(t->Object().Position());
+            } else {
+                Walk(true);
             }
             break;
         case ITEM_STATE::ATTACK:
@@ -214,8 +254,7 @@ void InvadeItem::ApplyState(float dt) {
 }
 
 void InvadeItem::Attack() {
-    SetAgent(false);
-    SetObstacle(true);
+    Walk(false);
     if (timer > 0.0f) return;
     if (type_Atk == ATTACK_TYPE::RANGE) {
         const engine::GameObject* original = obj_Bullet.Get();

@@ -62,8 +62,12 @@ public:
     float timer = 0.0f;
     engine::Ref<InvadeItem> target;
     engine::TimerHandle action_Result;
-    /// Melee hits landed and bullets fired, for tests and the report.
+    /// Melee hits started and bullets fired, for tests and the report.
     int attacks = 0;
+    /// The last search found nothing (its log line is written once per such stretch).
+    bool searchFailed = false;
+    bool pendingAgent = false;
+    std::optional<glm::vec3> pendingDestination;
 
     void Init();
     void Hurt(float amount, InvadeItem* att);
@@ -74,11 +78,19 @@ public:
     void Recycle(bool afterDeathDelay = true);
     /// Taken off the field by the player's delete: back to the pool, no result.
     void Park();
+    /// Walking: obstacle off, agent on (walking toward `destination` when given); standing:
+    /// agent off, obstacle on. The agent's switch-on and destination wait in the manager's
+    /// queue until the start of the next physics step (at once without a manager).
+    void Walk(bool walking, std::optional<glm::vec3> destination = {});
+    /// The queued agent switch-on and destination, if still wanted.
+    void ApplyAgent();
     /// Alive, set up and in play.
     bool InPlay() const { return inited && !dead; }
     /// The side of the player's units (HUMAN when no manager).
     static INVADE_TYPE PlayerSide();
 
+    /// Takes the attack clips' events: the hit and the shot keep the rules' own timing.
+    void OnCreated() override;
     void OnPhysicsStep() override;
 
 private:

@@ -141,6 +141,19 @@ void InvadeMgr::OnStart() {
     Game_Ready();
 }
 
+void InvadeMgr::QueueAgent(InvadeItem& item) {
+    agentQueue_.emplace_back(&item);
+}
+
+void InvadeMgr::OnPhysicsStep() {
+    if (agentQueue_.empty()) return;
+    std::vector<engine::Ref<InvadeItem>> queued;
+    queued.swap(agentQueue_);
+    for (const auto& ref : queued) {
+        if (InvadeItem* item = ref.Get()) item->ApplyAgent();
+    }
+}
+
 void InvadeMgr::OnDestroyed() {
     if (instance.Get() == this) instance = {};
 }
@@ -377,7 +390,10 @@ void InvadeMgr::Game_Over(bool win) {
             DataMgr::SetInvadeLevelUnlocks(std::min(level + 2, kLevels));
         if (stars > DataMgr::InvadeLevelStars(level)) DataMgr::InvadeLevelStars(level, stars);
     }
-    if (InvadeCanvas* canvas = InvadeCanvas::Instance()) canvas->Show_Result(win, stars);
+    if (InvadeCanvas* canvas = InvadeCanvas::Instance()) {
+        canvas->Update_Buttons();
+        canvas->Show_Result(win, stars);
+    }
     if (InvadeHealthItem* bar = health.Get()) bar->Object().SetActive(false);
 }
 

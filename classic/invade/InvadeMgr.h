@@ -120,12 +120,18 @@ public:
     bool HurtItem(engine::GameObject& struck, float damage, engine::ObjectRef attacker) override;
     void Push(engine::GameObject& struck, float force, glm::vec3 origin, float radius) override;
 
+    /// A unit's agent to switch on (see InvadeItem::Walk).
+    void QueueAgent(InvadeItem& item);
+
     void OnCreated() override;
     void OnStart() override;
+    /// Runs before the units' steps: switches the queued agents on.
+    void OnPhysicsStep() override;
     void OnDestroyed() override;
 
 private:
     void Announce(bool win, bool now);
+    std::vector<engine::Ref<InvadeItem>> agentQueue_;
     void SpawnFormation(const InvadeLevelPlan& plan);
 
     static inline engine::Ref<InvadeMgr> instance;
