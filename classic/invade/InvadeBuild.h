@@ -16,6 +16,9 @@ namespace engine {
 class Engine;
 class GameObject;
 }  // namespace engine
+namespace game {
+class FigureModels;
+}
 
 namespace Classic {
 
@@ -32,6 +35,10 @@ namespace invade_build {
 /// Ground (tag "Ground", layer 12, top at y 18.5), the blocker over the opposing half, the
 /// navigation mesh. Returns the blocker.
 engine::GameObject* BuildField(engine::Engine& e);
+/// A unit's look alone: its figure (kit look, monster slots, side tint, scale), named
+/// "Monster_N" or "Human_N", under `parent` when given. The icon baker draws these.
+engine::GameObject* BuildUnitFigure(engine::Engine& e, game::FigureModels& models,
+                                    const InvadeUnitRow& row, engine::GameObject* parent);
 /// The unit templates of one side, inactive under `parent`, by template number.
 std::vector<engine::GameObject*> BuildUnits(engine::Engine& e, engine::GameObject& parent,
                                             const std::vector<InvadeUnitRow>& rows);

@@ -168,11 +168,13 @@ InvadeCanvas* BuildScreens(engine::Engine& e, InvadeMgr& mgr, const InvadeTables
     engine::Button* start =
         Press(e, *canvas, "Start", ready, {780, -250}, {280, 110}, "invade_start", w::kOrange);
     engine::Button* del =
-        Press(e, *canvas, "Delete", ready, {560, -250}, {140, 110}, "invade_delete", w::kRed);
+        Press(e, *canvas, "Delete", ready, {530, -250}, {200, 110}, "invade_delete", w::kRed);
     canvas->obj_Delete = engine::ObjectRef(&del->Object());
-    // The delete button's face is its icon: dim while off, lit in delete mode.
+    // The delete button's lamp: grey while off, gold in delete mode.
     canvas->icons_Delete = {"UI/classic/button_locked.png", "UI/classic/button.png"};
-    canvas->img_Delete = engine::Ref<engine::UiImage>(del->Object().Get<engine::UiImage>());
+    w::PlaceLabel(del->Object(), {18, 0}, {100, 100});
+    canvas->img_Delete = engine::Ref<engine::UiImage>(
+        w::Picture(e, "DeleteLamp", &del->Object(), {-48, 0}, {44, 44}, canvas->icons_Delete[0]));
 
     // Settings.
     engine::GameObject* settings = w::Panel(e, "SettingPanel", root, {0, 0}, {900, 560}, w::kPanel);

@@ -180,34 +180,48 @@ engine::GameObject* BuildField(engine::Engine& e) {
     return blocker;
 }
 
+engine::GameObject* BuildUnitFigure(engine::Engine& e, game::FigureModels& models,
+                                    const InvadeUnitRow& row, engine::GameObject* parent) {
+    const game::FigureDesc desc = DescFor(row);
+    game::Figure* figure = game::Figure::Build(e, desc, models, nullptr, parent);
+    engine::GameObject& unit = figure->Object();
+    if (row.look == "monster") {
+        std::stringstream slots(row.slots);
+        std::string part;
+        static const std::map<std::string, std::string> kSlot = {{"horns", "Slot_Head"},
+                                                                 {"wings", "Slot_Back"},
+                                                                 {"claw", "Slot_Hand_R"},
+                                                                 {"tail", "Slot_Tail"}};
+        while (std::getline(slots, part, ',')) {
+            auto it = kSlot.find(part);
+            if (it != kSlot.end())
+                figure->FillSlot(it->second, game::FigureKit::MonsterSlotModel(part), models);
+        }
+    }
+    if (!row.weapon.empty() && figure->Socket("Hand_R") != nullptr) {
+        if (auto mesh = models.Mesh(row.weapon, {0.5f, 0.25f, 0.5f}, 0.035f)) {
+            engine::GameObject* held = e.CreateObject("Weapon");
+            held->Add<engine::MeshView>(mesh);
+            // The models' barrels run along their +y; the hand hangs down, so turn it forward.
+            held->SetLocalRotation(engine::QuatFromEuler({90.0f, 0.0f, 0.0f}));
+            figure->Hold(*held);
+        }
+    }
+    unit.SetName((row.side == 1 ? "Monster_" : "Human_") + std::to_string(row.index));
+    unit.SetLocalScale(glm::vec3(row.scale));
+    Tint(unit, TintFor(row));
+    return &unit;
+}
+
 std::vector<engine::GameObject*> BuildUnits(engine::Engine& e, engine::GameObject& parent,
                                             const std::vector<InvadeUnitRow>& rows) {
     static game::FigureModels models = game::FigureModels::FromPackagedFiles();
     std::vector<engine::GameObject*> units;
     for (const InvadeUnitRow& row : rows) {
-        const game::FigureDesc desc = DescFor(row);
-        game::Figure* figure = game::Figure::Build(e, desc, models, nullptr, &parent);
-        engine::GameObject& unit = figure->Object();
-        if (row.look == "monster") {
-            std::stringstream slots(row.slots);
-            std::string part;
-            static const std::map<std::string, std::string> kSlot = {{"horns", "Slot_Head"},
-                                                                     {"wings", "Slot_Back"},
-                                                                     {"claw", "Slot_Hand_R"},
-                                                                     {"tail", "Slot_Tail"}};
-            while (std::getline(slots, part, ',')) {
-                auto it = kSlot.find(part);
-                if (it != kSlot.end())
-                    figure->FillSlot(it->second, game::FigureKit::MonsterSlotModel(part), models);
-            }
-        }
+        engine::GameObject& unit = *BuildUnitFigure(e, models, row, &parent);
         const INVADE_TYPE side = row.side == 1 ? INVADE_TYPE::ENEMY : INVADE_TYPE::HUMAN;
-        unit.SetName((side == INVADE_TYPE::ENEMY ? "Monster_" : "Human_") +
-                     std::to_string(row.index));
         unit.SetTag(TagOf(side));
         unit.SetLayer(kInvadeItemLayer);
-        unit.SetLocalScale(glm::vec3(row.scale));
-        Tint(unit, TintFor(row));
         const bool beast = row.look == "beast";
         unit.Add<engine::BoxCollider>()->SetCenterAndSize(
             {0, 0.95f, 0}, beast ? glm::vec3(1.0f, 1.3f, 1.8f) : glm::vec3(1.0f, 1.9f, 0.9f));

@@ -22,7 +22,8 @@ engine::TableSchema<InvadeUnitRow> InvadeUnitSchema() {
         .Optional("explosion", &InvadeUnitRow::explosion)
         .Optional("speed", &InvadeUnitRow::speed, 0.1, 20)
         .Optional("scale", &InvadeUnitRow::scale, 0.3, 4)
-        .Required("icon", &InvadeUnitRow::icon);
+        .Required("icon", &InvadeUnitRow::icon)
+        .Optional("weapon", &InvadeUnitRow::weapon);
     return schema;
 }
 

@@ -43,6 +43,8 @@ struct InvadeUnitRow {
     float speed = 3.5f;
     float scale = 1.0f;
     std::string icon;
+    /// Content path of a model held in the right hand (empty: none).
+    std::string weapon;
 };
 
 struct InvadeLevelRow {

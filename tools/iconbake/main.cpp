@@ -7,10 +7,16 @@
 //   iconbake --sheet docs/figures.png
 //   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 //   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
+//   iconbake --invade           (rewrites the Invade unit buttons' pictures, UI/classic/invade/)
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <glm/vec3.hpp>
 
+#include "classic/invade/InvadeBuild.h"
+#include "classic/invade/InvadeTables.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/PackagedFiles.h"
 #include "lab/scenes/LabMonsters.h"
 #include "lab/scenes/LabStage.h"
 #include "tools/iconbake/IconBaker.h"
@@ -47,13 +53,43 @@ std::vector<iconbake::IconEntry> LabIcons() {
     return out;
 }
 
+// The Invade unit buttons' pictures: every unit template of both sides as the field shows it,
+// a little turned, in its rest pose.
+std::vector<iconbake::IconEntry> InvadeIcons() {
+    std::vector<iconbake::IconEntry> out;
+    const engine::PackagedFiles files(BRICKFALL_SOURCE_DIR "/content");
+    const Classic::InvadeTables tables = Classic::LoadInvadeTables(files);
+    if (!tables) {
+        std::fprintf(stderr, "iconbake: %s\n", tables.error.c_str());
+        return out;
+    }
+    for (const auto* side : {&tables.enemies, &tables.humans}) {
+        for (const Classic::InvadeUnitRow& row : *side) {
+            iconbake::IconEntry entry;
+            entry.path = row.icon;
+            entry.request.size = 160;
+            entry.request.yaw = 25.0f;
+            entry.request.pitch = 12.0f;
+            entry.request.build = [row](engine::Engine& e, game::FigureModels& models) {
+                engine::GameObject* unit =
+                    Classic::invade_build::BuildUnitFigure(e, models, row, nullptr);
+                // The picture frames the figure itself, whatever its size on the field.
+                unit->SetLocalScale(glm::vec3(1.0f));
+                return unit;
+            };
+            out.push_back(std::move(entry));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet, citySheet;
-    bool icons = false, labIcons = false, classic = false;
+    bool icons = false, labIcons = false, classic = false, invade = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -67,6 +103,8 @@ int main(int argc, char** argv) {
                  "Rewrite the classic hub's pictures under content/UI/classic/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
     app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
+    app.add_flag("--invade", invade,
+                 "Rewrite the Invade unit buttons' pictures (content/UI/classic/invade/)");
     app.add_option("--city-sheet", citySheet,
                    "Write the contact sheet of the city's buildings and props to this PNG");
     CLI11_PARSE(app, argc, argv);
@@ -87,8 +125,21 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (invade) {
+        std::filesystem::create_directories(BRICKFALL_SOURCE_DIR "/content/UI/classic/invade");
+        const auto entries = InvadeIcons();
+        if (entries.empty()) return 1;
+        for (const iconbake::IconEntry& icon : entries) {
+            const auto image = baker->Bake(icon.request);
+            const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
+            if (!image || !image->SavePng(path)) return 1;
+            std::printf("wrote %s\n", path.c_str());
+        }
+        return 0;
+    }
     if (!citySheet.empty()) {
-        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200).SavePng(citySheet))
+        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200)
+                 .SavePng(citySheet))
             return 1;
         std::printf("wrote %s\n", citySheet.c_str());
         return 0;
