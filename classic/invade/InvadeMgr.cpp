@@ -155,6 +155,8 @@ void InvadeMgr::OnPhysicsStep() {
 }
 
 void InvadeMgr::OnDestroyed() {
+    // The match's pause (settings panel, the end) is not handed on to the next scene.
+    DataMgr::paused = false;
     if (instance.Get() == this) instance = {};
 }
 
