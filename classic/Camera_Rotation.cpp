@@ -61,7 +61,8 @@ void Camera_Rotation::OnAfterFrame() {
     const LookJoystick* pad = joy.Get();
     if (pad == nullptr) pad = LookJoystick::Current();
     const glm::vec2 look = pad != nullptr ? pad->input : glm::vec2(0.0f);
-    float s = static_cast<float>(DataMgr::Sensitivity()) / 10.0f;
+    // A sensitivity of 0 (a corrupt store, a slider pushed past its end) would freeze the look.
+    float s = static_cast<float>(std::max(1, DataMgr::Sensitivity())) / 10.0f;
     if (Character::Shooting()) s *= 0.5f;
     angle_H += look.x * speed_H * s;
     angle_V -= look.y * speed_V * s;
