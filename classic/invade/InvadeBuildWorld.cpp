@@ -2,6 +2,8 @@
 #include <memory>
 #include <sstream>
 
+#include "classic/Bullet.h"
+#include "classic/ClassicLayers.h"
 #include "classic/DataMgr.h"
 #include "classic/LocalizationManager.h"
 #include "classic/invade/InvadeBuild.h"
@@ -11,7 +13,6 @@
 #include "classic/invade/InvadeItem.h"
 #include "classic/invade/InvadeMgr.h"
 #include "classic/invade/InvadeReport.h"
-#include "classic/invade/InvadeShot.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -21,6 +22,7 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavService.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/BarView.h"
 #include "engine/render/BoxMesh.h"
@@ -111,14 +113,27 @@ void Tint(engine::GameObject& object, Color tint) {
         Tint(*child, tint);
 }
 
-engine::GameObject* MakeShotTemplate(engine::Engine& e, engine::GameObject& parent, bool monster) {
-    engine::GameObject* shot =
-        e.CreateObject(monster ? "InvadeShotMonster" : "InvadeShotHuman", &parent);
-    const Color c = monster ? Color{0.6f, 1.0f, 0.3f, 1} : Color{1.0f, 0.85f, 0.3f, 1};
-    const std::vector<Box> cells{{{-0.12f, -0.12f, -0.35f}, {0.12f, 0.12f, 0.35f}, c}};
+// A computer unit's shot: the shared bullet as an enemy bullet (it never hurts its shooter's
+// side), a rocket for the monsters whose row says so.
+engine::GameObject* MakeShotTemplate(engine::Engine& e, engine::GameObject& parent, bool monster,
+                                     bool rocket) {
+    engine::GameObject* shot = e.CreateObject(
+        rocket ? "InvadeRocket" : (monster ? "InvadeShotMonster" : "InvadeShotHuman"), &parent);
+    shot->SetLayer(ClassicLayers::Projectiles);
+    auto* body = shot->Add<engine::RigidBody>();
+    body->SetUseGravity(false);
+    body->SetContinuous(true);
+    shot->Add<engine::SphereCollider>()->SetRadius(rocket ? 0.25f : 0.12f);
+    const Color c = rocket    ? Color{1.0f, 0.45f, 0.2f, 1}
+                    : monster ? Color{0.6f, 1.0f, 0.3f, 1}
+                              : Color{1.0f, 0.85f, 0.3f, 1};
+    const float w = rocket ? 0.22f : 0.12f;
+    const std::vector<Box> cells{{{-w, -w, -0.35f}, {w, w, 0.35f}, c}};
     shot->Add<engine::MeshView>(
         std::make_shared<const engine::MeshData>(engine::MakeBoxMesh(cells, engine::NewMeshId())));
-    shot->Add<InvadeShot>();
+    Bullet* bullet = shot->Add<Bullet>();
+    bullet->enemyBullet = true;
+    bullet->rocket = rocket;
     return shot;
 }
 
@@ -175,6 +190,9 @@ engine::GameObject* BuildField(engine::Engine& e) {
     nav.AddWalkableRect({kMinX, kMinZ}, {kMaxX, kMaxZ}, kTop);
     engine::NavBakeSettings settings = nav.BakeSettings();
     settings.cellSize = 0.4f;
+    // 12.8 m tiles: a unit's obstacle switched on or off rebuilds only the small tiles under it
+    // (the bench's 30 switches a frame cost about a third of what 19 m tiles do).
+    settings.tileSize = 32;
     nav.SetBakeSettings(settings);
     if (!nav.Bake()) engine::Log::Error("Invade: the field's navigation mesh did not bake");
     return blocker;
@@ -252,8 +270,8 @@ std::vector<engine::GameObject*> BuildUnits(engine::Engine& e, engine::GameObjec
             engine::GameObject* muzzle = e.CreateObject("Muzzle", &unit);
             muzzle->SetLocalPosition({0, 1.3f, 0.7f});
             item->point_Shoot = engine::ObjectRef(muzzle);
-            item->obj_Bullet =
-                engine::ObjectRef(MakeShotTemplate(e, parent, side == INVADE_TYPE::ENEMY));
+            item->obj_Bullet = engine::ObjectRef(
+                MakeShotTemplate(e, parent, side == INVADE_TYPE::ENEMY, row.rocket));
         }
         units.push_back(&unit);
     }
@@ -285,8 +303,9 @@ void BuildInvadeScene(engine::Engine& e) {
         e.Scenes().RefuseBuild("Invade: " + tables.error);
         return;
     }
-    e.Layers().Define(kInvadeGroundLayer, kInvadeGroundLayerName);
-    e.Layers().Define(kInvadeItemLayer, kInvadeItemLayerName);
+    ClassicLayers::DefineClassicLayers(e.Layers());
+    engine::PhysicsService::Of(e).IgnoreLayerCollision(ClassicLayers::Projectiles,
+                                                       ClassicLayers::Projectiles);
 
     engine::GameObject* blocker = invade_build::BuildField(e);
     engine::GameObject* templates = e.CreateObject("UnitTemplates");

@@ -5,9 +5,9 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "classic/Bullet.h"
 #include "classic/DataMgr.h"
 #include "classic/invade/InvadeMgr.h"
-#include "classic/invade/InvadeShot.h"
 #include "engine/anim/AnimEventReceiver.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/audio/AudioPlayerComponent.h"
@@ -264,8 +264,8 @@ void InvadeItem::Attack() {
                 muzzle != nullptr ? muzzle->Position() : Object().Position() + glm::vec3(0, 1, 0);
             engine::GameObject* shot =
                 Tarnok::PoolMgr::Instance().Get(*original, from, Object().Rotation());
-            if (InvadeShot* bullet = shot != nullptr ? shot->Get<InvadeShot>() : nullptr) {
-                bullet->Init(kBulletSpeed, damage, kBulletRange, this);
+            if (Bullet* bullet = shot != nullptr ? shot->Get<Bullet>() : nullptr) {
+                bullet->Init(kBulletSpeed, damage, kBulletRange, ObjectHandle());
                 ++attacks;
             }
         }

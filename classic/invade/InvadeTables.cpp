@@ -23,7 +23,8 @@ engine::TableSchema<InvadeUnitRow> InvadeUnitSchema() {
         .Optional("speed", &InvadeUnitRow::speed, 0.1, 20)
         .Optional("scale", &InvadeUnitRow::scale, 0.3, 4)
         .Required("icon", &InvadeUnitRow::icon)
-        .Optional("weapon", &InvadeUnitRow::weapon);
+        .Optional("weapon", &InvadeUnitRow::weapon)
+        .Optional("rocket", &InvadeUnitRow::rocket);
     return schema;
 }
 
@@ -105,6 +106,11 @@ InvadeTables LoadInvadeTables(const engine::PackagedFiles& files) {
                            (row.side == 1 ? "monster" : "human") + " template " +
                            std::to_string(side.size()) + " expected, found " +
                            std::to_string(row.index);
+            return tables;
+        }
+        if (row.rocket && (row.side != 1 || row.attack != 2)) {
+            // A rocket blasts "Allies": fired by a human it would blast its own side.
+            tables.error = std::string(kInvadeUnitTable) + ": only ranged monsters fire rockets";
             return tables;
         }
         side.push_back(row);

@@ -45,6 +45,9 @@ struct InvadeUnitRow {
     std::string icon;
     /// Content path of a model held in the right hand (empty: none).
     std::string weapon;
+    /// A ranged monster's shot is a rocket: it blasts every "Allies" unit within 4 units for a
+    /// quarter of its damage and a push. Only monsters fire rockets.
+    bool rocket = false;
 };
 
 struct InvadeLevelRow {

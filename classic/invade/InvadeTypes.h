@@ -5,6 +5,7 @@
 // sessions see. Units of side HUMAN carry the tag "Allies", of side ENEMY the tag "Enemy"; all
 // sit on the physics layer "InvadeItem" (13), the ground on "InvadeGround" (12).
 
+#include "classic/ClassicLayers.h"
 #include "classic/ClassicTypes.h"
 
 namespace Classic {
@@ -13,10 +14,8 @@ enum class INVADE_TYPE : int { HUMAN = 0, ENEMY = 1 };
 enum class INVADE_STATE : int { READY = 0, DELETE = 1, START = 2, PAUSE = 3, OVER = 4, NONE = 5 };
 enum class INVADE_POPUPS : int { READY = 0, SETTING = 1, RESULT = 2, NONE = 3 };
 
-inline constexpr int kInvadeGroundLayer = 12;
-inline constexpr int kInvadeItemLayer = 13;
-inline constexpr const char* kInvadeItemLayerName = "InvadeItem";
-inline constexpr const char* kInvadeGroundLayerName = "InvadeGround";
+inline constexpr int kInvadeGroundLayer = ClassicLayers::InvadeGround;
+inline constexpr int kInvadeItemLayer = ClassicLayers::InvadeItem;
 
 /// "Allies" for HUMAN, "Enemy" for ENEMY.
 const char* TagOf(INVADE_TYPE side);

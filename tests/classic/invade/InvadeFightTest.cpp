@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InvadeFixture.h"
-#include "classic/invade/InvadeShot.h"
+#include "classic/Bullet.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/physics/RigidBody.h"
 #include "shell/PoolMgr.h"
@@ -163,30 +163,34 @@ TEST_F(InvadeFight, AShotHurtsOnlyTheOtherSideAndIsRecycledEitherWay) {
     InvadeItem& shooter = *mgr.places[0];
     InvadeItem& friendUnit = *mgr.places[1];
     InvadeItem& imp = *mgr.layoutEnemies[0];
+    // A shot from the shooter's muzzle at a unit's chest, as its attack fires one.
     const auto fire = [&](const InvadeItem& at) {
-        const glm::vec3 from = shooter.Object().Position() + glm::vec3(0, 1, 0);
-        glm::vec3 to = at.Object().Position() + glm::vec3(0, 1, 0) - from;
-        engine::GameObject* shot = Tarnok::PoolMgr::Instance().Get(
-            *shooter.obj_Bullet, from, glm::quatLookAt(glm::normalize(to), glm::vec3(0, 1, 0)));
-        InvadeShot* bullet = shot->Get<InvadeShot>();
-        // Our rotations look along +z: turn the shot to face its mark.
-        shot->SetForward(glm::normalize(to));
-        bullet->Init(InvadeItem::kBulletSpeed, 25.0f, InvadeItem::kBulletRange, &shooter);
+        const glm::vec3 from = shooter.point_Shoot->Position();
+        const glm::vec3 to = at.Object().Position() + glm::vec3(0, 1, 0);
+        engine::GameObject* shot = Tarnok::PoolMgr::Instance().Get(*shooter.obj_Bullet, from);
+        shot->SetForward(glm::normalize(to - from));
+        Bullet* bullet = shot->Get<Bullet>();
+        if (bullet == nullptr) {
+            ADD_FAILURE() << "no bullet on the shot";
+            std::abort();
+        }
+        EXPECT_TRUE(bullet->enemyBullet);
+        bullet->Init(InvadeItem::kBulletSpeed, 25.0f, InvadeItem::kBulletRange,
+                     shooter.ObjectHandle());
         return bullet;
     };
-    InvadeShot* own = fire(friendUnit);
+    Bullet* own = fire(friendUnit);
     frames.Step(30);
     EXPECT_EQ(friendUnit.health, friendUnit.health_Max);
-    EXPECT_EQ(own->hurt, 0);
+    EXPECT_FALSE(own->inited);
     EXPECT_FALSE(own->Object().ActiveInHierarchy());
     friendUnit.Object().SetPosition({20, 18.5f, 20});  // out of the way
     frames.Step();
-    InvadeShot* shot = fire(imp);
+    Bullet* shot = fire(imp);
     frames.Step(30);
     EXPECT_EQ(imp.health, imp.health_Max - 25.0f);
-    EXPECT_EQ(shot->hurt, 1);
     EXPECT_FALSE(shot->Object().ActiveInHierarchy());
-    // The shared bullets reach units through the scene's link with the same rule.
+    // The scene's link keeps the rule for any bullet that asks it directly.
     InvadeLink* link = InvadeLink::Current();
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->HurtItem(friendUnit.Object(), 10.0f, shooter.ObjectHandle()));
@@ -194,6 +198,37 @@ TEST_F(InvadeFight, AShotHurtsOnlyTheOtherSideAndIsRecycledEitherWay) {
     EXPECT_TRUE(link->HurtItem(imp.Object(), 10.0f, shooter.ObjectHandle()));
     EXPECT_EQ(imp.health, imp.health_Max - 35.0f);
     EXPECT_FALSE(link->HurtItem(*Find("Ground"), 10.0f, shooter.ObjectHandle()));
+}
+
+TEST_F(InvadeFight, AMonsterRocketBlastsNearbyAlliesForAQuarterAndPushesThem) {
+    // Level 25 (index 24) puts monsters against humans and offers the drake (monster 10), which
+    // fires rockets.
+    InvadeMgr& mgr = Level(24);
+    PlaceAt(10, -5, 10);
+    InvadeItem& drake = *mgr.places[0];
+    Press("Start");
+    drake.timer = 1000.0f;  // its own shots stay out of the count
+    // Two humans of the formation side by side; the rocket strikes one, the blast reaches both.
+    InvadeItem& left = *mgr.layoutEnemies[0];
+    InvadeItem& right = *mgr.layoutEnemies[1];
+    left.Object().SetPosition({-6, 18.7f, 0});
+    right.Object().SetPosition({-4, 18.7f, 0});
+    const float leftBefore = left.health;
+    const float rightBefore = right.health;
+    const glm::vec3 from = drake.point_Shoot->Position();
+    const glm::vec3 to = glm::vec3(-6, 19.7f, 0);
+    engine::GameObject* shot = Tarnok::PoolMgr::Instance().Get(*drake.obj_Bullet, from);
+    shot->SetForward(glm::normalize(to - from));
+    Bullet* rocket = shot->Get<Bullet>();
+    ASSERT_NE(rocket, nullptr);
+    ASSERT_TRUE(rocket->rocket);
+    rocket->Init(InvadeItem::kBulletSpeed, 40.0f, InvadeItem::kBulletRange, drake.ObjectHandle());
+    for (int i = 0; i < 40 && rocket->inited; ++i)
+        frames.Step();
+    EXPECT_FALSE(rocket->inited);
+    EXPECT_EQ(left.health, leftBefore - 10.0f);
+    EXPECT_EQ(right.health, rightBefore - 10.0f);
+    EXPECT_TRUE(left.hitting || right.hitting);
 }
 
 TEST_F(InvadeFight, UnitsWalkToTheirTargetsAndFreezeWhilePaused) {
