@@ -255,6 +255,51 @@ TEST_F(InvadeFight, UnitsWalkToTheirTargetsAndFreezeWhilePaused) {
     EXPECT_GT(brawler.attacks + imp.attacks, 0);
 }
 
+TEST_F(InvadeFight, ANearerAttackerOfTheTargetsSideBecomesTheTarget) {
+    InvadeMgr& mgr = Level(1);  // two imps and a hound
+    PlaceAt(1, -5, 10);
+    Press("Start");
+    RunSeconds(0.2);
+    InvadeItem& brawler = *mgr.places[0];
+    ASSERT_TRUE(brawler.target);
+    InvadeItem* far = brawler.target.Get();
+    InvadeItem* near = nullptr;
+    for (const auto& foe : mgr.layoutEnemies)
+        if (foe.Get() != far) near = foe.Get();
+    ASSERT_NE(near, nullptr);
+    near->Object().SetPosition(brawler.Object().Position() + glm::vec3(0, 0, -1.5f));
+    far->Object().SetPosition(brawler.Object().Position() + glm::vec3(0, 0, -12.0f));
+    brawler.Hurt(1.0f, near);
+    EXPECT_EQ(brawler.target.Get(), near);
+    // A farther one does not take it back.
+    brawler.Hurt(1.0f, far);
+    EXPECT_EQ(brawler.target.Get(), near);
+}
+
+TEST_F(InvadeFight, ABruteWhoseTargetDiedKnocksBackTheUnitsAroundIt) {
+    InvadeMgr& mgr = Level(5);  // the crusher (monster 6) stands alone in row 2
+    PlaceAt(0, -8, 10);
+    PlaceAt(0, -2, 10);
+    Press("Start");
+    RunSeconds(0.2);
+    InvadeItem* crusher = nullptr;
+    for (const auto& foe : mgr.layoutEnemies)
+        if (foe->explosion) crusher = foe.Get();
+    ASSERT_NE(crusher, nullptr);
+    ASSERT_TRUE(crusher->target);
+    InvadeItem& victim = *crusher->target;
+    InvadeItem& other = *(mgr.places[0].Get() == &victim ? mgr.places[1] : mgr.places[0]);
+    other.Object().SetPosition(crusher->Object().Position() + glm::vec3(3, 0, 3));
+    frames.Step(3);  // a physics step takes the move into the world
+    victim.Hurt(1e6f, nullptr);
+    frames.Step(2);
+    EXPECT_TRUE(other.hitting);
+    EXPECT_TRUE(crusher->obj_Explosion->ActiveSelf());
+    RunSeconds(0.7);
+    EXPECT_FALSE(other.hitting);
+    EXPECT_FALSE(crusher->obj_Explosion->ActiveSelf());
+}
+
 TEST_F(InvadeFight, AThrownUnitIsDynamicForAWhileThenWalksAgain) {
     InvadeMgr& mgr = Level(0);
     PlaceAt(0, -5, 10);

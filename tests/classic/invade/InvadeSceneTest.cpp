@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "InvadeFixture.h"
+#include "classic/invade/InvadeUIItem.h"
 #include "classic/invade/PlacingJoystick.h"
 #include "engine/core/GameObject.h"
 
@@ -227,6 +228,90 @@ TEST_F(InvadeScene, TheGuideWalksChooseTapDragAndStart) {
     EXPECT_FALSE(DataMgr::InvadeGuide());
     Level(0, false);
     EXPECT_EQ(State("guide"), "-1");
+}
+
+}  // namespace
+}  // namespace Classic::testing
+
+namespace Classic::testing {
+namespace {
+
+TEST_F(InvadeScene, EveryButtonPlacesItsTemplateAtTheUnitsOwnPrice) {
+    InvadeMgr& mgr = Level(0);
+    const InvadeCanvas& canvas = *InvadeCanvas::Instance();
+    ASSERT_GE(canvas.enemies.size(), 12u);
+    ASSERT_GE(canvas.humans.size(), 8u);
+    for (const INVADE_TYPE kind : {INVADE_TYPE::ENEMY, INVADE_TYPE::HUMAN}) {
+        const auto& buttons = kind == INVADE_TYPE::ENEMY ? canvas.enemies : canvas.humans;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const InvadeUIItem& button = *buttons[i];
+            const engine::GameObject* original = mgr.TemplateOf(kind, static_cast<int>(i));
+            ASSERT_NE(original, nullptr) << i;
+            const InvadeItem* unit = original->Get<InvadeItem>();
+            ASSERT_NE(unit, nullptr) << i;
+            EXPECT_EQ(button.index, static_cast<int>(i));
+            EXPECT_EQ(unit->index, button.index);
+            EXPECT_EQ(unit->price, button.price) << original->Name();
+            EXPECT_EQ(unit->type_Item, kind);
+            EXPECT_EQ(original->Tag(), TagOf(kind));
+            EXPECT_EQ(original->Layer(), kInvadeItemLayer);
+        }
+    }
+    EXPECT_EQ(Find("Ground")->Layer(), kInvadeGroundLayer);
+}
+
+TEST_F(InvadeScene, TheResultButtonsHandOverToTheirScenes) {
+    const struct {
+        const char* button;
+        const char* next;
+        MAIN_VIEW view;
+    } cases[] = {
+        {"Retry", "Invade", MAIN_VIEW::MAIN},
+        {"Home", "ChooseScene", MAIN_VIEW::MAIN},
+        {"Levels", "ChooseScene", MAIN_VIEW::INVADE},
+        {"ModeStar", "ChooseScene", MAIN_VIEW::STAR},
+        {"ModeSandbox", "ChooseScene", MAIN_VIEW::MAP},
+        {"ModeBattle", "Battle", MAIN_VIEW::MAIN},
+        {"ModeRun", "Run", MAIN_VIEW::MAIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        DataMgr::MainView = MAIN_VIEW::MAIN;
+        DataMgr::RunMapIndex = 2;
+        Level(3);
+        InvadeCanvas::Instance()->Show_Result(false, 0);
+        frames.Step();
+        Press(c.button);
+        EXPECT_EQ(engine.Scenes().ActiveName(), "Loading");
+        EXPECT_EQ(DataMgr::NextScene, c.next);
+        EXPECT_EQ(DataMgr::MainView, c.view);
+        EXPECT_EQ(DataMgr::InvadeLevelIndex, 3);
+        EXPECT_EQ(DataMgr::paused, false);
+        if (std::string(c.button) == "ModeRun") {
+            EXPECT_EQ(DataMgr::RunMapIndex, 0);
+        }
+    }
+}
+
+TEST_F(InvadeScene, TheResultStarsComeOneByOne) {
+    Level(0);
+    InvadeCanvas::Instance()->Show_Result(true, 3);
+    const struct {
+        double at;  // real seconds since the result
+        int shown;
+    } steps[] = {{0.05, 0}, {0.15, 1}, {0.45, 2}, {0.75, 3}, {2.0, 3}};
+    double now = 0.0;
+    for (const auto& s : steps) {
+        frames.Step(static_cast<int>((s.at - now) * 60.0 + 0.5));
+        now = s.at;
+        EXPECT_EQ(State("starsShown"), std::to_string(s.shown)) << s.at;
+    }
+    EXPECT_TRUE(Shown("ResultStar3"));
+    // A loss shows none.
+    InvadeCanvas::Instance()->Show_Result(false, 2);
+    frames.Step(60);
+    EXPECT_FALSE(Shown("ResultStar1"));
+    EXPECT_TRUE(Shown("FailTitle"));
 }
 
 }  // namespace
