@@ -34,6 +34,8 @@ TEST_F(InvadeFight, ThreeRecruitsBeatTheFirstLevelAndUnlockTheSecond) {
     EXPECT_EQ(Notices().back(), 3);
     EXPECT_TRUE(Shown("WinTitle"));
     EXPECT_FALSE(Shown("FailTitle"));
+    EXPECT_EQ(audio->Count(engine::AudioEventKind::OneShot, "invade_win.wav"), 1u);
+    EXPECT_EQ(audio->Count(engine::AudioEventKind::OneShot, "invade_fail.wav"), 0u);
     EXPECT_EQ(State("paused"), "true");
     const int stars = std::stoi(State("stars"));
     EXPECT_GE(stars, 1);
