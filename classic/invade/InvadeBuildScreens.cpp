@@ -3,6 +3,7 @@
 // line and the guide.
 #include <string>
 
+#include "classic/ControlTool.h"
 #include "classic/invade/InvadeBuild.h"
 #include "classic/invade/InvadeCamera.h"
 #include "classic/invade/InvadeCanvas.h"
@@ -19,6 +20,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HoleMask.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
@@ -172,17 +174,44 @@ InvadeCanvas* BuildScreens(engine::Engine& e, InvadeMgr& mgr, const InvadeTables
     canvas->obj_Delete = engine::ObjectRef(&del->Object());
     // The delete button's lamp: grey while off, gold in delete mode.
     canvas->icons_Delete = {"UI/classic/button_locked.png", "UI/classic/button.png"};
-    w::PlaceLabel(del->Object(), {18, 0}, {100, 100});
+    w::PlaceLabel(del->Object(), {22, 0}, {150, 100}, 38);
     canvas->img_Delete = engine::Ref<engine::UiImage>(
         w::Picture(e, "DeleteLamp", &del->Object(), {-48, 0}, {44, 44}, canvas->icons_Delete[0]));
 
-    // Settings.
-    engine::GameObject* settings = w::Panel(e, "SettingPanel", root, {0, 0}, {900, 560}, w::kPanel);
-    w::Label(e, "SettingTitle", settings, {0, 200}, {800, 90}, "invade_setting", 56, w::kTitle);
-    w::Label(e, "SettingHint", settings, {0, 40}, {800, 80}, "invade_setting_hint", 36);
-    Press(e, *canvas, "SettingClose", settings, {0, -170}, {300, 100}, "invade_close", w::kBlue);
-    Press(e, *canvas, "Home", settings, {-300, -170}, {220, 100}, "invade_home", w::kGrey);
-    Press(e, *canvas, "Levels", settings, {300, -170}, {220, 100}, "invade_levels", w::kGrey);
+    // Settings: the sound and the camera's sensitivity, as in the hub; a sound change reaches
+    // the units' own players at once.
+    engine::GameObject* settings =
+        w::Panel(e, "SettingPanel", root, {0, 0}, {1000, 620}, w::kPanel);
+    w::Label(e, "SettingTitle", settings, {0, 230}, {800, 90}, "invade_setting", 56, w::kTitle);
+    w::Label(e, "SettingHint", settings, {0, 150}, {800, 60}, "invade_setting_hint", 32);
+    const struct {
+        const char* name;
+        const char* key;
+        CONTROL_TYPE type;
+        float min, max, y;
+    } kControls[] = {
+        {"SoundSlider", "setting_sound", CONTROL_TYPE::SOUND, 0, 100, 50},
+        {"SensitivitySlider", "setting_sensitivity", CONTROL_TYPE::SENSITIVITY, 1, 30, -60}};
+    for (const auto& row : kControls) {
+        w::Label(e, std::string(row.name) + "_Label", settings, {-340, row.y}, {260, 70}, row.key,
+                 36);
+        engine::Slider* slider = ui::MakeSlider(e, row.name, settings, {60, row.y}, {480, 44},
+                                                {0.08f, 0.10f, 0.18f, 1}, w::kOrange);
+        slider->SetRange(row.min, row.max);
+        slider->wholeNumbers = true;
+        ControlTool* tool = slider->Object().Add<ControlTool>();
+        tool->type = row.type;
+        tool->textCom = engine::Ref<engine::Text>(w::Plain(
+            e, std::string(row.name) + "_Value", settings, {380, row.y}, {140, 70}, "", 36));
+        if (row.type == CONTROL_TYPE::SOUND) {
+            slider->onValueChanged.AddListener([](float) {
+                if (InvadeMgr* m = InvadeMgr::Instance()) m->UpdateVolume();
+            });
+        }
+    }
+    Press(e, *canvas, "SettingClose", settings, {0, -210}, {300, 100}, "invade_close", w::kBlue);
+    Press(e, *canvas, "Home", settings, {-330, -210}, {220, 100}, "invade_home", w::kGrey);
+    Press(e, *canvas, "Levels", settings, {330, -210}, {220, 100}, "invade_levels", w::kGrey);
 
     // The result.
     engine::GameObject* result = w::Panel(e, "ResultPanel", root, {0, 0}, {1200, 780}, w::kPanel);

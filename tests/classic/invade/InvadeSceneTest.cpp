@@ -203,6 +203,9 @@ TEST_F(InvadeScene, StartPauseResumeShowTheirButtons) {
     EXPECT_EQ(State("popup"), "SETTING");
     EXPECT_EQ(State("paused"), "true");
     EXPECT_EQ(Notices().back(), 4);
+    EXPECT_TRUE(ui.SetSlider("SoundSlider", 40));
+    EXPECT_EQ(DataMgr::Volume(), 40);
+    EXPECT_EQ(TextOf("SoundSlider_Value"), "40");
     Press("SettingClose");
     EXPECT_EQ(State("popup"), "NONE");
     EXPECT_EQ(State("paused"), "false");
