@@ -23,8 +23,7 @@ void InvadeUIItem::Selected() {
                 canvas->Update_Humans();
         }
     }
-    if (InvadeGuide* guide = InvadeGuide::Instance();
-        guide != nullptr && guide->Guiding && InvadeGuide::GuideIndex == 0) {
+    if (InvadeGuide* guide = InvadeGuide::Instance(); guide != nullptr && InvadeGuide::Guiding) {
         guide->HideMask();
         guide->SetGuideTip(1);
     }

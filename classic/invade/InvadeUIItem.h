@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::Text> text_Price;
     engine::ObjectRef obj_Selected;
 
-    /// Click sound; leaves delete mode; makes this the chosen unit; advances the guide.
+    /// Click sound; leaves delete mode; makes this the chosen unit; during the guide, tip 1.
     void Selected();
     /// Shows the selection mark when this is the chosen unit.
     void Refresh();
