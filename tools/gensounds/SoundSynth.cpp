@@ -349,7 +349,7 @@ Buffer UnitPlaced() {
 }  // namespace
 
 std::vector<Sound> MakeAllSounds() {
-    return {
+    std::vector<Sound> sounds = {
         {"1背景音乐.wav", ToPcm(BackgroundTune(), 0.8)},
         {"2点击音效.wav", ToPcm(Click(), 0.7)},
         {"3角色脚步声.wav", ToPcm(Footstep(), 0.7)},
@@ -367,6 +367,9 @@ std::vector<Sound> MakeAllSounds() {
         {"classic/invade_win.wav", ToPcm(InvadeResult(true), 0.8)},
         {"classic/invade_fail.wav", ToPcm(InvadeResult(false), 0.8)},
     };
+    for (Sound& sound : MakeClassicCharSounds())
+        sounds.push_back(std::move(sound));
+    return sounds;
 }
 
 }  // namespace gensounds
