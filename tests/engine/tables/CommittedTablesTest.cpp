@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classic/ClassicTables.h"
+#include "classic/invade/InvadeTables.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/tables/TableSchema.h"
@@ -40,6 +41,14 @@ std::map<std::string, Checker> Schemas() {
         {"classic/hub_entries.json",
          [](const PackagedFiles& f, std::string_view p) {
              return Classic::HubEntrySchema().Check(f, p);
+         }},
+        {"classic/invade_units.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::InvadeUnitSchema().Check(f, p);
+         }},
+        {"classic/invade_levels.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::InvadeLevelSchema().Check(f, p);
          }},
     };
 }
