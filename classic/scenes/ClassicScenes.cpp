@@ -9,6 +9,7 @@
 #include "classic/LocalizationManager.h"
 #include "classic/game/CheatTool.h"
 #include "classic/game/GameScene.h"
+#include "classic/invade/InvadeBuild.h"
 #include "classic/scenes/HubWidgets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScenarioState.h"
@@ -187,6 +188,7 @@ void RegisterClassicScenes(engine::Engine& engine) {
     }
     scenes.Register("Game", BuildGameScene);
     CheatTool::InstallFromEnvironment(engine);
+    RegisterInvadeScene(engine);
 }
 
 }  // namespace Classic

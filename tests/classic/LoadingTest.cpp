@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ClassicFixture.h"
 #include "classic/LoadScene.h"
@@ -76,12 +77,14 @@ TEST_F(Loading, AnUnknownNextSceneGoesToTheMenuWithALog) {
 // Each stand-in's "返回" goes back through Loading to the hub's view of its mode.
 TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
     DataMgr::FirstEnter = false;
+    DataMgr::SetInvadeGuide(false);  // the Invade guide's mask lets only a unit button through
     struct Case {
         const char* scene;
         const char* view;
+        std::vector<const char*> presses = {"BackBtn"};
     };
     const Case cases[] = {{"Star", "STAR"},
-                          {"Invade", "INVADE"},
+                          {"Invade", "INVADE", {"Setting", "Levels"}},
                           {"Battle", "BATTLE"},
                           {"Run", "RUN"}};
     for (const Case& c : cases) {
@@ -90,7 +93,8 @@ TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
         frames.Step();
         EXPECT_EQ(State("mode"), c.scene);
         EXPECT_EQ(State("paused"), "false");
-        Press("BackBtn");
+        for (const char* name : c.presses)
+            Press(name);
         EXPECT_EQ(engine.Scenes().ActiveName(), "Loading");
         EXPECT_EQ(DataMgr::NextScene, "ChooseScene");
         frames.RunRealFor(2.3);

@@ -150,6 +150,25 @@ Buffer ClassicClick() {
     return b;
 }
 
+// The Invade result: a rising major arpeggio for a win, a falling minor one for a loss.
+Buffer InvadeResult(bool win) {
+    const int notes[2][4] = {{72, 76, 79, 84}, {67, 63, 60, 55}};
+    const double step = 0.14;
+    Buffer b(Samples(step * 4 + 0.5));
+    for (int n = 0; n < 4; ++n) {
+        const double f = Midi(notes[win ? 0 : 1][n]);
+        const double start = n * step;
+        const double length = n == 3 ? 0.55 : step + 0.05;
+        for (std::size_t i = Samples(start); i < b.size() && i < Samples(start + length); ++i) {
+            const double t = static_cast<double>(i) / kRate - start;
+            const double tone = std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t);
+            b[i] += 0.45 * Envelope(t, 0.005, length * 0.6) * tone;
+        }
+    }
+    FadeOut(b, 0.05);
+    return b;
+}
+
 Buffer Click() {
     Buffer b(Samples(0.06));
     Noise noise(0xc11cu);
@@ -412,6 +431,8 @@ std::vector<Sound> MakeAllSounds() {
         {"19Boss出现.wav", ToPcm(BossArrival(), 0.85)},
         {"classic/hub_bgm.wav", ToPcm(ClassicTune(), 0.8)},
         {"classic/hub_click.wav", ToPcm(ClassicClick(), 0.7)},
+        {"classic/invade_win.wav", ToPcm(InvadeResult(true), 0.8)},
+        {"classic/invade_fail.wav", ToPcm(InvadeResult(false), 0.8)},
     };
     for (Sound& sound : MakeClassicCharSounds())
         sounds.push_back(std::move(sound));

@@ -9,13 +9,17 @@
 //   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 //   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
 //   iconbake --sandbox          (rewrites the box view's unit pictures, Icons/city/sandbox/)
+//   iconbake --invade           (rewrites the Invade unit buttons' pictures, UI/classic/invade/)
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <glm/vec3.hpp>
 
 #include "city/SandboxTables.h"
 #include "classic/ClassicTypes.h"
 #include "classic/game/GameSandbox.h"
+#include "classic/invade/InvadeBuild.h"
+#include "classic/invade/InvadeTables.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/PackagedFiles.h"
 #include "lab/scenes/LabMonsters.h"
@@ -110,6 +114,36 @@ std::vector<iconbake::IconEntry> BurstPictures() {
     return out;
 }
 
+// The Invade unit buttons' pictures: every unit template of both sides as the field shows it,
+// a little turned, in its rest pose.
+std::vector<iconbake::IconEntry> InvadeIcons() {
+    std::vector<iconbake::IconEntry> out;
+    const engine::PackagedFiles files(BRICKFALL_SOURCE_DIR "/content");
+    const Classic::InvadeTables tables = Classic::LoadInvadeTables(files);
+    if (!tables) {
+        std::fprintf(stderr, "iconbake: %s\n", tables.error.c_str());
+        return out;
+    }
+    for (const auto* side : {&tables.enemies, &tables.humans}) {
+        for (const Classic::InvadeUnitRow& row : *side) {
+            iconbake::IconEntry entry;
+            entry.path = row.icon;
+            entry.request.size = 160;
+            entry.request.yaw = 25.0f;
+            entry.request.pitch = 12.0f;
+            entry.request.build = [row](engine::Engine& e, game::FigureModels& models) {
+                engine::GameObject* unit =
+                    Classic::invade_build::BuildUnitFigure(e, models, row, nullptr);
+                // The picture frames the figure itself, whatever its size on the field.
+                unit->SetLocalScale(glm::vec3(1.0f));
+                return unit;
+            };
+            out.push_back(std::move(entry));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,7 +151,7 @@ int main(int argc, char** argv) {
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet, citySheet;
     bool icons = false, labIcons = false, classic = false, sandbox = false, burst = false,
-         game = false;
+         game = false, invade = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -136,6 +170,8 @@ int main(int argc, char** argv) {
     app.add_flag("--sandbox", sandbox,
                  "Rewrite the box view's unit pictures (content/Icons/city/sandbox/)");
     app.add_flag("--burst", burst, "Rewrite the death screen's boss pictures (content/UI/city/)");
+    app.add_flag("--invade", invade,
+                 "Rewrite the Invade unit buttons' pictures (content/UI/classic/invade/)");
     app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
     app.add_option("--city-sheet", citySheet,
                    "Write the contact sheet of the city's buildings and props to this PNG");
@@ -168,6 +204,18 @@ int main(int argc, char** argv) {
     }
     if (icons) {
         for (const iconbake::IconEntry& icon : iconbake::IconBaker::CommittedIcons()) {
+            const auto image = baker->Bake(icon.request);
+            const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
+            if (!image || !image->SavePng(path)) return 1;
+            std::printf("wrote %s\n", path.c_str());
+        }
+        return 0;
+    }
+    if (invade) {
+        std::filesystem::create_directories(BRICKFALL_SOURCE_DIR "/content/UI/classic/invade");
+        const auto entries = InvadeIcons();
+        if (entries.empty()) return 1;
+        for (const iconbake::IconEntry& icon : entries) {
             const auto image = baker->Bake(icon.request);
             const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
             if (!image || !image->SavePng(path)) return 1;

@@ -9,6 +9,7 @@
 
 #include "classic/ClassicTables.h"
 #include "classic/game/GameTables.h"
+#include "classic/invade/InvadeTables.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/tables/TableSchema.h"
@@ -45,6 +46,14 @@ std::map<std::string, Checker> Schemas() {
         {"classic/sandbox_entries.json",
          [](const PackagedFiles& f, std::string_view p) {
              return Classic::SandboxEntrySchema().Check(f, p);
+         }},
+        {"classic/invade_units.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::InvadeUnitSchema().Check(f, p);
+         }},
+        {"classic/invade_levels.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::InvadeLevelSchema().Check(f, p);
          }},
     };
 }
