@@ -1,0 +1,8 @@
+#include "classic/BeamWeapon.h"
+
+namespace Classic {
+
+void BeamWeapon::OnFrame() {
+}
+
+}  // namespace Classic

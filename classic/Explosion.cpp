@@ -1,0 +1,10 @@
+#include "classic/Explosion.h"
+
+namespace Classic {
+
+void Explosion::OnEnabled() {
+}
+void Explosion::OnFrame() {
+}
+
+}  // namespace Classic
