@@ -31,6 +31,9 @@ public:
                           engine::ObjectRef /*attacker*/) {
         return false;
     }
+    /// StarMgr.CreateAllies: `count` allies, at random spots around `holder` (or the player)
+    /// when `random`, else beside the player (the allies pickup and rewards).
+    virtual void CreateAllies(bool /*random*/, int /*count*/, engine::GameObject* /*holder*/) {}
 };
 
 }  // namespace Classic
