@@ -8,6 +8,7 @@
 #include "classic/LoadScene.h"
 #include "classic/LocalizationManager.h"
 #include "classic/scenes/HubWidgets.h"
+#include "classic/star/scene/StarScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScenarioState.h"
 #include "engine/render/BoxMesh.h"
@@ -180,8 +181,10 @@ void BuildClassicPlaceholder(engine::Engine& e, const char* sceneName) {
 void RegisterClassicScenes(engine::Engine& engine) {
     engine::SceneList& scenes = engine.Scenes();
     scenes.Register("Loading", BuildLoadingScene);
+    scenes.Register("Star", BuildStarScene);
     for (const Stand& s : kStands) {
         const char* name = s.scene;
+        if (std::string(name) == "Star") continue;
         scenes.Register(name, [name](engine::Engine& e) { BuildClassicPlaceholder(e, name); });
     }
 }

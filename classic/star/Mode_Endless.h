@@ -23,7 +23,7 @@ struct Mode_Endless {
     engine::ObjectRef btn_Endless;
     engine::Ref<engine::Text> text_LvInfo;
     engine::Ref<engine::Text> text_BuffInfo;
-    std::vector<engine::Ref<engine::Text>> text_Buffs;   // cards 1..3
+    std::vector<engine::Ref<engine::Text>> text_Buffs;    // cards 1..3
     std::vector<engine::Ref<engine::UiImage>> img_Buffs;  // cards 1..3
     std::function<void()> act_Buff1;
     std::function<void()> act_Buff2;

@@ -48,6 +48,27 @@ void Toast(const char* text) {
 
 void StarCanvas::OnCreated() {
     instance = this;
+    token_ = engine::ScenarioState::Of(OwnerEngine()).Add([this](engine::ScenarioState& state) {
+        const auto text = [](const engine::Ref<engine::Text>& ref) {
+            const engine::Text* label = ref.Get();
+            return label != nullptr ? label->text : std::string();
+        };
+        state.Set("popup", StarPopupName(popup_));
+        const MessageMgr* messages = MessageMgr::Instance();
+        state.Set("message", messages != nullptr ? messages->ToastText() : std::string());
+        state.Set("notice", lastNotice_);
+        state.Set("level", text(endless.text_LvInfo));
+        state.Set("tip", text(text_Tip));
+        state.Set("grade", text(text_ResultScore));
+        state.Set("weaponOffer", weaponIndex);
+        state.Set("progressFill", static_cast<double>(ProgressFill()));
+        state.Set("rankClip", rank.playedClip);
+        state.Set("view", "NONE");
+    });
+}
+
+void StarCanvas::OnDestroyed() {
+    token_ = {};
 }
 
 void StarCanvas::OnStart() {
@@ -83,15 +104,23 @@ void StarCanvas::Notice(int state) {
 void StarCanvas::Open_Popup(STAR_POPUPS popup) {
     popup_ = popup;
     const int index = static_cast<int>(popup);
-    for (std::size_t i = 0; i < popups.size(); ++i) SetActive(popups[i], static_cast<int>(i) == index);
+    for (std::size_t i = 0; i < popups.size(); ++i)
+        SetActive(popups[i], static_cast<int>(i) == index);
     SetActive(control, popup == STAR_POPUPS::NONE);
     switch (popup) {
-        case STAR_POPUPS::SETTING: Notice(4); break;
-        case STAR_POPUPS::RESULT: Notice(3); break;
+        case STAR_POPUPS::SETTING:
+            Notice(4);
+            break;
+        case STAR_POPUPS::RESULT:
+            Notice(3);
+            break;
         case STAR_POPUPS::REVIVE:
-        case STAR_POPUPS::BUFF: Notice(10); break;
+        case STAR_POPUPS::BUFF:
+            Notice(10);
+            break;
         case STAR_POPUPS::TIPS:
-        case STAR_POPUPS::NONE: break;
+        case STAR_POPUPS::NONE:
+            break;
     }
 }
 
@@ -136,6 +165,7 @@ void StarCanvas::ShowScore(int points) {
     text += std::to_string(points);
     SetText(tool_ScoreText, text);
     SetActive(tool_Score, true);
+    scoreShownAt_ = OwnerEngine().Time().RealTime();
 }
 
 void StarCanvas::Set_BuffInfo(std::vector<BuffInfo> infos) {
@@ -193,7 +223,8 @@ void StarCanvas::Set_Result(const std::string& score, int coins) {
         }
         SetText(challenge.text_ResultScore, engine::numbers::DefaultText(health));
         bool anyLocked = false;
-        for (int w = 1; w <= 12; ++w) anyLocked = anyLocked || !DataMgr::WeaponUnlocked(w);
+        for (int w = 1; w <= 12; ++w)
+            anyLocked = anyLocked || !DataMgr::WeaponUnlocked(w);
         if (engine::UiImage* fill = challenge.weapon_Fill.Get()) {
             if (engine::GameObject* parent = fill->Object().Parent()) parent->SetActive(anyLocked);
         }
@@ -234,7 +265,8 @@ void StarCanvas::StepProgress() {
     for (int n = progressTicker_.Due(OwnerEngine().Time()); n > 0 && progressRunning_; --n) {
         if (progressFill_.Value() < progressTarget_.Value()) {
             progressFill_.Step(1);
-            if (engine::UiImage* fill = challenge.weapon_Fill.Get()) fill->SetFillAmount(ProgressFill());
+            if (engine::UiImage* fill = challenge.weapon_Fill.Get())
+                fill->SetFillAmount(ProgressFill());
             if (progressFill_.Value() < progressTarget_.Value()) continue;
         }
         // The bar reached the stored progress.
@@ -245,7 +277,8 @@ void StarCanvas::StepProgress() {
         while (DataMgr::WeaponProgress() >= 100 && w >= 0) {
             DataMgr::SetWeaponProgress(DataMgr::WeaponProgress() - 100);
             progressFill_.Set(DataMgr::WeaponProgress() / 100.0);
-            if (engine::UiImage* fill = challenge.weapon_Fill.Get()) fill->SetFillAmount(ProgressFill());
+            if (engine::UiImage* fill = challenge.weapon_Fill.Get())
+                fill->SetFillAmount(ProgressFill());
             DataMgr::WeaponUnlock(w);
             DataMgr::NewWeaponIndex = w;
             w = DataMgr::LockWeaponIndex();
@@ -263,6 +296,11 @@ void StarCanvas::StepProgress() {
 
 void StarCanvas::OnFrame() {
     if (progressRunning_) StepProgress();
+    // The "+" label over a kill shows for one second.
+    if (scoreShownAt_ >= 0.0 && OwnerEngine().Time().RealTime() - scoreShownAt_ >= 1.0) {
+        scoreShownAt_ = -1.0;
+        SetActive(tool_Score, false);
+    }
 }
 
 void StarCanvas::Set_Ranking(int score) {
@@ -282,7 +320,8 @@ void StarCanvas::Set_Ranking(int score) {
         const bool own = list[i].player;
         if (own) row = static_cast<int>(i) + 1;
         if (i < rank.items.size()) {
-            if (RankUIItem* item = rank.items[i].Get()) item->Set(list[i], own ? colour(2) : colour(i % 2));
+            if (RankUIItem* item = rank.items[i].Get())
+                item->Set(list[i], own ? colour(2) : colour(i % 2));
         }
         if (own) {
             if (RankUIItem* item = rank.item.Get()) item->Set(list[i], colour(2));
@@ -312,7 +351,8 @@ void StarCanvas::Set_WeaponReward() {
         weaponIndex = -1;
     }
     if (engine::UiImage* image = weaponImg.Get()) {
-        if (engine::GameObject* parent = image->Object().Parent()) parent->SetActive(!candidates.empty());
+        if (engine::GameObject* parent = image->Object().Parent())
+            parent->SetActive(!candidates.empty());
     }
 }
 
@@ -351,7 +391,8 @@ void StarCanvas::Get_Reward(int index) {
                 m->CreateAllies(true, 2);
                 Toast("已成功召唤友军");
                 break;
-            default: break;
+            default:
+                break;
         }
     });
 }

@@ -6,6 +6,9 @@
 // Star scene (Instance()); StarMgr and the player's link call it, every button calls
 // Button_Click with its object's name, the cards Get_Buff(1..3), the rewards Get_Reward(0..3).
 //
+// Publishes for scripted sessions: popup, message (the toast), notice, level (the endless level
+// label), tip, grade, weaponOffer, progressFill, rankClip, view (NONE: not the hub).
+//
 // A popup opened while a boss intro runs keeps the match paused when the intro ends (StarItem
 // asks CurrentPopup()).
 
@@ -22,6 +25,7 @@
 #include "engine/base/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ScenarioState.h"
 #include "engine/core/Ticker.h"
 
 namespace engine {
@@ -98,6 +102,7 @@ public:
     void OnCreated() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnDestroyed() override;
 
 private:
     void SetVariant();
@@ -113,6 +118,8 @@ private:
     engine::Ticker progressTicker_{kProgressTick, engine::ClockKind::Real};
     engine::StepCounter progressFill_{0.0, 0.01};
     engine::StepCounter progressTarget_{0.0, 0.01};
+    double scoreShownAt_ = -1.0;
+    engine::ScenarioState::Token token_;
     static inline engine::Ref<StarCanvas> instance;
 };
 

@@ -30,13 +30,19 @@ bool Tagged(const engine::GameObject& object, std::string_view a, std::string_vi
 }
 
 void SetColliders(engine::GameObject& object, bool on) {
-    for (engine::Collider* c : object.GetAll<engine::Collider>()) c->SetEnabled(on);
+    for (engine::Collider* c : object.GetAll<engine::Collider>())
+        c->SetEnabled(on);
 }
 
 }  // namespace
 
 engine::NavAgent* StarItem::Agent() const {
     return Object().Get<engine::NavAgent>();
+}
+
+engine::AnimatorComponent* StarItem::Animator() const {
+    if (engine::AnimatorComponent* figure = figureAnimator.Get()) return figure;
+    return Object().Get<engine::AnimatorComponent>();
 }
 
 void StarItem::SetHealthBar(bool shown) {
@@ -46,9 +52,7 @@ void StarItem::SetHealthBar(bool shown) {
 void StarItem::SetTrigger(const char* name) {
     triggers.emplace_back(name);
     if (triggers.size() > 64) triggers.erase(triggers.begin());
-    if (auto* animator = Object().Get<engine::AnimatorComponent>()) {
-        animator->Control().SetTrigger(name);
-    }
+    if (engine::AnimatorComponent* animator = Animator()) animator->Control().SetTrigger(name);
 }
 
 void StarItem::SetFootsteps(bool on) {
@@ -216,7 +220,8 @@ void StarItem::ChangeState(ITEM_STATE next) {
             if (agent != nullptr) agent->SetEnabled(false);
             DeathStep();
             break;
-        case ITEM_STATE::NONE: break;
+        case ITEM_STATE::NONE:
+            break;
     }
 }
 
@@ -248,8 +253,7 @@ void StarItem::OnFrame() {
     const glm::vec3 there = goal->Position();
     Object().FaceTowardsLevel(there);
 
-    const bool reachable =
-        !targetIsPlayer || agent == nullptr || agent->HasCompletePathTo(there);
+    const bool reachable = !targetIsPlayer || agent == nullptr || agent->HasCompletePathTo(there);
     if (reachable) {
         const float distance = glm::distance(here, there);
         DropRoam();
@@ -296,8 +300,8 @@ void StarItem::Shoot() {
     const glm::vec3 at = from != nullptr ? from->Position() : Object().Position();
     engine::GameObject* shot = Tarnok::PoolMgr::Instance().Get(*templ, at, Object().Rotation());
     if (shot == nullptr) return;
-    const float hit = type == ITEM_TYPE::ALLIES ? damage * (1.0f + StarMgr::Add_AlliesDamage)
-                                                : damage;
+    const float hit =
+        type == ITEM_TYPE::ALLIES ? damage * (1.0f + StarMgr::Add_AlliesDamage) : damage;
     if (mgr->startBullet) mgr->startBullet(*shot, kBulletSpeed, hit, kBulletRange, Object());
 }
 
@@ -355,7 +359,7 @@ void StarItem::DeathStep() {
     if (mgr != nullptr) mgr->ClearItem(*this);
     if (canvas != nullptr) canvas->Update_Score();
     SetHealthBar(false);
-    if (Object().Get<engine::AnimatorComponent>() == nullptr) {
+    if (Animator() == nullptr) {
         Recycle();
     } else {
         StartRoutine(RecycleLater());

@@ -20,6 +20,7 @@
 #include "engine/core/Handle.h"
 
 namespace engine {
+class AnimatorComponent;
 class AudioPlayerComponent;
 class BarView;
 class NavAgent;
@@ -50,6 +51,8 @@ public:
     /// Bullet template of a ranged item, and where bullets leave.
     engine::ObjectRef bullet;
     engine::ObjectRef muzzle;
+    /// The animator the triggers go to (a figure below the item); unset: the item's own.
+    engine::Ref<engine::AnimatorComponent> figureAnimator;
 
     // --- life ---------------------------------------------------------------------------------
     ITEM_STATE state = ITEM_STATE::NONE;
@@ -95,6 +98,7 @@ public:
 
 private:
     engine::NavAgent* Agent() const;
+    engine::AnimatorComponent* Animator() const;
     void SetHealthBar(bool shown);
     void SetTrigger(const char* name);
     void SetFootsteps(bool on);

@@ -40,17 +40,23 @@ void StarMgr::OnCreated() {
         if (engine::GameObject* map = maps.front().Get()) map->SetActive(true);
     }
     switch (DataMgr::StarMapIndex) {
-        case 0: Star_Mode = STAR_MODES::RANK; break;
-        case 1: Star_Mode = STAR_MODES::ENDLESS; break;
-        case 2: Star_Mode = STAR_MODES::CHALLENGE; break;
+        case 0:
+            Star_Mode = STAR_MODES::RANK;
+            break;
+        case 1:
+            Star_Mode = STAR_MODES::ENDLESS;
+            break;
+        case 2:
+            Star_Mode = STAR_MODES::CHALLENGE;
+            break;
         default:
             engine::Log::Warning("StarMgr: StarMapIndex " + std::to_string(DataMgr::StarMapIndex) +
-                                 " names no variant; the variant stays " +
-                                 StarModeName(Star_Mode));
+                                 " names no variant; the variant stays " + StarModeName(Star_Mode));
             break;
     }
-    token_ = engine::ScenarioState::Of(OwnerEngine()).Add(
-        [this](engine::ScenarioState& state) { Publish(state); });
+    token_ = engine::ScenarioState::Of(OwnerEngine()).Add([this](engine::ScenarioState& state) {
+        Publish(state);
+    });
 }
 
 void StarMgr::OnDestroyed() {
@@ -123,12 +129,14 @@ void StarMgr::CreateAllies(bool random, int count, engine::GameObject* holder) {
         if (templ == nullptr) return;
         glm::vec3 at;
         if (random) {
-            const float y = (holder != nullptr ? holder->Position().y : player->Position().y) + 0.5f;
+            const float y =
+                (holder != nullptr ? holder->Position().y : player->Position().y) + 0.5f;
             at = Get_CreatePos(3.0f, 5.0f, y);
         } else {
             at = player->Position() + glm::vec3(i == 0 ? -2.0f : 2.0f, 0.0f, 5.0f);
         }
-        engine::GameObject* object = Tarnok::PoolMgr::Instance().Get(*templ, at, player->Rotation());
+        engine::GameObject* object =
+            Tarnok::PoolMgr::Instance().Get(*templ, at, player->Rotation());
         StarItem* item = object != nullptr ? object->Get<StarItem>() : nullptr;
         if (item == nullptr) continue;
         allItems.emplace_back(item);
@@ -431,7 +439,9 @@ BuffInfo StarMgr::GetBuffInfo(int index) {
                 }
             };
             break;
-        default: engine::Log::Warning("StarMgr: no buff " + std::to_string(index)); break;
+        default:
+            engine::Log::Warning("StarMgr: no buff " + std::to_string(index));
+            break;
     }
     return info;
 }
@@ -455,7 +465,8 @@ std::vector<BuffInfo> StarMgr::SetRandomBuff() {
         drawn.push_back(index);
     }
     std::vector<BuffInfo> infos;
-    for (int index : drawn) infos.push_back(GetBuffInfo(index));
+    for (int index : drawn)
+        infos.push_back(GetBuffInfo(index));
     return infos;
 }
 
@@ -525,7 +536,8 @@ engine::Routine StarMgr::Over(bool over) {
         const StarRules::Grade grade = StarRules::EndlessGrade(score);
         DataMgr::SetReviveCoinCount(DataMgr::ReviveCoinCount() + grade.reward);
         if (score > DataMgr::HighScores_Endless()) DataMgr::SetHighScores_Endless(score);
-        if (StarCanvas* canvas = StarCanvas::Instance()) canvas->Set_Result(grade.grade, grade.reward);
+        if (StarCanvas* canvas = StarCanvas::Instance())
+            canvas->Set_Result(grade.grade, grade.reward);
         co_return;
     }
     const float health = player ? player->Health() : 0.0f;

@@ -1,15 +1,13 @@
 #pragma once
-// The enumerations of the Star arena: its three variants, the states and attack kinds of its
-// enemies, bosses and allies, its popups and the match phase that guards the one-shot events.
-// Their names are the texts scripted sessions see.
+// The enumerations of the Star arena: its three variants, its popups and the match phase that
+// guards the one-shot events (the item states and attack kinds are the shared ones of
+// ClassicTypes.h). Their names are the texts scripted sessions see.
+
+#include "classic/ClassicTypes.h"
 
 namespace Classic {
 
 enum class STAR_MODES : int { RANK = 0, ENDLESS = 1, CHALLENGE = 2 };
-
-enum class ITEM_STATE : int { IDLE = 0, MOVE = 1, ATTACK = 2, DEATH = 3, NONE = 4 };
-
-enum class ATTACK_TYPE : int { NONE = 0, MELEE = 1, RANGE = 2 };
 
 enum class STAR_POPUPS : int { SETTING = 0, TIPS = 1, RESULT = 2, REVIVE = 3, BUFF = 4, NONE = 5 };
 
