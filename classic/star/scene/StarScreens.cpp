@@ -110,7 +110,8 @@ void BuildHud(Context& c, engine::GameObject* root) {
 
     engine::GameObject* control = ui::MakeFill(e, "Controls", root);
     canvas->control = control;
-    Btn(c, "Setting", control, {860, 470}, {130, 110}, "star_pause", w::kGrey);
+    // The pause button stays up while the controls hide (a boss intro, the cards).
+    Btn(c, "Setting", hud, {860, 470}, {130, 110}, "star_pause", w::kGrey);
     // The in-match rewards down the right edge; the weapon offer shows the offered gun.
     const char* rewardKeys[4] = {"star_reward_energy", "star_reward_weapon", "star_reward_health",
                                  "star_reward_allies"};
