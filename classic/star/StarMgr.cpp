@@ -548,7 +548,8 @@ engine::Routine StarMgr::Over(bool over) {
 }
 
 void StarMgr::Publish(engine::ScenarioState& state) const {
-    state.Set("mode", std::string("Star.") + StarModeName(Star_Mode));
+    state.Set("mode", "Star");
+    state.Set("Star_Mode", StarModeName(Star_Mode));
     state.Set("paused", DataMgr::paused);
     state.Set("coins", DataMgr::ReviveCoinCount());
     state.Set("score", DataMgr::StarScore);

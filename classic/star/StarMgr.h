@@ -17,9 +17,9 @@
 //    pays nothing more, the fail zone after a death that already happened ends nothing;
 //  - buff 5 never takes the jet-pack above its full 10.
 //
-// Publishes for scripted sessions: mode, paused, coins, score, TotalScores, EnemyWave,
-// BossCount, EnemyCount, timer (seconds left in ranked), bossTimer, phase, enemies, bosses,
-// allies, player.health, player.dead, player.weapon.
+// Publishes for scripted sessions: mode ("Star"), Star_Mode, paused, coins, score, TotalScores,
+// EnemyWave, BossCount, EnemyCount, timer (seconds left in ranked), bossTimer, phase, enemies,
+// bosses, allies, player.health, player.dead, player.weapon.
 
 #include <functional>
 #include <memory>

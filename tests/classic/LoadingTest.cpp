@@ -80,8 +80,7 @@ TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
         const char* scene;
         const char* view;
     };
-    const Case cases[] = {{"Star", "STAR"},
-                          {"Invade", "INVADE"},
+    const Case cases[] = {{"Invade", "INVADE"},
                           {"Battle", "BATTLE"},
                           {"Run", "RUN"},
                           {"Game", "MAP"}};

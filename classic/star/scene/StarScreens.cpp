@@ -229,7 +229,7 @@ void BuildResult(Context& c, engine::GameObject* root) {
         Btn(c, "Endless", box, {x(2), y}, {200, 96}, "star_endless", w::kBlue);
     canvas->challenge.btn_Challenge =
         Btn(c, "Challenge", box, {x(3), y}, {200, 96}, "star_challenge", w::kBlue);
-    Btn(c, "Rank", box, {x(4), y}, {200, 96}, "star_rank", w::kBlue);
+    Btn(c, "Rank", box, {x(4), y}, {200, 96}, "star_ranked", w::kBlue);
     Btn(c, "ModeGame", box, {x(5), y}, {200, 96}, "star_mode_game", w::kOrange);
     Btn(c, "ModeRun", box, {x(6), y}, {200, 96}, "star_mode_run", w::kOrange);
     Btn(c, "Rank2", box, {600, 400}, {220, 90}, "star_rank2", w::kGrey);
