@@ -45,6 +45,9 @@ public:
                              engine::ObjectRef /*attacker*/) {
         return false;
     }
+    /// The object holding the BattleItem that `struck` belongs to (a blast hurts each once, however
+    /// many colliders it has); `struck` itself by default.
+    virtual engine::GameObject* UnitOf(engine::GameObject& struck) const { return &struck; }
 };
 
 }  // namespace Classic

@@ -4,7 +4,8 @@
 // paper team), driven by the look pad. The free-roam guide holds it with SetGuideAngle.
 //
 // Contracts, unless DataMgr::paused or autoAngle:
-//  - s = DataMgr::Sensitivity / 10, halved while the character shoots;
+//  - s = DataMgr::Sensitivity / 10 (a sensitivity below 1 counts as 1), halved while the
+//    character shoots;
 //  - angle_H += pad.x * speed_H * s; angle_V -= pad.y * speed_V * s, kept within -89..89
 //    (-20..60 on root_FP);
 //  - the pivot's pitch and the rig's yaw move toward the angles by min(1, dt * damping).

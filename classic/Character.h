@@ -132,16 +132,25 @@ public:
     void OnFrame() override;
     void OnDestroyed() override;
 
+    /// The weapon at `place`, or null.
+    Weapon* Place(int place) const;
+
 private:
     void SetUpByMode();
     void LeaveBody();
+    void ShowBody(bool shown);
     void ShowOnly(const Weapon* weapon);
     void RefreshHealth();
     void BattleDeath();
-    Weapon* Place(int place) const;
+    void StepBattleDeath();
 
     engine::Ticker flameTicker_;
-    bool flameTicking_ = false;
+    engine::Ticker deathTicker_;
+    glm::quat deathTarget_{1.0f, 0.0f, 0.0f, 0.0f};
+    double deathOverAt_ = -1.0;
+    double holsterEnds_ = 0.0;
+    bool holsterEventSeen_ = true;
+    double reloadEnds_ = -1.0;
 
     static inline float energy = 0.0f;
     static inline float energy_Paper = 0.0f;

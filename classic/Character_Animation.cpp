@@ -1,5 +1,7 @@
 #include "classic/Character_Animation.h"
 
+#include "classic/Character.h"
+#include "engine/anim/AnimEventReceiver.h"
 #include "engine/anim/AnimatorComponent.h"
 
 namespace Classic {

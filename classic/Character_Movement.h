@@ -53,8 +53,12 @@ public:
 
     void OnPhysicsStep() override;
 
-private:
+    /// The move speed of this step's rules (see the contracts).
     float Speed() const;
+
+private:
+    Character* Owner() const;
+    engine::CharacterController* Controller() const;
     void Footsteps(bool on);
 
     glm::vec2 input_{0.0f};

@@ -10,7 +10,8 @@
 //  12  InvadeGround, 13 InvadeItem (Invade's ground and units)
 //  14  BattleHuman, 15 BattlePaper (Battle's fighters)
 //  17  NoBeam (what the turret beam passes through: effects, pickups' zones)
-//  20  Projectiles (bullets and fire projectiles)
+//  20  Projectiles (bullets and fire projectiles; a scene makes them pass through each other
+//      with IgnoreLayerCollision(Projectiles, Projectiles))
 
 #include "engine/physics/PhysicsTypes.h"
 

@@ -43,7 +43,8 @@ public:
 
 private:
     Character_Movement* Movement() const;
-    bool hopping_ = false;
+    /// Real time the running hop ends, -1 for none.
+    double hopEnds_ = -1.0;
 };
 
 }  // namespace Classic

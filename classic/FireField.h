@@ -21,7 +21,6 @@ public:
 
 private:
     double shownAt_ = 0.0;
-    bool characterInside_ = false;
 };
 
 }  // namespace Classic

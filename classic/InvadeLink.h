@@ -26,6 +26,9 @@ public:
     /// An explosion push of `force` from `origin` (radius `radius`) on the InvadeItem on `struck`.
     virtual void Push(engine::GameObject& /*struck*/, float /*force*/, glm::vec3 /*origin*/,
                       float /*radius*/) {}
+    /// The object holding the InvadeItem that `struck` belongs to (a blast hurts each once, however
+    /// many colliders it has); `struck` itself by default.
+    virtual engine::GameObject* UnitOf(engine::GameObject& struck) const { return &struck; }
 };
 
 }  // namespace Classic

@@ -120,6 +120,8 @@ private:
     void Show(const engine::ObjectRef& object, bool shown);
 
     glm::ivec4 screenColor_{0};
+    /// Real time the muzzle flash goes out, -1 while dark.
+    double flashEnds_ = -1.0;
 };
 
 }  // namespace Classic

@@ -21,6 +21,7 @@
 #include "classic/ClassicTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Ticker.h"
 
 namespace engine {
 class AnimatorComponent;
@@ -119,7 +120,7 @@ private:
     void Trigger(const char* name);
 
     double recycleAt_ = -1.0;
-    double burnCarry_ = 0.0;
+    engine::Ticker flameTicker_;
 };
 
 }  // namespace Classic

@@ -66,6 +66,8 @@ public:
     const std::vector<engine::ObjectRef>* Templates(ITEM_TYPE type) const;
     /// The spawn of the current map (zero without one).
     glm::vec3 SpawnPoint() const;
+    /// The sky preset of the current map ("" without one); the scene's builder applies it.
+    const std::string& SkyName() const;
 
     void OnCreated() override;
     void OnStart() override;
