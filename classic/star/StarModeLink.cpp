@@ -48,6 +48,12 @@ bool StarModeLink::HurtItem(engine::GameObject& struck, float damage, engine::Ob
     return true;
 }
 
+engine::GameObject* StarModeLink::UnitOf(engine::GameObject& struck) const {
+    StarItem* item = struck.Get<StarItem>();
+    if (item == nullptr) item = struck.GetInParents<StarItem>();
+    return item != nullptr ? &item->Object() : &struck;
+}
+
 void StarModeLink::CreateAllies(bool random, int count, engine::GameObject* holder) {
     if (StarMgr* mgr = StarMgr::Instance()) mgr->CreateAllies(random, count, holder);
 }

@@ -19,6 +19,7 @@ public:
     float Add_WeaponRate() const override;
     bool HurtItem(engine::GameObject& struck, float damage, engine::ObjectRef attacker) override;
     void CreateAllies(bool random, int count, engine::GameObject* holder) override;
+    engine::GameObject* UnitOf(engine::GameObject& struck) const override;
 };
 
 }  // namespace Classic
