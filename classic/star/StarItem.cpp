@@ -45,6 +45,15 @@ engine::AnimatorComponent* StarItem::Animator() const {
     return Object().Get<engine::AnimatorComponent>();
 }
 
+engine::GameObject& StarItem::Body() const {
+    engine::GameObject* node = body.Get();
+    return node != nullptr ? *node : Object();
+}
+
+void StarItem::Face(glm::vec3 point) {
+    Body().FaceTowardsLevel(point);
+}
+
 void StarItem::SetHealthBar(bool shown) {
     if (engine::BarView* bar = healthFill.Get()) bar->Object().SetActive(shown);
 }
@@ -251,7 +260,9 @@ void StarItem::OnFrame() {
     if (agent != nullptr) agent->SetEnabled(true);
     const glm::vec3 here = Object().Position();
     const glm::vec3 there = goal->Position();
-    Object().FaceTowardsLevel(there);
+    // Walking, it looks where it goes; otherwise at its target.
+    const glm::vec3 velocity = agent != nullptr ? agent->Velocity() : glm::vec3(0.0f);
+    Face(state == ITEM_STATE::MOVE && glm::length(velocity) > 0.1f ? here + velocity : there);
 
     const bool reachable = !targetIsPlayer || agent == nullptr || agent->HasCompletePathTo(there);
     if (reachable) {
@@ -278,7 +289,7 @@ void StarItem::OnFrame() {
 
 void StarItem::AttackStep(float dt) {
     if (engine::NavAgent* agent = Agent()) agent->SetEnabled(true);
-    if (engine::GameObject* goal = target.Get()) Object().FaceTowardsLevel(goal->Position());
+    if (engine::GameObject* goal = target.Get()) Face(goal->Position());
     if (!canAttack) {
         time -= dt;
         if (time <= 0.0f) canAttack = true;
@@ -298,7 +309,7 @@ void StarItem::Shoot() {
     if (templ == nullptr || mgr == nullptr) return;
     engine::GameObject* from = muzzle.Get();
     const glm::vec3 at = from != nullptr ? from->Position() : Object().Position();
-    engine::GameObject* shot = Tarnok::PoolMgr::Instance().Get(*templ, at, Object().Rotation());
+    engine::GameObject* shot = Tarnok::PoolMgr::Instance().Get(*templ, at, Body().Rotation());
     if (shot == nullptr) return;
     const float hit =
         type == ITEM_TYPE::ALLIES ? damage * (1.0f + StarMgr::Add_AlliesDamage) : damage;

@@ -18,6 +18,7 @@
 #include "classic/star/StarTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "glm/vec3.hpp"
 
 namespace engine {
 class AnimatorComponent;
@@ -51,6 +52,9 @@ public:
     /// Bullet template of a ranged item, and where bullets leave.
     engine::ObjectRef bullet;
     engine::ObjectRef muzzle;
+    /// The node that turns to face (the figure); unset: the item's own object. The item's own
+    /// object keeps its rotation, so its colliders stay upright and unturned.
+    engine::ObjectRef body;
     /// The animator the triggers go to (a figure below the item); unset: the item's own.
     engine::Ref<engine::AnimatorComponent> figureAnimator;
 
@@ -100,6 +104,8 @@ private:
     engine::NavAgent* Agent() const;
     engine::AnimatorComponent* Animator() const;
     void SetHealthBar(bool shown);
+    void Face(glm::vec3 point);
+    engine::GameObject& Body() const;
     void SetTrigger(const char* name);
     void SetFootsteps(bool on);
     void AttackStep(float dt);

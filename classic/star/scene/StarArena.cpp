@@ -7,6 +7,7 @@
 #include "classic/ClassicLayers.h"
 #include "classic/Weapon.h"
 #include "classic/star/CharacterStarPlayer.h"
+#include "classic/star/StarAutoAim.h"
 #include "classic/star/StarItem.h"
 #include "classic/star/StarMgr.h"
 #include "classic/star/StarReach.h"
@@ -87,12 +88,13 @@ engine::GameObject* MakeBullet(Context& c, const std::string& name, bool enemy) 
     const std::vector<engine::Box> cells{{{-0.08f, -0.08f, -0.35f}, {0.08f, 0.08f, 0.35f}, glow}};
     bullet->Add<engine::MeshView>(std::make_shared<const engine::MeshData>(
         engine::MakeBoxMesh(cells, enemy ? 0x57A1 : 0x57A2)));
+    // Swept, so a fast round does not step over a body between two physics steps.
+    engine::RigidBody* body = bullet->Add<engine::RigidBody>();
+    body->SetUseGravity(false);
+    body->SetContinuous(true);
     engine::SphereCollider* collider = bullet->Add<engine::SphereCollider>();
     collider->SetRadius(0.12f);
     collider->SetTrigger(true);
-    engine::RigidBody* body = bullet->Add<engine::RigidBody>();
-    body->SetMass(0.05f);
-    body->SetUseGravity(false);
     Bullet* b = bullet->Add<Bullet>();
     b->enemyBullet = enemy;
     b->rigidbody = body;
@@ -229,6 +231,7 @@ void BuildTemplates(Context& c) {
         item->damage = row.damage;
         item->attackInterval = row.interval;
         item->figureAnimator = figure->Animator();
+        item->body = &figure->Object();
         engine::CapsuleCollider* body = root->Add<engine::CapsuleCollider>();
         body->SetRadius(0.4f * scale);
         body->SetHeight(row.height);
@@ -248,7 +251,8 @@ void BuildTemplates(Context& c) {
         agentDesc.radius = 0.45f * scale;
         agentDesc.height = row.height;
         agentDesc.speed = row.speed;
-        root->Add<engine::NavAgent>(agentDesc);
+        // The item turns its figure; the root with the colliders keeps its rotation.
+        root->Add<engine::NavAgent>(agentDesc)->updateRotation = false;
         engine::GameObject* bar = e.CreateObject("HealthBar", root);
         engine::BarView* barView = bar->Add<engine::BarView>();
         barView->offset = {0, row.height + 0.5f, 0};
@@ -257,8 +261,8 @@ void BuildTemplates(Context& c) {
             ally ? engine::Color{0.25f, 0.65f, 1.0f, 1} : engine::Color{0.95f, 0.25f, 0.2f, 1};
         item->healthFill = barView;
         if (item->attackType == ATTACK_TYPE::RANGE) {
-            engine::GameObject* muzzle = e.CreateObject("Muzzle", root);
-            muzzle->SetLocalPosition({0, row.height * 0.7f, 0.8f * scale});
+            engine::GameObject* muzzle = e.CreateObject("Muzzle", &figure->Object());
+            muzzle->SetLocalPosition({0, 1.26f, 0.6f});
             item->muzzle = muzzle;
             item->bullet = ally ? allyBullet : enemyBullet;
         }
@@ -308,12 +312,14 @@ void BuildPlayer(Context& c) {
         weapon->bullet = bullet;
         weapon->muzzle = muzzle;
         weapon->shootInterval = 0.25;
-        weapon->bulletSpeed = 120.0f;
+        weapon->bulletSpeed = 150.0f;
+        weapon->maxDistance = 170.0f;
         weapon->defaultDamage = 40 + id * 5;
         weapon->owner = character;
         character->weapons.emplace_back(weapon);
         gun->SetActive(id == 0);
     }
+    player->Add<StarAutoAim>()->character = character;
     c.player = player;
     c.mgr->player = std::make_shared<CharacterStarPlayer>(*character);
 

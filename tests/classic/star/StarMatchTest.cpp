@@ -7,6 +7,10 @@
 #include <glm/geometric.hpp>
 
 #include "StarFixture.h"
+#include "classic/Bullet.h"
+#include "classic/Character.h"
+#include "classic/star/StarAutoAim.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavService.h"
 
 namespace Classic::testing {
@@ -452,6 +456,26 @@ TEST_F(Match, EmptyTemplateListsSpawnNothingAndSayWhy) {
     EXPECT_TRUE(mgr.allItems.empty());
     EXPECT_TRUE(LogHas(log, engine::LogLevel::Warning, "no enemy templates"));
     EXPECT_TRUE(LogHas(log, engine::LogLevel::Warning, "no ally templates"));
+}
+
+}  // namespace
+}  // namespace Classic::testing
+
+namespace Classic::testing {
+namespace {
+
+// The real character with the aim assist (the scripted sessions' player): it turns on the
+// nearest enemy, leads it, and its bullets kill on the real physics.
+TEST_F(StarFixture, TheAimAssistedCharacterScoresOnItsOwn) {
+    DataMgr::StarMapIndex = 0;
+    engine.Scenes().LoadNow("Star");
+    frames.Step();
+    Press("Continue");
+    StarAutoAim* aim = engine.FindFirst<StarAutoAim>();
+    ASSERT_NE(aim, nullptr);
+    aim->on = true;
+    EXPECT_TRUE(frames.StepUntil([] { return StarMgr::EnemyCount > 0; }, 60 * 40));
+    EXPECT_GE(DataMgr::StarScore, 100);
 }
 
 }  // namespace
