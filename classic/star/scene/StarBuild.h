@@ -34,7 +34,7 @@ struct Art {
         return "UI/classic/weapon_" + std::to_string(i) + "_shadow.png";
     }
     static std::string BuffIcon(int i) {
-        return "UI/classic/star/buff_" + std::to_string(i) + ".png";
+        return "UI/classic/star_buff_" + std::to_string(i) + ".png";
     }
 };
 
