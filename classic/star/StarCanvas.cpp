@@ -63,6 +63,8 @@ void StarCanvas::OnCreated() {
         state.Set("weaponOffer", weaponIndex);
         state.Set("progressFill", static_cast<double>(ProgressFill()));
         state.Set("rankClip", rank.playedClip);
+        state.Set("NewWeaponIndex", DataMgr::NewWeaponIndex);
+        state.Set("weapon1Unlocked", DataMgr::WeaponUnlocked(1));
         state.Set("view", "NONE");
     });
 }
