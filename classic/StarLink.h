@@ -34,6 +34,8 @@ public:
     /// StarMgr.CreateAllies: `count` allies, at random spots around `holder` (or the player)
     /// when `random`, else beside the player (the allies pickup and rewards).
     virtual void CreateAllies(bool /*random*/, int /*count*/, engine::GameObject* /*holder*/) {}
+    /// The allies pickup's form: `count` allies at random spots around `holder`.
+    void CreateAllies(engine::GameObject& holder, int count) { CreateAllies(true, count, &holder); }
     /// The object holding the StarItem that `struck` belongs to (a blast hurts each once, however
     /// many colliders it has); `struck` itself by default.
     virtual engine::GameObject* UnitOf(engine::GameObject& struck) const { return &struck; }

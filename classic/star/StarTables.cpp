@@ -6,9 +6,7 @@
 
 namespace Classic {
 
-namespace {
-
-engine::TableSchema<StarItemRow> ItemSchema() {
+engine::TableSchema<StarItemRow> StarItemSchema() {
     engine::TableSchema<StarItemRow> schema("Star templates");
     schema.Required("name", &StarItemRow::name)
         .Required("role", &StarItemRow::role)
@@ -24,7 +22,7 @@ engine::TableSchema<StarItemRow> ItemSchema() {
     return schema;
 }
 
-engine::TableSchema<StarShelterRow> ShelterSchema() {
+engine::TableSchema<StarShelterRow> StarShelterSchema() {
     engine::TableSchema<StarShelterRow> schema("Star shelters");
     schema.Required("x", &StarShelterRow::x, -1000, 1000)
         .Required("z", &StarShelterRow::z, -1000, 1000)
@@ -33,11 +31,9 @@ engine::TableSchema<StarShelterRow> ShelterSchema() {
     return schema;
 }
 
-}  // namespace
-
 StarTables LoadStarTables(const engine::PackagedFiles& files) {
     StarTables tables;
-    auto items = ItemSchema().Load(files, kStarItemTable);
+    auto items = StarItemSchema().Load(files, kStarItemTable);
     if (!items) {
         tables.error = items.error;
         return tables;
@@ -62,7 +58,7 @@ StarTables LoadStarTables(const engine::PackagedFiles& files) {
             return tables;
         }
     }
-    auto shelters = ShelterSchema().Load(files, kStarShelterTable);
+    auto shelters = StarShelterSchema().Load(files, kStarShelterTable);
     if (!shelters) {
         tables.error = shelters.error;
         return tables;

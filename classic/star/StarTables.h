@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/tables/TableSchema.h"
+
 namespace engine {
 class PackagedFiles;
 }
@@ -54,6 +56,9 @@ struct StarTables {
     std::string error;
     explicit operator bool() const { return error.empty(); }
 };
+engine::TableSchema<StarItemRow> StarItemSchema();
+engine::TableSchema<StarShelterRow> StarShelterSchema();
+
 /// Both tables, or the first error; the templates need at least one enemy, boss and ally.
 StarTables LoadStarTables(const engine::PackagedFiles& files);
 

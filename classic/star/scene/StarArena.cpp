@@ -232,6 +232,8 @@ void BuildTemplates(Context& c) {
         item->attackInterval = row.interval;
         item->figureAnimator = figure->Animator();
         item->body = &figure->Object();
+        // It moves with its agent: a kinematic body, which the bullets' triggers meet.
+        root->Add<engine::RigidBody>()->SetKinematic(true);
         engine::CapsuleCollider* body = root->Add<engine::CapsuleCollider>();
         body->SetRadius(0.4f * scale);
         body->SetHeight(row.height);

@@ -92,6 +92,8 @@ protected:
             ADD_FAILURE() << "no StarMgr";
             std::abort();
         }
+        // The scene's own character goes: stray shots must not kill a second player.
+        engine.Destroy(engine.FindObject("Player"));
         auto fake = std::make_shared<FakeStarPlayer>(engine);
         player = fake.get();
         mgr->player = std::move(fake);
