@@ -316,7 +316,7 @@ void BuildPlayer(Context& c) {
         weapon->shootInterval = 0.25;
         weapon->bulletSpeed = 150.0f;
         weapon->maxDistance = 170.0f;
-        weapon->defaultDamage = 40 + id * 5;
+        weapon->defaultDamage = 60 + id * 8;
         weapon->owner = character;
         character->weapons.emplace_back(weapon);
         gun->SetActive(id == 0);
