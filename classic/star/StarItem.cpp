@@ -8,6 +8,7 @@
 #include "classic/star/StarCanvas.h"
 #include "classic/star/StarMgr.h"
 #include "classic/star/StarRules.h"
+#include "engine/anim/AnimEventReceiver.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/anim/ClipPlayerComponent.h"
 #include "engine/audio/AudioPlayerComponent.h"
@@ -38,6 +39,18 @@ void SetColliders(engine::GameObject& object, bool on) {
 
 engine::NavAgent* StarItem::Agent() const {
     return Object().Get<engine::NavAgent>();
+}
+
+void StarItem::OnCreated() {
+    // The figure clips' own events: the hit's timing and the shot are this item's rules, so
+    // they are taken and left alone.
+    if (engine::AnimatorComponent* animator = Animator()) {
+        engine::AnimEventReceiver& events = engine::AnimEventReceiver::Of(animator->Object());
+        for (const char* name :
+             {"OnWeaponCanShoot", "AnimationAttackEvent", "AnimationDamageEvent"}) {
+            if (!events.Has(name)) events.Add(name, *this, [] {});
+        }
+    }
 }
 
 engine::AnimatorComponent* StarItem::Animator() const {

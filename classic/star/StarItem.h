@@ -97,6 +97,7 @@ public:
     bool TargetDead() const;
     engine::GameObject* TargetObject() const;
 
+    void OnCreated() override;
     void OnFrame() override;
     void OnTriggerStay(const engine::Contact& contact) override;
 
