@@ -32,7 +32,7 @@ void Character_Animation::SetController(
     if (auto* control = Control(); control != nullptr && controller)
         control->SetController(controller);
 }
-void Character_Animation::OnCreated() {
+void Character_Animation::OnStart() {
 }
 
 }  // namespace Classic

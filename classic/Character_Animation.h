@@ -37,7 +37,8 @@ public:
     void CrossFade(std::string_view state, float duration, int layer);
     void SetController(std::shared_ptr<const engine::AnimatorController> controller);
 
-    void OnCreated() override;
+    /// Registers the clip events on the animator's object (set by then by the builder).
+    void OnStart() override;
 
 private:
     engine::AnimatorControl* Control() const;

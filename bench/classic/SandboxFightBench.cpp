@@ -81,13 +81,10 @@ struct Fight {
         auto* body = shot->Add<engine::RigidBody>();
         body->SetUseGravity(false);
         shot->Add<engine::SphereCollider>()->SetRadius(0.1f);
-        shot->Get<engine::SphereCollider>()->SetTrigger(true);
         shot->Add<Classic::Bullet>()->enemyBullet = hostile;
 
         engine::GameObject* unit = engine.CreateTemplate(name);
         unit->SetTag(hostile ? "Enemy" : "Allies");
-        // Units move with their agents: kinematic bodies, which the bullets' triggers meet.
-        unit->Add<engine::RigidBody>()->SetKinematic(true);
         unit->Add<engine::BoxCollider>()->SetSize({0.8f, 1.8f, 0.8f});
         engine::NavAgentDesc desc;
         desc.stoppingDistance = 40.0f;
