@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "classic/Camera_Rotation.h"
 #include "classic/Character.h"
 #include "classic/DataMgr.h"
 #include "classic/Weapon.h"
@@ -16,6 +17,21 @@
 
 namespace Classic {
 
+void StarAutoAim::Turn(float yaw) {
+    if (Camera_Rotation* rig = look.Get()) {
+        rig->SetGuideAngle(pitch, yaw);
+        steering_ = true;
+        return;
+    }
+    Object().SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void StarAutoAim::Release() {
+    if (!steering_) return;
+    steering_ = false;
+    if (Camera_Rotation* rig = look.Get()) rig->StopGuideAngle();
+}
+
 void StarAutoAim::OnFrame() {
     if (engine::Input::Of(OwnerEngine()).KeyPressed(engine::Key::Return)) on = !on;
     Character* c = character.Get();
@@ -25,6 +41,7 @@ void StarAutoAim::OnFrame() {
     if (!active) {
         if (firing_ && c != nullptr) c->ShootState(false);
         firing_ = false;
+        Release();
         return;
     }
     const glm::vec3 here = Object().Position();
@@ -44,6 +61,7 @@ void StarAutoAim::OnFrame() {
     if (nearest == nullptr) {
         if (firing_) c->ShootState(false);
         firing_ = false;
+        Release();
         return;
     }
     // Aimed ahead of a walking target by the bullet's flight time.
@@ -55,14 +73,15 @@ void StarAutoAim::OnFrame() {
     }
     const glm::vec3 to = at - here;
     const float want = glm::degrees(std::atan2(to.x, to.z));
-    const glm::vec3 forward = Object().Forward();
+    engine::GameObject& turned = look ? look->Object() : Object();
+    const glm::vec3 forward = turned.Forward();
     const float have = glm::degrees(std::atan2(forward.x, forward.z));
     float delta = std::fmod(want - have + 540.0f, 360.0f) - 180.0f;
     const float step = turnSpeed * OwnerEngine().Time().DeltaTime();
     delta = std::clamp(delta, -step, step);
     // Fire only once the gun points near the target.
     const bool onTarget = std::abs(delta) < step;
-    Object().SetRotation(glm::angleAxis(glm::radians(have + delta), glm::vec3(0.0f, 1.0f, 0.0f)));
+    Turn(have + delta);
     if (onTarget != firing_) c->ShootState(onTarget);
     firing_ = onTarget;
 }

@@ -10,11 +10,16 @@
 
 namespace Classic {
 
+class Camera_Rotation;
 class Character;
 
 class StarAutoAim final : public engine::ComponentOf<StarAutoAim> {
 public:
     engine::Ref<Character> character;
+    /// The look rig it steers (its guide angle); unset, it turns its own object.
+    engine::Ref<Camera_Rotation> look;
+    /// Pitch of the aim while assisted, degrees.
+    float pitch = 0.0f;
     bool on = false;
     /// Turn rate towards the target, degrees per second.
     float turnSpeed = 720.0f;
@@ -22,7 +27,10 @@ public:
     void OnFrame() override;
 
 private:
+    void Turn(float yaw);
+    void Release();
     bool firing_ = false;
+    bool steering_ = false;
 };
 
 }  // namespace Classic

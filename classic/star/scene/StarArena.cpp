@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "classic/Bullet.h"
+#include "classic/Camera_Rotation.h"
 #include "classic/Character.h"
+#include "classic/CharacterBuilder.h"
 #include "classic/ClassicLayers.h"
 #include "classic/Weapon.h"
 #include "classic/star/CharacterStarPlayer.h"
@@ -288,51 +290,18 @@ void BuildTemplates(Context& c) {
 }
 
 void BuildPlayer(Context& c) {
-    engine::Engine& e = c.e;
-    engine::GameObject* player = e.CreateObject("Player");
-    player->SetTag("Player");
-    player->SetLayer(ClassicLayers::Character);
-    engine::CharacterController* controller = player->Add<engine::CharacterController>();
-    controller->radius = 0.4f;
-    controller->height = 1.8f;
-    game::Figure* figure =
-        game::Figure::Build(e, game::FigureKit::Humanoid("soldier"), c.models, nullptr, player);
-    (void)figure;
-    Character* character = player->Add<Character>();
-    character->mode = GAMEMODE::Star;
-    // The thirteen main guns by place 1..13 (ids 0..12), firing the shared bullet.
-    engine::GameObject* bullet = MakeBullet(c, "StarPlayerBullet", false);
-    character->weapons.emplace_back();
-    for (int id = 0; id < 13; ++id) {
-        engine::GameObject* gun = e.CreateObject("Weapon" + std::to_string(id), player);
-        gun->SetLocalPosition({0.3f, 1.3f, 0.4f});
-        engine::GameObject* muzzle = e.CreateObject("Muzzle", gun);
-        muzzle->SetLocalPosition({0, 0, 0.6f});
-        Weapon* weapon = gun->Add<Weapon>();
-        weapon->id = id;
-        weapon->type = WEAPON_TYPE::MAIN;
-        weapon->bullet = bullet;
-        weapon->muzzle = muzzle;
-        weapon->shootInterval = 0.25;
-        weapon->bulletSpeed = 150.0f;
-        weapon->maxDistance = 170.0f;
-        weapon->defaultDamage = 60 + id * 8;
-        weapon->owner = character;
-        character->weapons.emplace_back(weapon);
-        gun->SetActive(id == 0);
-    }
-    player->Add<StarAutoAim>()->character = character;
+    const std::vector<float>& sp = c.tables.arena.spawn;
+    const CharacterParts parts = BuildCharacter(
+        c.e, c.models, c.weapons, {.mode = GAMEMODE::Star, .position = {sp[0], sp[1], sp[2]}});
+    Character* character = parts.character;
+    if (character == nullptr) return;
+    engine::GameObject* player = &character->Object();
+    StarAutoAim* aim = player->Add<StarAutoAim>();
+    aim->character = character;
+    aim->look = parts.look;
     c.player = player;
+    c.look = parts.look;
     c.mgr->player = std::make_shared<CharacterStarPlayer>(*character);
-
-    engine::GameObject* rig = e.CreateObject("Main Camera");
-    rig->SetTag(engine::CameraView::kMainTag);
-    rig->Add<engine::CameraView>()->fieldOfView = 55.0f;
-    engine::OrbitCamera* orbit = rig->Add<engine::OrbitCamera>();
-    orbit->target = player;
-    orbit->distance = 9.0f;
-    orbit->pivotOffset = {0, 2.0f, 0};
-    orbit->pitch = 18.0f;
 }
 
 }  // namespace Classic::star

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/ClassicTables.h"
 #include "classic/star/StarTables.h"
 #include "engine/core/Handle.h"
 #include "glm/vec3.hpp"
@@ -20,6 +21,7 @@ class FigureModels;
 
 namespace Classic {
 
+class Camera_Rotation;
 class StarCanvas;
 class StarMgr;
 
@@ -41,10 +43,14 @@ struct Art {
 struct Context {
     engine::Engine& e;
     const StarTables& tables;
+    /// The hub's weapons table: the character's guns.
+    const std::vector<WeaponRow>& weapons;
     game::FigureModels& models;
     StarMgr* mgr = nullptr;
     StarCanvas* canvas = nullptr;
     engine::GameObject* player = nullptr;
+    /// The player's look rig, which the look pad drives.
+    Camera_Rotation* look = nullptr;
 };
 
 /// Ground, shelters with roofs, the navigation mesh, the spawn and fallback points, light.
@@ -53,7 +59,8 @@ void BuildArena(Context& c);
 void BuildTemplates(Context& c);
 /// The player character, its camera and its StarPlayer.
 void BuildPlayer(Context& c);
-/// The canvas: HUD, the five popups, the toast and dialog.
+/// The canvas: HUD and controls (the stick, look pad, fire and jump buttons wired to the
+/// player), the five popups, the toast and dialog.
 void BuildScreens(Context& c);
 
 }  // namespace star

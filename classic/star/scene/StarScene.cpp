@@ -42,7 +42,7 @@ void BuildStarScene(engine::Engine& e) {
     RankMgr* ranks = rules->Add<RankMgr>();
     ranks->names = classic.names;
 
-    star::Context c{e, tables, models, mgr, nullptr, nullptr};
+    star::Context c{e, tables, classic.weapons, models, mgr, nullptr, nullptr, nullptr};
     star::BuildArena(c);
     star::BuildTemplates(c);
     star::BuildPlayer(c);

@@ -3,6 +3,11 @@
 // StarCanvas::Button_Click with its object's name (cards Get_Buff, rewards Get_Reward).
 #include <memory>
 
+#include "classic/Camera_Rotation.h"
+#include "classic/Character.h"
+#include "classic/Character_Movement.h"
+#include "classic/EnergyTool.h"
+#include "classic/LookJoystick.h"
 #include "classic/MessageMgr.h"
 #include "classic/RankUIItem.h"
 #include "classic/scenes/HubWidgets.h"
@@ -19,6 +24,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/VirtualJoystick.h"
 
 namespace Classic::star {
 
@@ -83,6 +90,48 @@ RankUIItem* RankRow(Context& c, const std::string& name, engine::GameObject* par
     return row;
 }
 
+// The movement stick (left), the look pad over the right half with its fire button, and the
+// jet-pack button, wired to the player's movement, look rig and trigger.
+void BuildSticks(Context& c, engine::GameObject* control) {
+    engine::Engine& e = c.e;
+    engine::GameObject* look =
+        ui::MakeRect(e, "LookPad", control, {1.0f, 0.5f}, {-480, -60}, {960, 960});
+    look->Add<engine::UiImage>()->color = {1, 1, 1, 0.0f};
+    c.canvas->characterLooked = look;
+    engine::GameObject* shoot =
+        ui::MakeRect(e, "Shoot_Btn", look, {0.5f, 0.5f}, {160, -300}, {190, 190});
+    shoot->Add<engine::UiImage>()->color = {0.90f, 0.30f, 0.25f, 0.85f};
+    engine::GameObject* base =
+        ui::MakeRect(e, "MoveStick", control, {0.5f, 0.5f}, {-700, -300}, {320, 320});
+    base->Add<engine::UiImage>()->color = {1, 1, 1, 0.18f};
+    engine::GameObject* knob =
+        ui::MakeRect(e, "MoveStick_Handle", base, {0.5f, 0.5f}, {0, 0}, {134, 134});
+    engine::UiImage* knobImage = knob->Add<engine::UiImage>();
+    knobImage->color = {1, 1, 1, 0.55f};
+    knobImage->raycastTarget = false;
+    engine::VirtualJoystick* stick = base->Add<engine::VirtualJoystick>();
+    stick->handle = knob->Get<engine::UiRect>();
+    engine::GameObject* jump =
+        ui::MakeRect(e, "Jump_Btn", control, {0.5f, 0.5f}, {660, -120}, {150, 150});
+    jump->Add<engine::UiImage>()->color = {0.35f, 0.80f, 0.45f, 0.85f};
+
+    Character* character = c.player != nullptr ? c.player->Get<Character>() : nullptr;
+    if (character == nullptr) return;
+    if (Character_Movement* feet = character->movement.Get()) feet->joy = stick;
+    LookJoystick* pad = look->Add<LookJoystick>();
+    pad->baseRect = look->Get<engine::UiRect>();
+    pad->shoot_Btn = shoot->Get<engine::UiRect>();
+    const engine::Ref<Character> who(character);
+    pad->shootDownEvent.AddListener([who] {
+        if (Character* ch = who.Get()) ch->ShootState(true);
+    });
+    pad->shootUpEvent.AddListener([who] {
+        if (Character* ch = who.Get()) ch->ShootState(false);
+    });
+    if (c.look != nullptr) c.look->joy = pad;
+    jump->Add<EnergyTool>()->movement = character->movement;
+}
+
 void BuildHud(Context& c, engine::GameObject* root) {
     StarCanvas* canvas = c.canvas;
     engine::Engine& e = c.e;
@@ -110,6 +159,7 @@ void BuildHud(Context& c, engine::GameObject* root) {
 
     engine::GameObject* control = ui::MakeFill(e, "Controls", root);
     canvas->control = control;
+    BuildSticks(c, control);
     // The pause button stays up while the controls hide (a boss intro, the cards).
     Btn(c, "Setting", hud, {860, 470}, {130, 110}, "star_pause", w::kGrey);
     // The in-match rewards down the right edge; the weapon offer shows the offered gun.
