@@ -114,6 +114,11 @@ void BuildSticks(Context& c, engine::GameObject* control) {
     engine::GameObject* jump =
         ui::MakeRect(e, "Jump_Btn", control, {0.5f, 0.5f}, {660, -120}, {150, 150});
     jump->Add<engine::UiImage>()->color = {0.35f, 0.80f, 0.45f, 0.85f};
+    for (auto [button, key] : {std::pair{shoot, "star_shoot"}, std::pair{jump, "star_jump"}}) {
+        const glm::vec2 size = button->Get<engine::UiRect>()->size;
+        engine::Text* label = w::Label(e, button->Name() + "_Text", button, {0, 0}, size, key, 40);
+        label->raycastTarget = false;
+    }
 
     Character* character = c.player != nullptr ? c.player->Get<Character>() : nullptr;
     if (character == nullptr) return;
@@ -179,6 +184,11 @@ void BuildHud(Context& c, engine::GameObject* root) {
         if (i == 1) {
             canvas->weaponImg =
                 w::Picture(e, "WeaponOffer", &button->Object(), {0, 14}, {150, 80}, "");
+        } else {
+            // Fuel, medkit and allies share the pictures of the matching buffs.
+            const int picture = i == 0 ? 5 : i == 2 ? 2 : 7;
+            w::Picture(e, name + "Icon", &button->Object(), {0, 14}, {80, 80},
+                       Art::BuffIcon(picture));
         }
     }
 }
