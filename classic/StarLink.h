@@ -18,6 +18,8 @@ public:
     virtual void Game_Over(bool /*win*/) {}
     /// StarCanvas's health display.
     virtual void Update_Health(float /*health*/, float /*healthMax*/) {}
+    /// `count` allies at random spots round `holder` (the allies pickup, StarMgr.CreateAllies).
+    virtual void CreateAllies(engine::GameObject& /*holder*/, int /*count*/) {}
     /// The first of the scene's spawns; false when there is none.
     virtual bool FirstSpawn(glm::vec3& /*position*/) const { return false; }
     /// The endless variant: weapon 0 at start and the buffs below apply.
@@ -31,11 +33,6 @@ public:
                           engine::ObjectRef /*attacker*/) {
         return false;
     }
-    /// StarMgr.CreateAllies: `count` allies, at random spots around `holder` (or the player)
-    /// when `random`, else beside the player (the allies pickup and rewards).
-    virtual void CreateAllies(bool /*random*/, int /*count*/, engine::GameObject* /*holder*/) {}
-    /// The allies pickup's form: `count` allies at random spots around `holder`.
-    void CreateAllies(engine::GameObject& holder, int count) { CreateAllies(true, count, &holder); }
     /// The object holding the StarItem that `struck` belongs to (a blast hurts each once, however
     /// many colliders it has); `struck` itself by default.
     virtual engine::GameObject* UnitOf(engine::GameObject& struck) const { return &struck; }

@@ -7,6 +7,8 @@
 #include "classic/DataMgr.h"
 #include "classic/LoadScene.h"
 #include "classic/LocalizationManager.h"
+#include "classic/game/CheatTool.h"
+#include "classic/game/GameScene.h"
 #include "classic/scenes/HubWidgets.h"
 #include "classic/star/scene/StarScene.h"
 #include "engine/core/Engine.h"
@@ -50,7 +52,6 @@ constexpr Stand kStands[] = {
      {0.62f, 0.58f, 0.50f, 1},
      {0.25f, 0.55f, 0.90f, 1}},
     {"Run", "mode_run", MAIN_VIEW::RUN, {0.25f, 0.35f, 0.55f, 1}, {0.35f, 0.80f, 0.45f, 1}},
-    {"Game", "mode_sandbox", MAIN_VIEW::MAP, {0.75f, 0.65f, 0.45f, 1}, {0.95f, 0.60f, 0.20f, 1}},
 };
 
 // What a stand-in scene says about itself to scripted sessions.
@@ -187,6 +188,8 @@ void RegisterClassicScenes(engine::Engine& engine) {
         if (std::string(name) == "Star") continue;
         scenes.Register(name, [name](engine::Engine& e) { BuildClassicPlaceholder(e, name); });
     }
+    scenes.Register("Game", BuildGameScene);
+    CheatTool::InstallFromEnvironment(engine);
 }
 
 }  // namespace Classic

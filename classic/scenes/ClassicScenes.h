@@ -1,6 +1,6 @@
 #pragma once
 // The classic scenes and the hub: `Loading` (the bar every classic switch passes through) and
-// the stand-ins of `Star`, `Invade`, `Battle`, `Run` and `Game` until their modes land (a lit
+// the stand-ins of `Star`, `Invade`, `Battle` and `Run` until their modes land (a lit
 // arena, the mode's name and a "返回" button back to the hub's view of that mode). The hub is
 // built into the menu scene by BuildClassicHub, hidden, and opened by the menu's "ClassicBtn".
 //
@@ -22,7 +22,7 @@ namespace Classic {
 
 class MainMgr;
 
-/// Registers Loading, Star, Invade, Battle, Run and Game.
+/// Registers Loading, Star, Invade, Battle, Run and Game (the free-roam scene, classic/game).
 void RegisterClassicScenes(engine::Engine& engine);
 
 /// Builds the hidden hub on its own canvas in the scene being built; `onLeave` runs when the

@@ -54,8 +54,8 @@ engine::GameObject* StarModeLink::UnitOf(engine::GameObject& struck) const {
     return item != nullptr ? &item->Object() : &struck;
 }
 
-void StarModeLink::CreateAllies(bool random, int count, engine::GameObject* holder) {
-    if (StarMgr* mgr = StarMgr::Instance()) mgr->CreateAllies(random, count, holder);
+void StarModeLink::CreateAllies(engine::GameObject& holder, int count) {
+    if (StarMgr* mgr = StarMgr::Instance()) mgr->CreateAllies(true, count, &holder);
 }
 
 }  // namespace Classic

@@ -18,8 +18,7 @@ public:
     float Add_WeaponDamage() const override;
     float Add_WeaponRate() const override;
     bool HurtItem(engine::GameObject& struck, float damage, engine::ObjectRef attacker) override;
-    using StarLink::CreateAllies;
-    void CreateAllies(bool random, int count, engine::GameObject* holder) override;
+    void CreateAllies(engine::GameObject& holder, int count) override;
     engine::GameObject* UnitOf(engine::GameObject& struck) const override;
 };
 

@@ -82,8 +82,7 @@ TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
     };
     const Case cases[] = {{"Invade", "INVADE"},
                           {"Battle", "BATTLE"},
-                          {"Run", "RUN"},
-                          {"Game", "MAP"}};
+                          {"Run", "RUN"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         engine.Scenes().LoadNow(c.scene);

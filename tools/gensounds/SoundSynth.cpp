@@ -365,6 +365,8 @@ std::vector<Sound> MakeAllSounds() {
     };
     for (Sound& sound : MakeClassicCharSounds())
         sounds.push_back(std::move(sound));
+    for (Sound& sound : MakeClassicGameSounds())
+        sounds.push_back(std::move(sound));
     return sounds;
 }
 

@@ -4,12 +4,16 @@
 //   iconbake --model figures/car_wheel.vox --out wheel.png
 //   iconbake --icons            (rewrites content/Icons/figure_*.png and Icons/city/*.png)
 //   iconbake --classic          (rewrites content/UI/classic/*.png and the weapons' silhouettes)
+//   iconbake --game             (rewrites the sandbox panel's icons, content/UI/classic/game/)
 //   iconbake --sheet docs/figures.png
 //   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 //   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 
+#include "classic/ClassicTypes.h"
+#include "classic/game/GameSandbox.h"
 #include "engine/core/Engine.h"
 #include "lab/scenes/LabMonsters.h"
 #include "lab/scenes/LabStage.h"
@@ -53,7 +57,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet, citySheet;
-    bool icons = false, labIcons = false, classic = false;
+    bool icons = false, labIcons = false, classic = false, game = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -65,6 +69,9 @@ int main(int argc, char** argv) {
     app.add_flag("--icons", icons, "Rewrite the committed icons under content/Icons/");
     app.add_flag("--classic", classic,
                  "Rewrite the classic hub's pictures under content/UI/classic/");
+    app.add_flag(
+        "--game", game,
+        "Rewrite the free-roam sandbox panel's entry icons under content/UI/classic/game/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
     app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
     app.add_option("--city-sheet", citySheet,
@@ -88,7 +95,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!citySheet.empty()) {
-        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200).SavePng(citySheet))
+        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200)
+                 .SavePng(citySheet))
             return 1;
         std::printf("wrote %s\n", citySheet.c_str());
         return 0;
@@ -99,6 +107,30 @@ int main(int argc, char** argv) {
             const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
             if (!image || !image->SavePng(path)) return 1;
             std::printf("wrote %s\n", path.c_str());
+        }
+        return 0;
+    }
+    if (game) {
+        namespace fs = std::filesystem;
+        // Every entry of the sandbox panel, named <TAB>_<index>.png as its table names it.
+        const fs::path folder = fs::path(BRICKFALL_SOURCE_DIR) / "content/UI/classic/game";
+        fs::create_directories(folder);
+        const int counts[] = {4, 3, 4, 1, 3, 6, 2};
+        for (int tab = 0; tab < 7; ++tab) {
+            const auto type = static_cast<Classic::ITEM_TYPE>(tab);
+            for (int index = 0; index < counts[tab]; ++index) {
+                iconbake::IconRequest entry;
+                entry.build = [type, index](engine::Engine& e, game::FigureModels&) {
+                    return Classic::MakeEntryLook(e, type, index);
+                };
+                entry.size = 256;
+                entry.yaw = type == Classic::ITEM_TYPE::OTHERS ? 70.0f : 25.0f;
+                const auto image = baker->Bake(entry);
+                const fs::path path = folder / (std::string(Classic::ItemTypeName(type)) + "_" +
+                                                std::to_string(index) + ".png");
+                if (!image || !image->SavePng(path.string())) return 1;
+                std::printf("wrote %s\n", path.string().c_str());
+            }
         }
         return 0;
     }

@@ -8,6 +8,10 @@
 #include "classic/CharacterBuilder.h"
 #include "classic/ClassicLayers.h"
 #include "classic/Weapon.h"
+#include "classic/game/CharacterActor.h"
+#include "classic/game/GameFailTool.h"
+#include "classic/game/GameTypes.h"
+#include "classic/game/HolderTrigger.h"
 #include "classic/star/CharacterStarPlayer.h"
 #include "classic/star/StarAutoAim.h"
 #include "classic/star/StarItem.h"
@@ -103,6 +107,35 @@ engine::GameObject* MakeBullet(Context& c, const std::string& name, bool enemy) 
     return bullet;
 }
 
+// A pickup of the arena: a coloured crate on a plate in a trigger box, back after its time.
+void Pickup(Context& c, engine::GameObject* parent, HOLDER_TYPE type, glm::vec3 at, int weapon,
+            std::uint64_t id) {
+    const char* names[] = {"Pickup_WEAPON", "Pickup_JETPACK", "Pickup_ALLIES", "Pickup_MEDKIT"};
+    const engine::Color colours[] = {{0.95f, 0.55f, 0.15f, 1},
+                                     {0.25f, 0.65f, 0.98f, 1},
+                                     {0.35f, 0.85f, 0.40f, 1},
+                                     {0.95f, 0.30f, 0.30f, 1}};
+    const int kind = static_cast<int>(type);
+    engine::GameObject* root = c.e.CreateObject(names[kind], parent);
+    root->SetPosition(at);
+    const engine::Color col = colours[kind];
+    engine::GameObject* look = Mesh(c.e, "Look", root,
+                                    {{{-0.5f, 0.2f, -0.5f}, {0.5f, 1.2f, 0.5f}, col},
+                                     {{-0.6f, 0.6f, -0.15f}, {0.6f, 0.8f, 0.15f}, {1, 1, 1, 1}},
+                                     {{-0.15f, 0.6f, -0.6f}, {0.15f, 0.8f, 0.6f}, {1, 1, 1, 1}},
+                                     {{-0.7f, 0.0f, -0.7f}, {0.7f, 0.1f, 0.7f}, Shade(col, 0.6f)}},
+                                    id);
+    engine::BoxCollider* zone = root->Add<engine::BoxCollider>();
+    zone->SetCenterAndSize({0, 0.8f, 0}, {2.0f, 2.0f, 2.0f});
+    zone->SetTrigger(true);
+    root->SetLayer(ClassicLayers::NoBeam);
+    HolderTrigger* holder = root->Add<HolderTrigger>();
+    holder->type = type;
+    holder->mode = GAMEMODE::Star;
+    holder->weaponID = weapon;
+    holder->look = look;
+}
+
 }  // namespace
 
 void BuildArena(Context& c) {
@@ -174,6 +207,27 @@ void BuildArena(Context& c) {
     }
     nav.Bake();
     c.mgr->maps.emplace_back(map);
+
+    // Pickups near the start: a gun, jet-pack fuel, two allies, a medkit.
+    Pickup(c, map, HOLDER_TYPE::WEAPON, {12, 0, 12}, 2, ids++);
+    Pickup(c, map, HOLDER_TYPE::JETPACK, {-12, 0, 12}, 0, ids++);
+    Pickup(c, map, HOLDER_TYPE::ALLIES, {12, 0, -12}, 0, ids++);
+    Pickup(c, map, HOLDER_TYPE::MEDKIT, {-12, 0, -12}, 0, ids++);
+    // The fail zone: a band of trigger round the arena's edge (off the ground is out).
+    for (int side = 0; side < 4; ++side) {
+        engine::GameObject* fail = e.CreateObject("FailZone", map);
+        const float off = half + 2.0f;
+        const glm::vec3 centre = side == 0   ? glm::vec3(off, 0, 0)
+                                 : side == 1 ? glm::vec3(-off, 0, 0)
+                                 : side == 2 ? glm::vec3(0, 0, off)
+                                             : glm::vec3(0, 0, -off);
+        fail->SetPosition(centre);
+        fail->SetLayer(ClassicLayers::NoBeam);
+        engine::BoxCollider* zone = fail->Add<engine::BoxCollider>();
+        zone->SetSize(side < 2 ? glm::vec3(2, 40, half * 2 + 8) : glm::vec3(half * 2 + 8, 40, 2));
+        zone->SetTrigger(true);
+        fail->Add<GameFailTool>()->mode = GAMEMODE::Star;
+    }
 
     const auto& sp = c.tables.arena.spawn;
     engine::GameObject* spawn = e.CreateObject("Spawn0");
@@ -296,6 +350,8 @@ void BuildPlayer(Context& c) {
     Character* character = parts.character;
     if (character == nullptr) return;
     engine::GameObject* player = &character->Object();
+    // The pickups and the fail zone reach the character through its actor.
+    player->Add<CharacterActor>()->look = parts.look;
     StarAutoAim* aim = player->Add<StarAutoAim>();
     aim->character = character;
     aim->look = parts.look;

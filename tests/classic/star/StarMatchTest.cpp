@@ -9,7 +9,10 @@
 #include "StarFixture.h"
 #include "classic/Bullet.h"
 #include "classic/Character.h"
+#include "classic/game/GameFailTool.h"
+#include "classic/game/HolderTrigger.h"
 #include "classic/star/StarAutoAim.h"
+#include "engine/core/Contact.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavService.h"
 
@@ -476,6 +479,42 @@ TEST_F(StarFixture, TheAimAssistedCharacterScoresOnItsOwn) {
     aim->on = true;
     EXPECT_TRUE(frames.StepUntil([] { return StarMgr::EnemyCount > 0; }, 60 * 40));
     EXPECT_GE(DataMgr::StarScore, 100);
+}
+
+}  // namespace
+}  // namespace Classic::testing
+
+namespace Classic::testing {
+namespace {
+
+// The arena's pickups and fail zone on the real character: the allies pickup summons two, the
+// medkit heals 10 to the label, and the fail zone's 100 damage plus its own match end make one
+// death, one revive offer.
+TEST_F(StarFixture, PickupsAndTheFailZoneReachTheMatchOnce) {
+    DataMgr::StarMapIndex = 0;
+    engine.Scenes().LoadNow("Star");
+    frames.Step();
+    Press("Continue");
+    frames.RunFor(0.6);
+    StarMgr& mgr = Mgr();
+    const std::size_t allies = Live(mgr.allieItems).size();
+    Find("Pickup_ALLIES")->Get<HolderTrigger>()->Pickup();
+    EXPECT_EQ(Live(mgr.allieItems).size(), allies + 2);
+    EXPECT_EQ(State("message"), "已成功召唤友军");
+    Character& character = *Character::Instance();
+    character.health = 50;
+    Find("Pickup_MEDKIT")->Get<HolderTrigger>()->Pickup();
+    EXPECT_EQ(character.health, 60);
+    EXPECT_EQ(TextOf("HealthText"), "60");
+
+    engine::Contact touch;
+    touch.other = character.Object().Handle();
+    Find("FailZone")->Get<GameFailTool>()->OnTriggerEnter(touch);
+    EXPECT_TRUE(character.Dead);
+    EXPECT_EQ(mgr.deaths, 1);
+    frames.RunRealFor(1.6);
+    EXPECT_EQ(State("popup"), "REVIVE");
+    EXPECT_EQ(Notices(), std::vector<int>({10}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "classic/ClassicTables.h"
 #include "classic/star/StarTables.h"
+#include "classic/game/GameTables.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/tables/TableSchema.h"
@@ -49,6 +50,10 @@ std::map<std::string, Checker> Schemas() {
         {"classic/star_shelters.json",
          [](const PackagedFiles& f, std::string_view p) {
              return Classic::StarShelterSchema().Check(f, p);
+         }},
+        {"classic/sandbox_entries.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::SandboxEntrySchema().Check(f, p);
          }},
     };
 }
