@@ -11,6 +11,7 @@
 #include "classic/game/GameScene.h"
 #include "classic/invade/InvadeBuild.h"
 #include "classic/scenes/HubWidgets.h"
+#include "classic/star/scene/StarScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScenarioState.h"
 #include "engine/render/BoxMesh.h"
@@ -182,8 +183,10 @@ void BuildClassicPlaceholder(engine::Engine& e, const char* sceneName) {
 void RegisterClassicScenes(engine::Engine& engine) {
     engine::SceneList& scenes = engine.Scenes();
     scenes.Register("Loading", BuildLoadingScene);
+    scenes.Register("Star", BuildStarScene);
     for (const Stand& s : kStands) {
         const char* name = s.scene;
+        if (std::string(name) == "Star") continue;
         scenes.Register(name, [name](engine::Engine& e) { BuildClassicPlaceholder(e, name); });
     }
     scenes.Register("Game", BuildGameScene);

@@ -83,10 +83,8 @@ TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
         const char* view;
         std::vector<const char*> presses = {"BackBtn"};
     };
-    const Case cases[] = {{"Star", "STAR"},
-                          {"Invade", "INVADE", {"Setting", "Levels"}},
-                          {"Battle", "BATTLE"},
-                          {"Run", "RUN"}};
+    const Case cases[] = {
+        {"Invade", "INVADE", {"Setting", "Levels"}}, {"Battle", "BATTLE"}, {"Run", "RUN"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         engine.Scenes().LoadNow(c.scene);

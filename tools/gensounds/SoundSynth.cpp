@@ -169,6 +169,22 @@ Buffer InvadeResult(bool win) {
     return b;
 }
 
+// A boss's footstep loop: two heavy thuds (a falling low tone and a burst of dull noise) in
+// 0.9 s, so it loops at a slow stride.
+Buffer StarBossStep() {
+    Buffer b(Samples(0.9));
+    Noise noise(0xb055u);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double local = t < 0.45 ? t : t - 0.45;
+        const double f = 70.0 - 30.0 * std::min(local / 0.2, 1.0);
+        b[i] = Envelope(local, 0.004, 0.16) *
+               (std::sin(2 * kPi * f * local) + 0.25 * noise.Next() * Envelope(local, 0.001, 0.03));
+    }
+    FadeOut(b, 0.02);
+    return b;
+}
+
 Buffer Click() {
     Buffer b(Samples(0.06));
     Noise noise(0xc11cu);
@@ -433,6 +449,7 @@ std::vector<Sound> MakeAllSounds() {
         {"classic/hub_click.wav", ToPcm(ClassicClick(), 0.7)},
         {"classic/invade_win.wav", ToPcm(InvadeResult(true), 0.8)},
         {"classic/invade_fail.wav", ToPcm(InvadeResult(false), 0.8)},
+        {"classic/star_boss_step.wav", ToPcm(StarBossStep(), 0.9)},
     };
     for (Sound& sound : MakeClassicCharSounds())
         sounds.push_back(std::move(sound));

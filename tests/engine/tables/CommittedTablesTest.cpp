@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "classic/ClassicTables.h"
+#include "classic/star/StarTables.h"
 #include "classic/game/GameTables.h"
 #include "classic/invade/InvadeTables.h"
 #include "engine/base/Log.h"
@@ -42,6 +43,14 @@ std::map<std::string, Checker> Schemas() {
         {"classic/hub_entries.json",
          [](const PackagedFiles& f, std::string_view p) {
              return Classic::HubEntrySchema().Check(f, p);
+         }},
+        {"classic/star_items.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::StarItemSchema().Check(f, p);
+         }},
+        {"classic/star_shelters.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::StarShelterSchema().Check(f, p);
          }},
         {"classic/sandbox_entries.json",
          [](const PackagedFiles& f, std::string_view p) {
