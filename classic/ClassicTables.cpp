@@ -19,7 +19,8 @@ engine::TableSchema<WeaponRow> WeaponSchema() {
         .Optional("rewardDamage", &WeaponRow::rewardDamage, 0, 10000)
         .Optional("speed", &WeaponRow::speed, 0, 1000)
         .Optional("range", &WeaponRow::range, 0, 1000)
-        .Optional("amount", &WeaponRow::amount, 0, 1000);
+        .Optional("amount", &WeaponRow::amount, 0, 1000)
+        .Optional("rocket", &WeaponRow::rocket);
     return schema;
 }
 

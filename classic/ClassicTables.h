@@ -27,6 +27,8 @@ struct WeaponRow {
     float speed = 60;
     float range = 80;
     int amount = 30;
+    /// Fires rockets (a blast within 4 units) instead of bullets.
+    bool rocket = false;
 };
 
 struct DailyRewardRow {

@@ -1,7 +1,7 @@
 #pragma once
 // The enumerations every classic scene shares: the hub's views (the index into the hub's panel
-// list) and the kinds of units of the classic sandbox. Their names are the texts scripted
-// sessions see.
+// list), the kinds, states and attacks of the classic sandbox units, the scene a character plays
+// in and its weapon kinds. Their names are the texts scripted sessions see.
 
 namespace Classic {
 
@@ -30,5 +30,42 @@ enum class ITEM_TYPE : int {
 
 /// "MAIN", "MAP", ... "NONE"; "NONE" for a value out of range.
 const char* MainViewName(MAIN_VIEW view);
+
+enum class ITEM_STATE : int {
+    IDLE = 0,
+    MOVE = 1,
+    ATTACK = 2,
+    DEATH = 3,
+    NONE = 4,
+};
+
+enum class ATTACK_TYPE : int {
+    NONE = 0,
+    MELEE = 1,
+    RANGE = 2,
+};
+
+/// The scene a classic character plays in: Sandbox is the free-roam scene "Game".
+enum class GAMEMODE : int {
+    Sandbox = 0,
+    Run = 1,
+    Star = 2,
+    Battle = 3,
+    Invade = 4,
+};
+
+enum class WEAPON_TYPE : int {
+    GRAVY = 0,
+    MAIN = 1,
+    SERINGE = 2,
+    WATER = 3,
+    FIRE = 4,
+    OTHER = 5,
+};
+
+/// "PAPER" ... "OTHERS"; "NONE" out of range. The sandbox logs and stored unlock keys use it.
+const char* ItemTypeName(ITEM_TYPE type);
+/// "Sandbox" ... "Invade"; "Sandbox" out of range.
+const char* GameModeName(GAMEMODE mode);
 
 }  // namespace Classic

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "CityModels.h"
+#include "ClassicCharModels.h"
 #include "ClassicModels.h"
 #include "DemoModels.h"
 #include "FigureParts.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
     app.add_option("--lab", lab, "Folder to write the monster lab's .vox files to");
     std::string classic = BRICKFALL_SOURCE_DIR "/content/classic";
     app.add_option("--classic", classic, "Folder to write the classic hub's .vox files to");
+    std::string classicChar = BRICKFALL_SOURCE_DIR "/content/classic/char";
+    app.add_option("--classic-char", classicChar,
+                   "Folder to write the classic character's .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
         const auto hub = genmodels::WriteClassicFolder(classic, error);
         if (hub.empty()) files.clear();
         files.insert(files.end(), hub.begin(), hub.end());
+        const auto character = genmodels::WriteClassicCharFolder(classicChar, error);
+        if (character.empty()) files.clear();
+        files.insert(files.end(), character.begin(), character.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

@@ -1,0 +1,84 @@
+// The classic character built on the figure kit: its weapon places per mode, its guns' numbers
+// from the hub's table, and a first frame with its set-up.
+
+#include "ClassicFixture.h"
+#include "classic/Bullet.h"
+#include "classic/Camera_Rotation.h"
+#include "classic/Character.h"
+#include "classic/CharacterBuilder.h"
+#include "classic/Weapon.h"
+#include "engine/resources/PackagedFiles.h"
+#include "game/figure/FigureModels.h"
+
+namespace Classic::testing {
+namespace {
+
+class CharacterBuilderTest : public ClassicFixture {
+protected:
+    CharacterBuilderTest() {
+        Character::ResetStatics();
+        tables = LoadClassicTables(*engine.Service<engine::PackagedFiles>());
+    }
+    ~CharacterBuilderTest() override { Character::ResetStatics(); }
+
+    ClassicTables tables;
+    game::FigureModels models{std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"};
+};
+
+TEST_F(CharacterBuilderTest, TheFreeRoamCharacterHoldsSixGunsAndTheSandboxToolsAtTheirPlaces) {
+    ASSERT_TRUE(tables.error.empty()) << tables.error;
+    const CharacterParts parts = BuildCharacter(
+        engine, models, tables.weapons,
+        {.mode = GAMEMODE::Sandbox, .position = {1.0f, 0.0f, 2.0f}, .sandboxTools = true});
+    ASSERT_NE(parts.character, nullptr);
+    Character& self = *parts.character;
+    ASSERT_EQ(self.weapons.size(), 10u);
+    EXPECT_EQ(self.Place(0), nullptr);
+    for (int place = 1; place <= 6; ++place) {
+        EXPECT_EQ(self.Place(place)->id, place - 1);
+        EXPECT_EQ(self.Place(place)->type, WEAPON_TYPE::MAIN);
+    }
+    EXPECT_EQ(self.Place(7)->type, WEAPON_TYPE::SERINGE);
+    EXPECT_EQ(self.Place(8)->type, WEAPON_TYPE::WATER);
+    EXPECT_EQ(self.Place(9)->type, WEAPON_TYPE::FIRE);
+    EXPECT_NE(self.Place(6)->magazine.Get(), nullptr) << "gun 5 carries a magazine";
+    frames.Step();
+    EXPECT_EQ(Character::Energy(), 10.0f);
+    EXPECT_EQ(Character::CurrentWeapon(), self.gravyWeapon.Get());
+    EXPECT_TRUE(self.gravyWeapon->Object().ActiveInHierarchy());
+    EXPECT_FALSE(self.Place(1)->Object().ActiveSelf());
+    EXPECT_EQ(Character::OtherWeapon(), self.Place(7));
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
+}
+
+TEST_F(CharacterBuilderTest, StarHoldsThirteenGunsWithTheTablesNumbersAndRocketsWhereFlagged) {
+    DataMgr::WeaponIndex = 7;
+    const CharacterParts parts =
+        BuildCharacter(engine, models, tables.weapons, {.mode = GAMEMODE::Star});
+    ASSERT_NE(parts.character, nullptr);
+    Character& self = *parts.character;
+    ASSERT_EQ(self.weapons.size(), 14u);
+    for (int id = 0; id < 13; ++id) {
+        const WeaponRow& row = tables.weapons[static_cast<std::size_t>(id)];
+        const Weapon& gun = *self.Place(id + 1);
+        EXPECT_EQ(gun.id, id);
+        EXPECT_EQ(gun.defaultDamage, static_cast<int>(row.damage)) << id;
+        EXPECT_EQ(gun.amount, row.amount) << id;
+        const Bullet* round = gun.bullet->Get<Bullet>();
+        ASSERT_NE(round, nullptr);
+        EXPECT_EQ(round->rocket, row.rocket) << id;
+    }
+    EXPECT_TRUE(tables.weapons[7].rocket) << "at least the rocket launcher fires rockets";
+    frames.Step();
+    EXPECT_EQ(Character::MainWeapon(), self.Place(8)) << "the chosen weapon 7";
+    EXPECT_TRUE(self.Place(8)->Object().ActiveSelf());
+}
+
+TEST_F(CharacterBuilderTest, AShortWeaponsTableBuildsNothing) {
+    std::vector<WeaponRow> short_(tables.weapons.begin(), tables.weapons.begin() + 5);
+    EXPECT_EQ(BuildCharacter(engine, models, short_, {}).character, nullptr);
+    EXPECT_TRUE(LogHas(log, engine::LogLevel::Error, "needs the 13 guns"));
+}
+
+}  // namespace
+}  // namespace Classic::testing
