@@ -6,6 +6,7 @@
 
 #include "classic/DataMgr.h"
 #include "classic/LoadScene.h"
+#include "classic/battle/BattleBuild.h"
 #include "classic/LocalizationManager.h"
 #include "classic/scenes/HubWidgets.h"
 #include "engine/core/Engine.h"
@@ -184,6 +185,7 @@ void RegisterClassicScenes(engine::Engine& engine) {
         const char* name = s.scene;
         scenes.Register(name, [name](engine::Engine& e) { BuildClassicPlaceholder(e, name); });
     }
+    RegisterBattleScene(engine);
 }
 
 }  // namespace Classic
