@@ -6,8 +6,9 @@
 
 #include "classic/DataMgr.h"
 #include "classic/LoadScene.h"
-#include "classic/battle/BattleBuild.h"
 #include "classic/LocalizationManager.h"
+#include "classic/battle/BattleBuild.h"
+#include "classic/run/RunBuild.h"
 #include "classic/scenes/HubWidgets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ScenarioState.h"
@@ -186,6 +187,7 @@ void RegisterClassicScenes(engine::Engine& engine) {
         scenes.Register(name, [name](engine::Engine& e) { BuildClassicPlaceholder(e, name); });
     }
     RegisterBattleScene(engine);
+    RegisterRunScene(engine);
 }
 
 }  // namespace Classic
