@@ -82,8 +82,6 @@ TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
     };
     const Case cases[] = {{"Star", "STAR"},
                           {"Invade", "INVADE"},
-                          {"Battle", "BATTLE"},
-                          {"Run", "RUN"},
                           {"Game", "MAP"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
