@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "classic/Character.h"
 #include "classic/DataMgr.h"
 #include "classic/LocalizationManager.h"
+#include "classic/Weapon.h"
 #include "classic/battle/BattleArmorItem.h"
 #include "classic/battle/BattleMgr.h"
 #include "engine/anim/ClipPlayerComponent.h"
@@ -56,6 +58,13 @@ void BattleCanvas::OnStart() {
         SetShown(obj_Weapon, false);
         SetShown(obj_Shoot, false);
         SetShown(obj_Ammo, false);
+    }
+    // The human player starts with the main gun's ammunition on show.
+    if (!paper) {
+        if (const Weapon* gun = Character::MainWeapon()) {
+            Set_WeaponInfo(true, gun->icon, gun->amount);
+            BattleMgr::SetWeaponAmmoStatic(gun->amount);
+        }
     }
     SetShown(obj_Aim, !paper);
     SetShown(obj_AmmoReward, !paper);

@@ -170,15 +170,18 @@ void BuildControls(Context& c, engine::GameObject* root, const CharacterParts& p
     engine::UiImage* fill = w::Bar(e, "EnergyBar", gauge, {0, 0}, {500, 34}, w::kBlue);
     fill->fillMethod = engine::FillMethod::Horizontal;
     canvas->img_EnergyFill = fill;
+    // The armour button answers to its BattleArmorItem, not to Button_Click.
     engine::GameObject* armorBtn =
-        Btn(c, "Armor", control, {560, -250}, {170, 170}, "battle_armor", w::kGreen);
+        &w::Button(e, "Armor", control, {560, -250}, {170, 170}, "battle_armor", w::kGreen, {})
+             ->Object();
+    w::PlaceLabel(*armorBtn, {0, -62}, {160, 40}, 28);
     BattleArmorItem* armor = armorBtn->Add<BattleArmorItem>();
     armor->button = armorBtn->Get<engine::Button>();
     engine::UiImage* overlay =
-        w::Picture(e, "ArmorCd", armorBtn, {0, 0}, {170, 170}, "", {0, 0, 0, 0.6f});
+        w::Picture(e, "ArmorCd", armorBtn, {0, 0}, {170, 170}, "", {0, 0, 0, 0.75f});
     overlay->fillMethod = engine::FillMethod::Radial360;
     armor->cd_Img = overlay;
-    armor->cd_Text = w::Plain(e, "ArmorCdText", &overlay->Object(), {0, 0}, {160, 80}, "", 56);
+    armor->cd_Text = w::Plain(e, "ArmorCdText", &overlay->Object(), {0, 14}, {160, 80}, "", 60);
     if (engine::Button* b = armorBtn->Get<engine::Button>()) {
         b->onClick.AddListener([ref = engine::Ref<BattleArmorItem>(armor)] {
             if (BattleArmorItem* a = ref.Get()) a->Clicked();

@@ -37,6 +37,11 @@ void RunReport::OnCreated() {
             if (text != nullptr && box != nullptr && box->ActiveInHierarchy()) toast = text->text;
         }
         s.Set("message", toast);
+        if (player != nullptr) {
+            const glm::vec3 at = player->Object().Position();
+            s.Set("player.y", at.y);
+            s.Set("player.z", at.z);
+        }
         s.Set("SavePoint", DataMgr::SavePoint);
         s.Set("ReviveCount", DataMgr::ReviveCount);
         s.Set("energy", Character::Energy());

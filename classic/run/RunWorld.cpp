@@ -1,5 +1,6 @@
 // The Run courses: a platform under every save point, walkways of tiles between them (none over
 // a jet-pack gap), the save point triggers, the monster zones and their sandbox-unit templates.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,7 +29,7 @@ namespace {
 
 constexpr float kPlatform = 8.0f;
 constexpr float kWalkway = 2.6f;
-constexpr float kTile = 2.0f;
+constexpr float kTile = 1.5f;
 
 glm::vec3 Vec(const std::vector<float>& v) {
     return {v[0], v[1], v[2]};
@@ -66,42 +67,50 @@ void Course(Context& c, int index, bool chosen, const std::vector<engine::GameOb
                          at + glm::vec3(h - 2.2f, -2.4f, h - 2.2f), rock});
         Solid(e, map, at + glm::vec3(0, -0.3f, 0), {kPlatform, 0.6f, kPlatform});
         if (chosen) nav.AddWalkableBox(at + glm::vec3(0, -0.3f, 0), {kPlatform, 0.6f, kPlatform});
-        // The walkway from the previous point, tile by tile, unless this is a jet-pack gap.
+        // The walkway from the previous point: one even ramp from platform edge to platform
+        // edge (tiled for the eye), unless this is a jet-pack gap.
         if (i > 0 && !row.gap) {
             const glm::vec3 from = Vec(rows[i - 1].pos);
-            glm::vec3 way = at - from;
+            const glm::vec3 way = at - from;
             const float flat = std::sqrt(way.x * way.x + way.z * way.z);
-            const float length = flat - kPlatform;
-            if (length > 0.0f) {
+            if (flat > kPlatform) {
                 const glm::vec3 dir = glm::vec3(way.x, 0, way.z) / flat;
-                const int tiles = static_cast<int>(std::ceil(length / kTile));
-                const float yaw = std::atan2(dir.x, dir.z);
-                const glm::quat turn = glm::angleAxis(yaw, glm::vec3(0, 1, 0));
-                for (int t = 0; t < tiles; ++t) {
-                    const float s =
-                        h + (static_cast<float>(t) + 0.5f) * length / static_cast<float>(tiles);
-                    const glm::vec3 centre = from + dir * s + glm::vec3(0, way.y * (s / flat), 0) +
-                                             glm::vec3(0, -0.2f, 0);
-                    const glm::vec3 size{kWalkway, 0.4f, kTile + 0.05f};
-                    engine::GameObject* piece = e.CreateObject("Tile" + std::to_string(t), map);
-                    piece->SetPosition(centre);
-                    piece->SetRotation(turn);
-                    piece->SetTag("Concrete");
-                    piece->Add<engine::BoxCollider>()->SetSize(size);
-                    const std::vector<engine::Box> box{
-                        {-size * 0.5f, size * 0.5f, (t & 1) != 0 ? tile : rock}};
-                    piece->Add<engine::MeshView>(std::make_shared<const engine::MeshData>(
-                        engine::MakeBoxMesh(box, 0x5A2000u + static_cast<std::uint64_t>(
-                                                                 (index * 64 + i) * 64 + t))));
-                    if (chosen) nav.AddWalkableBox(centre, glm::vec3(1.6f, 0.4f, 1.6f));
+                const glm::vec3 p0 = from + dir * h;
+                const glm::vec3 p1 = at - dir * h;
+                const glm::vec3 span = p1 - p0;
+                const float length = glm::length(span);
+                const float run = flat - kPlatform;
+                const glm::quat turn =
+                    glm::angleAxis(std::atan2(dir.x, dir.z), glm::vec3(0, 1, 0)) *
+                    glm::angleAxis(-std::atan2(span.y, run), glm::vec3(1, 0, 0));
+                engine::GameObject* ramp = e.CreateObject("Walkway" + std::to_string(i), map);
+                ramp->SetPosition((p0 + p1) * 0.5f - turn * glm::vec3(0, 0.2f, 0));
+                ramp->SetRotation(turn);
+                ramp->SetTag("Concrete");
+                // A little longer than the span, so its ends tuck under the platforms.
+                ramp->Add<engine::BoxCollider>()->SetSize({kWalkway, 0.4f, length + 0.4f});
+                std::vector<engine::Box> tiles;
+                const int count = std::max(1, static_cast<int>(std::round(length / kTile)));
+                for (int t = 0; t < count; ++t) {
+                    const float z0 =
+                        -length / 2 + length * static_cast<float>(t) / static_cast<float>(count);
+                    const float z1 = z0 + length / static_cast<float>(count);
+                    tiles.push_back({{-kWalkway / 2, -0.2f, z0},
+                                     {kWalkway / 2, 0.2f, z1},
+                                     (t & 1) != 0 ? tile : rock});
                 }
+                ramp->Add<engine::MeshView>(std::make_shared<const engine::MeshData>(
+                    engine::MakeBoxMesh(tiles, 0x5A2000u + static_cast<std::uint64_t>(
+                                                               index * 64 + static_cast<int>(i)))));
             }
         }
         // The save point: a ring of posts and a trigger volume over the platform.
         engine::GameObject* point = e.CreateObject("SavePoint" + std::to_string(i), map);
         point->SetPosition(at + glm::vec3(0, 1.0f, 0));
         engine::BoxCollider* zone = point->Add<engine::BoxCollider>();
-        zone->SetSize({4, 2, 4});
+        // Tall enough to catch a player flying in over the platform.
+        zone->SetSize({4, 6, 4});
+        zone->SetCenter({0, 2, 0});
         zone->SetTrigger(true);
         point->SetLayer(ClassicLayers::NoBeam);
         SavePoint* save = point->Add<SavePoint>();

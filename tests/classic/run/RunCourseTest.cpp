@@ -34,6 +34,8 @@ TEST_F(RunCourse, EachCourseStartsAtItsFirstPointWithFullRevives) {
         const glm::vec3 at = Player().Object().Position();
         EXPECT_NEAR(at.x, PointAt(0).x, 0.5f);
         EXPECT_NEAR(at.z, PointAt(0).z, 0.5f);
+        Reach(static_cast<int>(mgr.currentPoints.size()) - 1);
+        EXPECT_EQ(State("popup"), "WIN") << "the finish of every course wins";
     }
 }
 
