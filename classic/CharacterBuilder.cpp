@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "classic/Bullet.h"
 #include "classic/Camera_Rotation.h"
@@ -19,6 +20,7 @@
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/anim/FigureControllers.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -33,6 +35,7 @@
 #include "engine/render/EmitterView.h"
 #include "engine/render/LineView.h"
 #include "engine/render/MeshView.h"
+#include "engine/resources/Resources.h"
 #include "game/figure/Figure.h"
 #include "game/figure/FigureKit.h"
 #include "game/figure/FigureModels.h"
@@ -56,6 +59,17 @@ struct Builder {
     game::FigureModels& models;
     CharacterParts parts;
 
+    /// Gives `player` the clip "Sounds/classic/char_<name>" (nothing without the resources).
+    void Sound(engine::AudioPlayerComponent* player, const char* name, bool loop = false) {
+        const engine::Resources* resources = e.Service<engine::Resources>();
+        if (player == nullptr || resources == nullptr) return;
+        if (auto clip =
+                engine::AudioClip::Load(*resources, std::string("Sounds/classic/char_") + name)) {
+            player->Player().SetClip(*clip);
+        }
+        player->Player().SetLoop(loop);
+    }
+
     engine::GameObject* Model(engine::GameObject& parent, const std::string& path, float cell,
                               glm::vec3 anchor = {0.5f, 0.5f, 0.5f}) {
         engine::GameObject* node = e.CreateObject("Model", &parent);
@@ -74,7 +88,12 @@ struct Builder {
         burst->desc.sizeStart = size;
         burst->desc.speedMin = speed * 0.4f;
         burst->desc.speedMax = speed;
-        root->Add<Explosion>()->delay = 1.0;
+        auto* effect = root->Add<Explosion>();
+        effect->delay = 1.0;
+        if (std::string_view(name) == "Explosion") {
+            effect->audioSource = root->Add<engine::AudioPlayerComponent>();
+            Sound(effect->audioSource.Get(), "explosion");
+        }
         return root;
     }
 
@@ -171,7 +190,7 @@ CharacterParts BuildCharacter(engine::Engine& e, game::FigureModels& models,
     feet->owner = character;
     feet->character = capsule;
     auto* steps = player->Add<engine::AudioPlayerComponent>();
-    steps->Player().SetLoop(true);
+    b.Sound(steps, "step", true);
     feet->audioSource = steps;
     character->movement = feet;
     auto* animation = player->Add<Character_Animation>();
@@ -179,6 +198,7 @@ CharacterParts BuildCharacter(engine::Engine& e, game::FigureModels& models,
     animation->animator = figure->Animator();
     character->animation = animation;
     character->audio_Dead = player->Add<engine::AudioPlayerComponent>();
+    b.Sound(character->audio_Dead.Get(), "death");
 
     engine::GameObject* paperRoot = e.CreateObject("PaperRoot", player);
     game::Figure* paper =
@@ -248,6 +268,13 @@ CharacterParts BuildCharacter(engine::Engine& e, game::FigureModels& models,
         weapon->muzzle = muzzle;
         weapon->controller = controller;
         weapon->audioSource = node->Add<engine::AudioPlayerComponent>();
+        const char* clip = type == WEAPON_TYPE::GRAVY     ? "gravity"
+                           : type == WEAPON_TYPE::SERINGE ? "syringe"
+                           : type == WEAPON_TYPE::WATER   ? "water"
+                           : type == WEAPON_TYPE::FIRE    ? "flame"
+                                                          : "shot";
+        b.Sound(weapon->audioSource.Get(), clip,
+                type == WEAPON_TYPE::WATER || type == WEAPON_TYPE::FIRE);
         return weapon;
     };
 
@@ -284,6 +311,7 @@ CharacterParts BuildCharacter(engine::Engine& e, game::FigureModels& models,
             b.Model(*magazine, std::string(kCharDir) + "syringe_screen.vox", 0.04f);
             gun->magazine = magazine;
             gun->reloadAudio = gun->Object().Add<engine::AudioPlayerComponent>();
+            b.Sound(gun->reloadAudio.Get(), "reload");
         }
         character->weapons.emplace_back(gun);
     }

@@ -6,9 +6,14 @@
 #include "classic/Camera_Rotation.h"
 #include "classic/Character.h"
 #include "classic/CharacterBuilder.h"
+#include "classic/Character_Movement.h"
 #include "classic/Weapon.h"
+#include "classic/sandbox/SandboxItem.h"
+#include "engine/audio/AudioPlayerComponent.h"
+#include "engine/physics/Colliders.h"
 #include "engine/resources/PackagedFiles.h"
 #include "game/figure/FigureModels.h"
+#include "shell/PoolMgr.h"
 
 namespace Classic::testing {
 namespace {
@@ -42,6 +47,12 @@ TEST_F(CharacterBuilderTest, TheFreeRoamCharacterHoldsSixGunsAndTheSandboxToolsA
     EXPECT_EQ(self.Place(8)->type, WEAPON_TYPE::WATER);
     EXPECT_EQ(self.Place(9)->type, WEAPON_TYPE::FIRE);
     EXPECT_NE(self.Place(6)->magazine.Get(), nullptr) << "gun 5 carries a magazine";
+    for (const engine::AudioPlayerComponent* sound :
+         {self.movement->audioSource.Get(), self.audio_Dead.Get(), self.Place(6)->reloadAudio.Get(),
+          self.Place(9)->audioSource.Get(), self.gravyWeapon->audioSource.Get()}) {
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(sound->Player().Clip().has_value()) << "a generated clip for every sound";
+    }
     frames.Step();
     EXPECT_EQ(Character::Energy(), 10.0f);
     EXPECT_EQ(Character::CurrentWeapon(), self.gravyWeapon.Get());
@@ -72,6 +83,31 @@ TEST_F(CharacterBuilderTest, StarHoldsThirteenGunsWithTheTablesNumbersAndRockets
     frames.Step();
     EXPECT_EQ(Character::MainWeapon(), self.Place(8)) << "the chosen weapon 7";
     EXPECT_TRUE(self.Place(8)->Object().ActiveSelf());
+}
+
+TEST_F(CharacterBuilderTest, ABuiltBulletFliesOnThePhysicsAndHurtsAUnitWithAStaticCollider) {
+    const CharacterParts parts =
+        BuildCharacter(engine, models, tables.weapons, {.mode = GAMEMODE::Sandbox});
+    ASSERT_NE(parts.bullet, nullptr);
+    engine::GameObject* target = engine.CreateObject("Target");
+    target->SetTag("Enemy");
+    target->SetPosition({0.0f, 0.0f, 6.0f});
+    target->Add<engine::CapsuleCollider>()->SetCenter({0.0f, 0.9f, 0.0f});
+    auto* unit = target->Add<SandboxItem>();
+    unit->type = ITEM_TYPE::ENEMIES;
+    unit->movable = true;
+    unit->Init(false);
+    frames.Step();
+
+    engine::GameObject* shot =
+        Tarnok::PoolMgr::Instance().Get(*parts.bullet, {0.0f, 1.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+    Bullet* round = shot->Get<Bullet>();
+    ASSERT_NE(round, nullptr);
+    round->Init(30.0f, 12.0f, 100.0f, engine::ObjectRef(&parts.character->Object()));
+    for (int i = 0; i < 60 && round->inited; ++i)
+        frames.Step();
+    EXPECT_FALSE(round->inited) << "recycled at the contact";
+    EXPECT_EQ(unit->currHealth, 88.0f);
 }
 
 TEST_F(CharacterBuilderTest, AShortWeaponsTableBuildsNothing) {

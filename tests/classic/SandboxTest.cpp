@@ -29,8 +29,8 @@ protected:
         MakeCharacter(GAMEMODE::Sandbox);
         frames.Step();
     }
-    void AddTemplates(std::vector<engine::ObjectRef>& list, const std::string& name,
-                      ITEM_TYPE type, int count) {
+    void AddTemplates(std::vector<engine::ObjectRef>& list, const std::string& name, ITEM_TYPE type,
+                      int count) {
         for (int i = 0; i < count; ++i) {
             engine::GameObject* object = engine.CreateTemplate(name + std::to_string(i));
             object->SetTag(type == ITEM_TYPE::ALLIES ? "Allies" : "Enemy");
@@ -78,8 +78,8 @@ TEST_F(SandboxTest, CreateRefusesKindsWithoutTemplatesAndIndexesOutOfRange) {
         const std::size_t before = sandbox->allItems.size();
         EXPECT_EQ(sandbox->Create({0.0f, 0.0f, 0.0f}) != nullptr, c.made) << c.logged;
         EXPECT_EQ(sandbox->allItems.size(), before + (c.made ? 1u : 0u)) << c.logged;
-        EXPECT_TRUE(LogHas(log, c.made ? engine::LogLevel::Info : engine::LogLevel::Warning,
-                           c.logged))
+        EXPECT_TRUE(
+            LogHas(log, c.made ? engine::LogLevel::Info : engine::LogLevel::Warning, c.logged))
             << c.logged;
     }
     EXPECT_EQ(sandbox->enemyItems.size(), 1u);
@@ -215,13 +215,16 @@ TEST_F(SandboxTest, SyringeShrinkAndGrowKeepTheirRangeAndRoundToOneDecimal) {
     SandboxItem* paper = Place(ITEM_TYPE::PAPER, 0, {0.0f, 0.0f, 0.0f});
     paper->scalable = true;
     DataMgr::SetSyringeType(0);
-    for (int i = 0; i < 5; ++i) paper->SyringeBuff();
+    for (int i = 0; i < 5; ++i)
+        paper->SyringeBuff();
     EXPECT_FLOAT_EQ(paper->scaleRate, 0.5f);
     EXPECT_FLOAT_EQ(paper->Object().LocalScale().x, 0.5f);
-    for (int i = 0; i < 5; ++i) paper->SyringeBuff();
+    for (int i = 0; i < 5; ++i)
+        paper->SyringeBuff();
     EXPECT_FLOAT_EQ(paper->scaleRate, 0.2f) << "a shrink at 0.2 changes nothing";
     DataMgr::SetSyringeType(1);
-    for (int i = 0; i < 20; ++i) paper->SyringeBuff();
+    for (int i = 0; i < 20; ++i)
+        paper->SyringeBuff();
     EXPECT_FLOAT_EQ(paper->scaleRate, 2.5f);
 }
 

@@ -330,7 +330,7 @@ Buffer UnitPlaced() {
 }  // namespace
 
 std::vector<Sound> MakeAllSounds() {
-    return {
+    std::vector<Sound> sounds = {
         {"1背景音乐.wav", ToPcm(BackgroundTune(), 0.8)},
         {"2点击音效.wav", ToPcm(Click(), 0.7)},
         {"3角色脚步声.wav", ToPcm(Footstep(), 0.7)},
@@ -346,6 +346,9 @@ std::vector<Sound> MakeAllSounds() {
         {"classic/hub_bgm.wav", ToPcm(ClassicTune(), 0.8)},
         {"classic/hub_click.wav", ToPcm(ClassicClick(), 0.7)},
     };
+    for (Sound& sound : MakeClassicCharSounds())
+        sounds.push_back(std::move(sound));
+    return sounds;
 }
 
 }  // namespace gensounds

@@ -18,8 +18,11 @@ struct Sound {
     std::vector<std::int16_t> samples;
 };
 
-/// All fourteen clips, in a fixed order.
+/// The city's, the classic hub's and the classic character's clips, in a fixed order.
 std::vector<Sound> MakeAllSounds();
+
+/// The classic character's clips (classic/char_*.wav), part of MakeAllSounds.
+std::vector<Sound> MakeClassicCharSounds();
 
 /// The monster lab's thirteen clips (written under Lab/), named as its sound player asks.
 std::vector<Sound> MakeLabSounds();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/genmodels/CityModels.h"
+#include "tools/genmodels/ClassicCharModels.h"
 #include "tools/genmodels/ClassicModels.h"
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
@@ -136,8 +137,10 @@ void ExpectRegeneratesFolder(const fs::path& committedDir, const std::string& ta
     ASSERT_FALSE(written.empty()) << error;
 
     std::set<std::string> committed;
-    for (const fs::directory_entry& entry : fs::directory_iterator(committedDir))
-        committed.insert(entry.path().filename().string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(committedDir)) {
+        // Another generator's folder may sit inside (content/classic/char/).
+        if (entry.is_regular_file()) committed.insert(entry.path().filename().string());
+    }
     std::set<std::string> generated;
     for (const genmodels::WrittenFile& file : written) {
         const std::string name = file.path.filename().string();
@@ -156,12 +159,14 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
                             &genmodels::WriteFigureFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world", "city",
                             &genmodels::WriteCityFolder);
-    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items",
-                            "items", &genmodels::WriteItemFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items", "items",
+                            &genmodels::WriteItemFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "lab", "lab",
                             &genmodels::WriteLabFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "classic", "classic",
                             &genmodels::WriteClassicFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "classic" / "char",
+                            "classic_char", &genmodels::WriteClassicCharFolder);
 }
 
 }  // namespace
