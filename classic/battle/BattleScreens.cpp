@@ -283,7 +283,8 @@ void BuildScreens(Context& c, const CharacterParts& player) {
     c.canvas->audio_Countdown = audio;
     if (resources != nullptr) {
         c.canvas->clip_Click = engine::AudioClip::Load(*resources, "Sounds/classic/hub_click");
-        c.canvas->clip_Countdown = engine::AudioClip::Load(*resources, "Sounds/classic/hub_click");
+        c.canvas->clip_Countdown =
+            engine::AudioClip::Load(*resources, "Sounds/classic/battle_countdown");
     }
 }
 

@@ -24,6 +24,9 @@ std::vector<Sound> MakeAllSounds();
 /// The classic character's clips (classic/char_*.wav), part of MakeAllSounds.
 std::vector<Sound> MakeClassicCharSounds();
 
+/// The classic modes' own clips (classic/battle_*.wav), part of MakeAllSounds.
+std::vector<Sound> MakeClassicModeSounds();
+
 /// The monster lab's thirteen clips (written under Lab/), named as its sound player asks.
 std::vector<Sound> MakeLabSounds();
 
