@@ -39,6 +39,12 @@ void BattleReport::OnCreated() {
                                                                      : BATTLE_POPUPS::NONE)));
         s.Set("view", std::string());
         s.Set("message", canvas != nullptr ? canvas->message : std::string());
+        if (player != nullptr) {
+            const glm::vec3 at = player->Object().Position();
+            s.Set("player.x", at.x);
+            s.Set("player.y", at.y);
+            s.Set("player.z", at.z);
+        }
         s.Set("Battled", BattleMgr::Battled);
         s.Set("ammo", BattleMgr::GetWeaponAmmo());
         if (mgr == nullptr) return;

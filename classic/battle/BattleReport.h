@@ -3,7 +3,8 @@
 // classic scene publishes (mode, paused, coins, player.health, player.weapon, player.dead, popup,
 // view, message) and the match's own: Battled, timer (whole seconds shown), clock (the timer's
 // text), team, map, own and other (the team totals), ammo, armor (seconds left, 0 when off),
-// fighters (alive), result (the result title, empty before), rank0..rank5 (the live rows).
+// fighters (alive), result (the result title, empty before), rank0..rank5 (the live rows),
+// player.x, player.y, player.z (where the player stands).
 
 #include "engine/core/Component.h"
 #include "engine/core/ScenarioState.h"

@@ -129,6 +129,16 @@ void BuildCanal(Context& c, engine::GameObject* map, const BattleMapRow& row) {
                              : engine::Color{0.9f, 0.82f, 0.68f, 1});
         }
     }
+    // A bridge house across each end closes the street.
+    for (int s = -1; s <= 1; s += 2) {
+        for (int i = 0; i < 5; ++i) {
+            const float x = -hx + 5.6f + static_cast<float>(i) * (row.size[0] - 11.2f) / 4;
+            House(sides, {x, 0, static_cast<float>(s) * (hz + 4)},
+                  {11, 10.0f + static_cast<float>(i % 2) * 3, 7},
+                  i % 2 == 0 ? engine::Color{0.78f, 0.7f, 0.6f, 1}
+                             : engine::Color{0.68f, 0.6f, 0.55f, 1});
+        }
+    }
     // Lamp posts down the middle of the street.
     for (int i = 0; i < 8; ++i) {
         const float z = -hz + 8 + static_cast<float>(i) * (row.size[1] - 16) / 7;
