@@ -39,6 +39,7 @@ void RunReport::OnCreated() {
         s.Set("message", toast);
         if (player != nullptr) {
             const glm::vec3 at = player->Object().Position();
+            s.Set("player.x", at.x);
             s.Set("player.y", at.y);
             s.Set("player.z", at.z);
         }

@@ -28,7 +28,7 @@ namespace Classic::run_build {
 namespace {
 
 constexpr float kPlatform = 8.0f;
-constexpr float kWalkway = 2.6f;
+constexpr float kWalkway = 4.0f;
 constexpr float kTile = 1.5f;
 
 glm::vec3 Vec(const std::vector<float>& v) {
@@ -109,7 +109,7 @@ void Course(Context& c, int index, bool chosen, const std::vector<engine::GameOb
         point->SetPosition(at + glm::vec3(0, 1.0f, 0));
         engine::BoxCollider* zone = point->Add<engine::BoxCollider>();
         // Tall enough to catch a player flying in over the platform.
-        zone->SetSize({4, 6, 4});
+        zone->SetSize({7, 6, 7});
         zone->SetCenter({0, 2, 0});
         zone->SetTrigger(true);
         point->SetLayer(ClassicLayers::NoBeam);
