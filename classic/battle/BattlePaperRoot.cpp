@@ -14,7 +14,10 @@ void BattlePaperRoot::Crush(engine::GameObject& other) {
     const BattleMgr* mgr = BattleMgr::Instance();
     BattleItem* item = mgr != nullptr ? mgr->ItemOn(other) : nullptr;
     if (item == nullptr || !item->HumanTeam()) return;
-    engine::GameObject* self = Object().Parent() != nullptr ? Object().Parent() : &Object();
+    // The attacker is the player the trigger rides on.
+    engine::GameObject* self = &Object();
+    while (self->Parent() != nullptr && !self->CompareTag("Player"))
+        self = self->Parent();
     item->Hurt(kCrush, engine::ObjectRef(self));
 }
 

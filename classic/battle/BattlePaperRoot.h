@@ -1,7 +1,8 @@
 #pragma once
 // BattlePaperRoot: the paper player's crushing contact, a trigger on the paper figure under the
 // player. A collider tagged "Enemy" of a human fighter entering it while the Battle camera is in
-// the far view (the dash) is hurt by kCrush with the player (this object's parent) as attacker.
+// the far view (the dash) is hurt by kCrush with the player (the "Player"-tagged object the trigger
+// rides on) as attacker.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

@@ -9,6 +9,7 @@
 #include "classic/Bullet.h"
 #include "classic/battle/BattleArmorItem.h"
 #include "classic/battle/BattleCamera.h"
+#include "classic/battle/BattlePaperRoot.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/ui/Button.h"
 
@@ -211,6 +212,51 @@ TEST_F(BattleRules, AFightersBulletDoesNothingToItsOwnSideAndIsRecycled) {
     shot->Get<Bullet>()->Init(100.0f, 35.0f, 100.0f, Of(shooter));
     shot->Get<Bullet>()->Hit(Player().Object());
     EXPECT_EQ(Player().health, 100.0f);
+}
+
+TEST_F(BattleRules, TheDashingPaperPlayerCrushesHumanFightersOnly) {
+    Match(0, 1);
+    ToFight();
+    FreezeFighters();
+    BattleCamera* camera = BattleCamera::Instance();
+    BattlePaperRoot* crush = engine.FindAll<BattlePaperRoot>().front();
+    BattleItem* soldier = Fighter(0, 4);
+    BattleItem* paper = Fighter(1, 4);
+    crush->Crush(soldier->Object());  // the near view: nothing
+    EXPECT_EQ(soldier->health, 100.0f);
+    camera->ChangeState(true);
+    crush->Crush(paper->Object());  // a paper team mate: nothing
+    EXPECT_EQ(paper->health, 70.0f);
+    crush->Crush(soldier->Object());
+    EXPECT_TRUE(soldier->Dead);
+    EXPECT_EQ(Rank().Entry(1, 0)->score, 1) << "the player's kill";
+}
+
+TEST_F(BattleRules, AHumanFighterShootsItsTargetAtIntervalsAndStandsBetween) {
+    Match(0, 0);
+    ToFight();
+    FreezeFighters();
+    BattleItem* shooter = Fighter(0, 1);
+    BattleItem* target = Fighter(1, 1);
+    const glm::vec3 at = shooter->Object().Position();
+    target->Object().SetPosition(at + shooter->Object().Forward() * 3.0f);
+    target->health = 1.0e6f;  // it outlives the test
+    shooter->target_Att = engine::ObjectRef(&target->Object());
+    shooter->SetEnabled(true);
+    frames.Step();
+    EXPECT_EQ(shooter->state, ITEM_STATE::ATTACK);
+    EXPECT_FLOAT_EQ(shooter->timer_Stopped, BattleItem::kHumanStand);
+    EXPECT_NEAR(shooter->timer, 0.5f, 1e-4f);
+    const Bullet* shot = nullptr;
+    for (Bullet* round : engine.FindAll<Bullet>()) {
+        if (round->inited && round->attacker.Get() == &shooter->Object()) shot = round;
+    }
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->speed, 100.0f);
+    EXPECT_EQ(shot->damage, 35.0f);
+    EXPECT_EQ(shot->distance, 100.0f);
+    RunSeconds(0.5);
+    EXPECT_LT(target->health, 1.0e6f) << "the shots land";
 }
 
 TEST_F(BattleRules, ThePaperCameraEasesToItsDistancePerMap) {
