@@ -36,12 +36,6 @@ void SetShown(const engine::ObjectRef& ref, bool shown) {
     if (engine::GameObject* object = ref.Get()) object->SetActive(shown);
 }
 
-engine::Random& RandomOf(engine::Engine& e) {
-    static engine::Random fallback(1);
-    engine::Random* random = e.Service<engine::Random>();
-    return random != nullptr ? *random : fallback;
-}
-
 }  // namespace
 
 void BattleMgr::ResetStatics() {
@@ -69,6 +63,11 @@ void BattleMgr::OnDestroyed() {
 void BattleMgr::OnStart() {
     DataMgr::paused = false;
     Game_Init();
+}
+
+engine::Random& BattleMgr::RandomSource() const {
+    engine::Random* random = OwnerEngine().Service<engine::Random>();
+    return random != nullptr ? *random : fallbackRandom_;
 }
 
 const BattleMap_Info* BattleMgr::Map() const {
@@ -101,7 +100,7 @@ void BattleMgr::Game_Init() {
     team = DataMgr::BattleTeamIndex;
     Battled = false;
     over = false;
-    if (BattleRankItem* r = rank.Get()) r->Init_Rank(team, RandomOf(OwnerEngine()));
+    if (BattleRankItem* r = rank.Get()) r->Init_Rank(team, RandomSource());
     for (std::size_t i = 0; i < maps.size(); ++i)
         SetShown(maps[i].obj, static_cast<int>(i) == mapIndex);
     if (const BattleMap_Info* map = Map()) {
@@ -127,7 +126,7 @@ void BattleMgr::Game_Init() {
 }
 
 void BattleMgr::SpawnTeams() {
-    engine::Random& random = RandomOf(OwnerEngine());
+    engine::Random& random = RandomSource();
     human_Items.clear();
     paper_Items.clear();
     for (int side = 0; side < 2; ++side) {
@@ -254,7 +253,7 @@ bool BattleMgr::Accept(glm::vec3 candidate, float within, glm::vec3& answer) con
 glm::vec3 BattleMgr::Get_TeamRandomPos(int side) const {
     const BattleMap_Info* map = Map();
     if (map == nullptr) return glm::vec3(0.0f);
-    engine::Random& random = RandomOf(const_cast<engine::Engine&>(OwnerEngine()));
+    engine::Random& random = RandomSource();
     glm::vec3 base(0.0f);
     glm::ivec2 xs(0, 1);
     glm::ivec2 zs(0, 1);
@@ -281,7 +280,7 @@ glm::vec3 BattleMgr::Get_TeamRandomPos(int side) const {
 glm::vec3 BattleMgr::Get_RandomPos() const {
     const BattleMap_Info* map = Map();
     if (map == nullptr) return glm::vec3(0.0f);
-    engine::Random& random = RandomOf(const_cast<engine::Engine&>(OwnerEngine()));
+    engine::Random& random = RandomSource();
     const glm::vec3 centre = PointOf(map->spawn_Center);
     const glm::ivec2 xs = mapIndex == 0 ? glm::ivec2(-45, 45) : glm::ivec2(-22, 22);
     const glm::ivec2 zs = mapIndex == 0 ? glm::ivec2(-45, 45) : glm::ivec2(-49, 49);

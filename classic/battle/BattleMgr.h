@@ -24,6 +24,7 @@
 
 #include "classic/BattleLink.h"
 #include "classic/battle/BattleMap_Info.h"
+#include "engine/base/Random.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Ticker.h"
 
@@ -111,10 +112,13 @@ private:
     void StepClock();
     bool Accept(glm::vec3 candidate, float within, glm::vec3& answer) const;
     const BattleMap_Info* Map() const;
+    /// The engine's random source, or this match's own when the engine has none.
+    engine::Random& RandomSource() const;
 
     engine::Ticker ticker_{kTick, engine::ClockKind::Real};
     engine::StepCounter clock_{kCountdown, kTick};
     int lastSec_ = -1;
+    mutable engine::Random fallbackRandom_{1};
 
     static inline int weaponAmmo = 0;
     static inline engine::Ref<BattleMgr> instance;

@@ -2,20 +2,51 @@
 
 namespace Classic {
 
+engine::TableSchema<BattleNameRow> BattleNameSchema() {
+    engine::TableSchema<BattleNameRow> schema("battle names");
+    schema.Required("name", &BattleNameRow::name);
+    return schema;
+}
+
+engine::TableSchema<BattleColorRow> BattleColorSchema() {
+    engine::TableSchema<BattleColorRow> schema("battle colours");
+    schema.Required("color", &BattleColorRow::color);
+    return schema;
+}
+
+engine::TableSchema<BattleFighterRow> BattleFighterSchema() {
+    engine::TableSchema<BattleFighterRow> schema("battle fighters");
+    schema.Required("name", &BattleFighterRow::name)
+        .Required("team", &BattleFighterRow::team, 0, 1)
+        .Required("look", &BattleFighterRow::look)
+        .Optional("tint", &BattleFighterRow::tint)
+        .Optional("speed", &BattleFighterRow::speed, 0.5, 20);
+    return schema;
+}
+
+engine::TableSchema<BattleMapRow> BattleMapSchema() {
+    engine::TableSchema<BattleMapRow> schema("battle maps");
+    schema.Required("name", &BattleMapRow::name)
+        .Required("style", &BattleMapRow::style)
+        .Required("size", &BattleMapRow::size)
+        .Required("center", &BattleMapRow::center)
+        .Required("team0", &BattleMapRow::team0)
+        .Required("team1", &BattleMapRow::team1)
+        .Required("player0", &BattleMapRow::player0)
+        .Required("player1", &BattleMapRow::player1);
+    return schema;
+}
+
 BattleTables LoadBattleTables(const engine::PackagedFiles& files) {
     BattleTables tables;
-    auto names = engine::TableSchema<BattleNameRow>("battle names")
-                     .Required("name", &BattleNameRow::name)
-                     .Load(files, kBattleNameTable);
+    auto names = BattleNameSchema().Load(files, kBattleNameTable);
     if (!names) {
         tables.error = names.error;
         return tables;
     }
     for (const BattleNameRow& row : names.rows)
         tables.names.push_back(row.name);
-    auto colors = engine::TableSchema<BattleColorRow>("battle colours")
-                      .Required("color", &BattleColorRow::color)
-                      .Load(files, kBattleColorTable);
+    auto colors = BattleColorSchema().Load(files, kBattleColorTable);
     if (!colors) {
         tables.error = colors.error;
         return tables;
@@ -28,13 +59,7 @@ BattleTables LoadBattleTables(const engine::PackagedFiles& files) {
         }
     }
     tables.colors = colors.rows;
-    auto fighters = engine::TableSchema<BattleFighterRow>("battle fighters")
-                        .Required("name", &BattleFighterRow::name)
-                        .Required("team", &BattleFighterRow::team, 0, 1)
-                        .Required("look", &BattleFighterRow::look)
-                        .Optional("tint", &BattleFighterRow::tint)
-                        .Optional("speed", &BattleFighterRow::speed, 0.5, 20)
-                        .Load(files, kBattleFighterTable);
+    auto fighters = BattleFighterSchema().Load(files, kBattleFighterTable);
     if (!fighters) {
         tables.error = fighters.error;
         return tables;
@@ -47,16 +72,7 @@ BattleTables LoadBattleTables(const engine::PackagedFiles& files) {
         tables.error = std::string(kBattleFighterTable) + ": needs a fighter kind for each team";
         return tables;
     }
-    auto maps = engine::TableSchema<BattleMapRow>("battle maps")
-                    .Required("name", &BattleMapRow::name)
-                    .Required("style", &BattleMapRow::style)
-                    .Required("size", &BattleMapRow::size)
-                    .Required("center", &BattleMapRow::center)
-                    .Required("team0", &BattleMapRow::team0)
-                    .Required("team1", &BattleMapRow::team1)
-                    .Required("player0", &BattleMapRow::player0)
-                    .Required("player1", &BattleMapRow::player1)
-                    .Load(files, kBattleMapTable);
+    auto maps = BattleMapSchema().Load(files, kBattleMapTable);
     if (!maps) {
         tables.error = maps.error;
         return tables;

@@ -46,6 +46,11 @@ inline constexpr const char* kBattleColorTable = "tables/classic/battle_colors.j
 inline constexpr const char* kBattleFighterTable = "tables/classic/battle_fighters.json";
 inline constexpr const char* kBattleMapTable = "tables/classic/battle_maps.json";
 
+engine::TableSchema<BattleNameRow> BattleNameSchema();
+engine::TableSchema<BattleColorRow> BattleColorSchema();
+engine::TableSchema<BattleFighterRow> BattleFighterSchema();
+engine::TableSchema<BattleMapRow> BattleMapSchema();
+
 struct BattleTables {
     std::vector<std::string> names;
     std::vector<BattleColorRow> colors;

@@ -4,17 +4,32 @@
 
 namespace Classic {
 
+engine::TableSchema<RunPointRow> RunPointSchema() {
+    engine::TableSchema<RunPointRow> schema("run points");
+    schema.Required("course", &RunPointRow::course, 0, 2)
+        .Required("index", &RunPointRow::index, 0, 999)
+        .Required("pos", &RunPointRow::pos)
+        .Optional("ended", &RunPointRow::ended)
+        .Optional("guide", &RunPointRow::guide)
+        .Optional("gap", &RunPointRow::gap)
+        .Optional("monsters", &RunPointRow::monsters, 0, 8);
+    return schema;
+}
+
+engine::TableSchema<RunMonsterRow> RunMonsterSchema() {
+    engine::TableSchema<RunMonsterRow> schema("run monsters");
+    schema.Required("name", &RunMonsterRow::name)
+        .Required("look", &RunMonsterRow::look)
+        .Optional("health", &RunMonsterRow::health, 1, 10000)
+        .Optional("damage", &RunMonsterRow::damage, 0, 1000)
+        .Optional("interval", &RunMonsterRow::interval, 0.1, 10)
+        .Optional("speed", &RunMonsterRow::speed, 0.5, 20);
+    return schema;
+}
+
 RunTables LoadRunTables(const engine::PackagedFiles& files) {
     RunTables tables;
-    auto points = engine::TableSchema<RunPointRow>("run points")
-                      .Required("course", &RunPointRow::course, 0, 2)
-                      .Required("index", &RunPointRow::index, 0, 999)
-                      .Required("pos", &RunPointRow::pos)
-                      .Optional("ended", &RunPointRow::ended)
-                      .Optional("guide", &RunPointRow::guide)
-                      .Optional("gap", &RunPointRow::gap)
-                      .Optional("monsters", &RunPointRow::monsters, 0, 8)
-                      .Load(files, kRunPointTable);
+    auto points = RunPointSchema().Load(files, kRunPointTable);
     if (!points) {
         tables.error = points.error;
         return tables;
@@ -40,14 +55,7 @@ RunTables LoadRunTables(const engine::PackagedFiles& files) {
             engine::Log::Warning(std::string(kRunPointTable) + ": course " + std::to_string(c) +
                                  " has one point; its progress shows full");
     }
-    auto monsters = engine::TableSchema<RunMonsterRow>("run monsters")
-                        .Required("name", &RunMonsterRow::name)
-                        .Required("look", &RunMonsterRow::look)
-                        .Optional("health", &RunMonsterRow::health, 1, 10000)
-                        .Optional("damage", &RunMonsterRow::damage, 0, 1000)
-                        .Optional("interval", &RunMonsterRow::interval, 0.1, 10)
-                        .Optional("speed", &RunMonsterRow::speed, 0.5, 20)
-                        .Load(files, kRunMonsterTable);
+    auto monsters = RunMonsterSchema().Load(files, kRunMonsterTable);
     if (!monsters) {
         tables.error = monsters.error;
         return tables;

@@ -38,6 +38,9 @@ struct RunMonsterRow {
 inline constexpr const char* kRunPointTable = "tables/classic/run_points.json";
 inline constexpr const char* kRunMonsterTable = "tables/classic/run_monsters.json";
 
+engine::TableSchema<RunPointRow> RunPointSchema();
+engine::TableSchema<RunMonsterRow> RunMonsterSchema();
+
 struct RunTables {
     /// By course, in index order.
     std::vector<std::vector<RunPointRow>> courses;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "classic/ClassicTables.h"
+#include "classic/battle/BattleTables.h"
+#include "classic/run/RunTables.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/tables/TableSchema.h"
@@ -40,6 +42,30 @@ std::map<std::string, Checker> Schemas() {
         {"classic/hub_entries.json",
          [](const PackagedFiles& f, std::string_view p) {
              return Classic::HubEntrySchema().Check(f, p);
+         }},
+        {"classic/battle_names.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::BattleNameSchema().Check(f, p);
+         }},
+        {"classic/battle_colors.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::BattleColorSchema().Check(f, p);
+         }},
+        {"classic/battle_fighters.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::BattleFighterSchema().Check(f, p);
+         }},
+        {"classic/battle_maps.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::BattleMapSchema().Check(f, p);
+         }},
+        {"classic/run_points.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::RunPointSchema().Check(f, p);
+         }},
+        {"classic/run_monsters.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::RunMonsterSchema().Check(f, p);
          }},
     };
 }
