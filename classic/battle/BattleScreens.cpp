@@ -2,7 +2,9 @@
 // line and the last seconds' countdown, the controls (stick, look pad with the shoot button, jump
 // button, armour, ammunition and energy), the damage overlay and the two panels in
 // BATTLE_POPUPS order. Every button calls BattleCanvas::Button_Click with its object's name.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "classic/Camera_Rotation.h"
 #include "classic/Character.h"
@@ -17,6 +19,8 @@
 #include "classic/battle/BattleMgr.h"
 #include "classic/battle/BattleRankItem.h"
 #include "classic/scenes/HubWidgets.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayerComponent.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/Engine.h"
@@ -98,6 +102,12 @@ void BuildTop(Context& c, engine::GameObject* root, BattleRankItem& rank) {
     canvas->text_Message = w::Plain(e, "MessageText", message, {0, 0}, {680, 70}, "", 40);
     canvas->text_Countdown =
         w::Plain(e, "CountdownNumber", root, {0, 120}, {300, 200}, "", 160, w::kOrange);
+    // Each of the last seconds pops the number in: large, then settling to its size.
+    auto pop = std::make_shared<engine::AnimationClip>("CountdownPop", 0.4f, false);
+    pop->AddScaleKeys("CountdownNumber",
+                      {{0, {1.8f, 1.8f, 1}}, {0.25f, {0.9f, 0.9f, 1}}, {0.4f, {1, 1, 1}}});
+    canvas->ani_Countdown = root->Add<engine::ClipPlayerComponent>(
+        std::vector<std::shared_ptr<const engine::AnimationClip>>{pop});
 }
 
 void BuildControls(Context& c, engine::GameObject* root, const CharacterParts& player) {

@@ -7,6 +7,7 @@
 
 #include "BattleFixture.h"
 #include "classic/Bullet.h"
+#include "classic/Weapon.h"
 #include "classic/battle/BattleArmorItem.h"
 #include "classic/battle/BattleCamera.h"
 #include "classic/battle/BattlePaperRoot.h"
@@ -257,6 +258,27 @@ TEST_F(BattleRules, AHumanFighterShootsItsTargetAtIntervalsAndStandsBetween) {
     EXPECT_EQ(shot->distance, 100.0f);
     RunSeconds(0.5);
     EXPECT_LT(target->health, 1.0e6f) << "the shots land";
+}
+
+TEST_F(BattleRules, AmmunitionRunsOutWithAMessageAndAnAdvertRefillsIt) {
+    Match(0, 0);
+    ToFight();
+    FreezeFighters();
+    const int amount = Character::MainWeapon()->amount;
+    EXPECT_EQ(State("ammo"), std::to_string(amount)) << "the main gun's ammunition at start";
+    EXPECT_EQ(TextOf("AmmoText"), std::to_string(amount));
+    BattleMgr::SetWeaponAmmoStatic(0);
+    Player().ShootState(true);
+    frames.Step(3);
+    Player().ShootState(false);
+    EXPECT_EQ(State("message"), "子弹不足");
+    EXPECT_TRUE(Shown("MessageLine"));
+    RunSeconds(1.6);
+    EXPECT_EQ(State("message"), "");
+    EXPECT_FALSE(Shown("MessageLine"));
+    Press("AmmoReward");
+    EXPECT_EQ(State("ammo"), std::to_string(amount));
+    EXPECT_EQ(TextOf("AmmoText"), std::to_string(amount));
 }
 
 TEST_F(BattleRules, ThePaperCameraEasesToItsDistancePerMap) {
