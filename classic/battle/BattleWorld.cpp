@@ -13,6 +13,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavService.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/BoxMesh.h"
 #include "engine/render/LightView.h"
 #include "engine/render/MeshView.h"
@@ -205,6 +206,8 @@ void BuildFighters(Context& c, engine::GameObject* bullet) {
         BattleItem* item = root->Add<BattleItem>();
         item->figure = &figure->Object();
         item->animator = figure->Animator();
+        // A kinematic body moved by the agent: bullets and the paper crush meet it.
+        root->Add<engine::RigidBody>()->SetKinematic(true);
         engine::CapsuleCollider* body = root->Add<engine::CapsuleCollider>();
         body->SetRadius(0.4f);
         body->SetHeight(1.8f);

@@ -17,6 +17,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavService.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/BoxMesh.h"
 #include "engine/render/LightView.h"
 #include "engine/render/MeshView.h"
@@ -169,6 +170,8 @@ std::vector<engine::GameObject*> BuildMonsters(Context& c) {
             figure->FillSlot("Slot_Head", game::FigureKit::MonsterSlotModel("horns"), c.models);
             figure->FillSlot("Slot_Hand_R", game::FigureKit::MonsterSlotModel("claw"), c.models);
         }
+        // A kinematic body moved by the agent: its contacts with the player report (the melee).
+        root->Add<engine::RigidBody>()->SetKinematic(true);
         engine::CapsuleCollider* body = root->Add<engine::CapsuleCollider>();
         body->SetRadius(0.45f);
         body->SetHeight(1.8f);
@@ -178,6 +181,7 @@ std::vector<engine::GameObject*> BuildMonsters(Context& c) {
         agent.height = 1.8f;
         agent.speed = row.speed;
         engine::NavAgent* nav = root->Add<engine::NavAgent>(agent);
+        nav->SetStoppingDistance(1.2f);
         SandboxItem* unit = root->Add<SandboxItem>();
         unit->type = ITEM_TYPE::ENEMIES;
         unit->attack = ATTACK_TYPE::MELEE;

@@ -168,6 +168,12 @@ TEST_F(RunCourse, MonsterZonesSpawnAtStartAndFightWhileThePlayerIsInside) {
     frames.Step(3);
     for (const auto& monster : zone->monsters)
         EXPECT_TRUE(monster->fighting);
+    RunSeconds(3.0);
+    for (const auto& monster : zone->monsters) {
+        EXPECT_EQ(monster->target.Get(), &Player().Object())
+            << "a zone's monsters go for the player";
+        EXPECT_NE(monster->state, ITEM_STATE::IDLE);
+    }
     Player().Teleport(PointAt(0));
     frames.Step(3);
     for (const auto& monster : zone->monsters)
