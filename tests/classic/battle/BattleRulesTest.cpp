@@ -231,6 +231,12 @@ TEST_F(BattleRules, TheDashingPaperPlayerCrushesHumanFightersOnly) {
     crush->Crush(soldier->Object());
     EXPECT_TRUE(soldier->Dead);
     EXPECT_EQ(Rank().Entry(1, 0)->score, 1) << "the player's kill";
+    // Through the physics: a soldier walking into the dashing paper figure.
+    BattleItem* other = Fighter(0, 5);
+    other->Object().SetPosition(Player().Object().Position() + glm::vec3(0, 0, 0.3f));
+    frames.Step(3);
+    EXPECT_TRUE(other->Dead);
+    EXPECT_EQ(Rank().Entry(1, 0)->score, 2);
 }
 
 TEST_F(BattleRules, AHumanFighterShootsItsTargetAtIntervalsAndStandsBetween) {
