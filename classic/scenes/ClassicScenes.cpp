@@ -7,9 +7,11 @@
 #include "classic/DataMgr.h"
 #include "classic/LoadScene.h"
 #include "classic/LocalizationManager.h"
+#include "classic/battle/BattleBuild.h"
 #include "classic/game/CheatTool.h"
 #include "classic/game/GameScene.h"
 #include "classic/invade/InvadeBuild.h"
+#include "classic/run/RunBuild.h"
 #include "classic/scenes/HubWidgets.h"
 #include "classic/star/scene/StarScene.h"
 #include "engine/core/Engine.h"
@@ -192,6 +194,8 @@ void RegisterClassicScenes(engine::Engine& engine) {
     scenes.Register("Game", BuildGameScene);
     CheatTool::InstallFromEnvironment(engine);
     RegisterInvadeScene(engine);
+    RegisterBattleScene(engine);
+    RegisterRunScene(engine);
 }
 
 }  // namespace Classic

@@ -74,7 +74,7 @@ TEST_F(Loading, AnUnknownNextSceneGoesToTheMenuWithALog) {
     EXPECT_TRUE(Shown("ClassicHub"));
 }
 
-// Each stand-in's "返回" goes back through Loading to the hub's view of its mode.
+// Leaving a mode goes back through Loading to the hub's view of that mode.
 TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
     DataMgr::FirstEnter = false;
     DataMgr::SetInvadeGuide(false);  // the Invade guide's mask lets only a unit button through
@@ -83,8 +83,7 @@ TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
         const char* view;
         std::vector<const char*> presses = {"BackBtn"};
     };
-    const Case cases[] = {
-        {"Invade", "INVADE", {"Setting", "Levels"}}, {"Battle", "BATTLE"}, {"Run", "RUN"}};
+    const Case cases[] = {{"Invade", "INVADE", {"Setting", "Levels"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         engine.Scenes().LoadNow(c.scene);

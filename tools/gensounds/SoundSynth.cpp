@@ -455,6 +455,8 @@ std::vector<Sound> MakeAllSounds() {
         sounds.push_back(std::move(sound));
     for (Sound& sound : MakeClassicGameSounds())
         sounds.push_back(std::move(sound));
+    for (Sound& sound : MakeClassicModeSounds())
+        sounds.push_back(std::move(sound));
     return sounds;
 }
 
