@@ -13,14 +13,22 @@ VoiceId NullAudioBackend::Start(AudioEventKind kind, const AudioClip& clip, floa
     return id;
 }
 
+namespace {
+// The entry of `id` in voices kept in id order, or the end.
+template <class Voices>
+auto FindVoice(Voices& voices, VoiceId id) {
+    const auto it = std::lower_bound(voices.begin(), voices.end(), id,
+                                     [](const auto& v, VoiceId key) { return v.first < key; });
+    return it != voices.end() && it->first == id ? it : voices.end();
+}
+}  // namespace
+
 NullAudioBackend::Voices::iterator NullAudioBackend::Find(VoiceId voice) {
-    const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
-                                     [](const auto& v, VoiceId id) { return v.first < id; });
-    return it != voices_.end() && it->first == voice ? it : voices_.end();
+    return FindVoice(voices_, voice);
 }
 
 NullAudioBackend::Voices::const_iterator NullAudioBackend::Find(VoiceId voice) const {
-    return const_cast<NullAudioBackend*>(this)->Find(voice);
+    return FindVoice(voices_, voice);
 }
 
 void NullAudioBackend::Finish(VoiceId voice) {
