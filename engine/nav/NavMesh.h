@@ -38,8 +38,8 @@ public:
     /// it ends at the reachable point closest to it; Invalid (no corners) when the start or the
     /// target has no mesh point within the agent query box.
     NavPath CalculatePath(glm::vec3 from, glm::vec3 to, NavAreaMask mask = kNavAllAreas) const;
-    /// CalculatePath's status alone, without its corners: allocates nothing once the first query
-    /// has grown the search buffer.
+    /// CalculatePath's status alone, without its corners; it allocates nothing (the search
+    /// buffer is made with the mesh).
     NavPathStatus PathStatus(glm::vec3 from, glm::vec3 to, NavAreaMask mask = kNavAllAreas) const;
 
     /// Returns a null id (with a warning) when the mesh is not built or the obstacle table is full.
