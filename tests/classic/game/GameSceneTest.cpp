@@ -9,6 +9,7 @@
 #include "classic/BeamWeapon.h"
 #include "classic/game/ShipWeapon.h"
 #include "classic/sandbox/SandboxItem.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/VirtualJoystick.h"
 #include "shell/PoolMgr.h"
@@ -173,6 +174,57 @@ TEST_F(GameFixture, TurretBeamHurtsAnEnemyOncePerInterval) {
     Canvas().Event_Click("ShootUp");
     frames.Step(60);
     EXPECT_EQ(hits(), 3);
+}
+
+// Units are kinematic and the character is a controller: neither side is a dynamic body, so
+// the melee has to find what it touches itself. A hit lands once per interval, by side.
+TEST_F(GameFixture, MeleeUnitsHitWhatTheyTouchOncePerIntervalBySide) {
+    struct Case {
+        const char* what;
+        ITEM_TYPE attackerType;
+        int attackerIndex;
+        ITEM_TYPE victimType;  // SHIPS stands for the character
+        int victimIndex;
+    };
+    const Case cases[] = {
+        {"paper soldier on the character", ITEM_TYPE::PAPER, 0, ITEM_TYPE::SHIPS, 0},
+        {"brute on an ally", ITEM_TYPE::ENEMIES, 0, ITEM_TYPE::ALLIES, 1},
+        {"melee ally on an enemy", ITEM_TYPE::ALLIES, 1, ITEM_TYPE::ENEMIES, 0},
+    };
+    for (const Case& c : cases) {
+        LoadGame();
+        SandboxMgr& sandbox = Must(SandboxMgr::Instance(), "SandboxMgr");
+        const glm::vec3 home = Player().Position();
+        const auto place = [&](ITEM_TYPE type, int index, glm::vec3 at) -> SandboxItem& {
+            DataMgr::SetItemType(type);
+            DataMgr::SetItemIndex(index);
+            engine::GameObject* placed = sandbox.Create(at);
+            return Must(placed != nullptr ? placed->Get<SandboxItem>() : nullptr, "unit");
+        };
+        SandboxItem& attacker = place(c.attackerType, c.attackerIndex, home + glm::vec3(3, 0, 0));
+        SandboxItem* victim = nullptr;
+        if (c.victimType != ITEM_TYPE::SHIPS)
+            victim = &place(c.victimType, c.victimIndex, home + glm::vec3(3, 0, 3));
+        // Only the attacker's contact may hurt: nobody shoots, the victim never strikes back.
+        attacker.attack = ATTACK_TYPE::MELEE;
+        attacker.bullet = {};
+        attacker.agentCom->SetStoppingDistance(1.2f);
+        const float before = victim != nullptr ? victim->currHealth : Character::Instance()->health;
+        if (victim != nullptr) {
+            victim->attack = ATTACK_TYPE::NONE;
+            victim->bullet = {};
+            victim->interval = 1000.0;
+            victim->time = 1000.0;
+        }
+        sandbox.Fight();
+        if (victim != nullptr) victim->time = 1000.0;
+        frames.Step(60 * 4);
+        const float after = victim != nullptr ? victim->currHealth : Character::Instance()->health;
+        const float hits = (before - after) / attacker.damage;
+        EXPECT_GE(hits, 1.0f) << c.what << ": the contact attack never landed";
+        EXPECT_LE(hits, 4.0f) << c.what << ": more than one hit an interval";
+        EXPECT_FLOAT_EQ(hits, std::round(hits)) << c.what;
+    }
 }
 
 TEST_F(GameFixture, ADrivenShipLostOpensTheDeathPopupOnce) {
