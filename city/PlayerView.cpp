@@ -75,7 +75,11 @@ void PlayerView::OnClick_Erase() {
         GameMgr::Game_Erase(false);
         return;
     }
-    Constant::openVideo([] { GameMgr::Game_Erase(true); });
+    // Granted late, after a retry or a trip home, the grant is not the new match's: its units
+    // and blocks stay.
+    Constant::openVideo([self = engine::Ref<PlayerView>(this)] {
+        if (self.Get() != nullptr) GameMgr::Game_Erase(true);
+    });
 }
 
 void PlayerView::OnClick_Box() {
