@@ -45,6 +45,16 @@ void PlayerView::Register() {
 }
 
 void PlayerView::Clear() {
+    StopListening();
+    ViewBase::Clear();
+}
+
+void PlayerView::OnDestroyed() {
+    StopListening();
+    ViewBase::OnDestroyed();
+}
+
+void PlayerView::StopListening() {
     if (listening_) {
         listening_ = false;
         // After GameMsg::Clear the names are gone and so are the listeners.
@@ -66,7 +76,6 @@ void PlayerView::Clear() {
         if (dict.contains(Msg::UPDATE_GETVEHICLE))
             GameMsg::Remove(Msg::UPDATE_GETVEHICLE, this, &PlayerView::UpdateGetVehicle);
     }
-    ViewBase::Clear();
 }
 
 void PlayerView::OnClick_Erase() {

@@ -216,6 +216,18 @@ TEST_F(CityScene, ThePanelShowsTheHeldItemsAndTheGravityToolBringsTheGrabControl
     EXPECT_EQ(crosshair.color, gravity->hitColor);
 }
 
+// A panel replaced without the match's reset (a scene loaded straight over it) leaves none of
+// its listeners behind: the next match's notices reach only the new panel.
+TEST_F(CityScene, ACityLoadedStraightOverAnotherLeavesNoListenerOfTheOldPanel) {
+    LoadCity();
+    LoadCity();
+    EXPECT_EQ(Text("healthValue"), "100");
+    EXPECT_EQ(Part<engine::UiImage>("weaponImg").picture, Player::Instance()->currWeapon->icon);
+    GameMsg::Send(Msg::GAME_MESSAGE, std::string("请先选择放置对象"));
+    frames.RunRealFor(0.3);
+    EXPECT_EQ(State("message"), "请先选择放置对象");
+}
+
 TEST_F(CityScene, FromTheMenuThroughTheLoadingScreenIntoTheCityAndBackToTheMenu) {
     engine.Scenes().LoadNow("ChooseScene");
     frames.Step();
