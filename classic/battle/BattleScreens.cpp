@@ -158,8 +158,8 @@ void BuildControls(Context& c, engine::GameObject* root, const CharacterParts& p
         ui::MakeRect(e, "Jump_Btn", control, {1.0f, 0.0f}, {-150, 420}, {160, 160});
     jump->Add<engine::UiImage>()->color = {0.3f, 0.6f, 0.95f, 0.8f};
     w::Label(e, "JumpText", jump, {0, 0}, {150, 50}, "battle_jump", 32);
-    EnergyTool* energy = jump->Add<EnergyTool>();
-    energy->movement = character->movement;
+    EnergyTool::Fit(*jump, character->movement,
+                    w::Bar(e, "JetpackBar", jump, {0, -100}, {150, 16}, w::kBlue));
     canvas->obj_Jump = jump;
 
     // The weapon: its icon and ammunition, the ammunition advert.

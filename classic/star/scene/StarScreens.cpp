@@ -134,7 +134,8 @@ void BuildSticks(Context& c, engine::GameObject* control) {
         if (Character* ch = who.Get()) ch->ShootState(false);
     });
     if (c.look != nullptr) c.look->joy = pad;
-    jump->Add<EnergyTool>()->movement = character->movement;
+    EnergyTool::Fit(*jump, character->movement,
+                    w::Bar(e, "JetpackBar", jump, {0, -92}, {140, 16}, w::kBlue));
 }
 
 void BuildHud(Context& c, engine::GameObject* root) {
