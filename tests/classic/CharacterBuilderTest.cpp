@@ -159,6 +159,24 @@ TEST_F(CharacterBuilderTest, TheRigsClipEventsReachTheCharacter) {
     EXPECT_FALSE(LogHas(log, engine::LogLevel::Warning, "has no handler"));
 }
 
+// On the stock rig the holster clip's own end event finishes a switch, before the interval's
+// fallback would.
+TEST_F(CharacterBuilderTest, TheHolsterClipFinishesASwitchBeforeTheIntervalRunsOut) {
+    const CharacterParts parts =
+        BuildCharacter(engine, models, tables.weapons, {.mode = GAMEMODE::Sandbox});
+    ASSERT_NE(parts.character, nullptr);
+    Character& self = *parts.character;
+    frames.Step();
+    Weapon& gun = *self.Place(1);
+    ASSERT_FALSE(gun.Object().ActiveSelf());
+    self.Switch_Weapon(1);
+    frames.RunFor(Character::kHolsterTime - 0.02);
+    EXPECT_TRUE(self.holstered) << "the interval still runs";
+    EXPECT_TRUE(gun.Object().ActiveSelf()) << "shown by the clip's end event";
+    EXPECT_FALSE(self.gravyWeapon->Object().ActiveSelf());
+    EXPECT_FALSE(self.animation->GetBool("Holstered"));
+}
+
 TEST_F(CharacterBuilderTest, AShortWeaponsTableBuildsNothing) {
     std::vector<WeaponRow> short_(tables.weapons.begin(), tables.weapons.begin() + 5);
     EXPECT_EQ(BuildCharacter(engine, models, short_, {}).character, nullptr);
