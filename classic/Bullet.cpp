@@ -248,8 +248,12 @@ void Bullet::Hit(engine::GameObject& struck) {
         }
     } else if (SandboxItem* unit = UnitOn(struck)) {
         HurtUnit(*unit, damage, attacker);
-    } else if (InvadeLink* invade = InvadeLink::Current()) {
-        invade->HurtItem(struck, damage, attacker);
+    } else {
+        // A Star ally takes it through its own Hurt, which turns it on the shooter.
+        StarLink* star = StarLink::Current();
+        const bool starAlly = star != nullptr && star->HurtItem(struck, damage, attacker);
+        InvadeLink* invade = InvadeLink::Current();
+        if (!starAlly && invade != nullptr) invade->HurtItem(struck, damage, attacker);
     }
     Recycle();
 }

@@ -13,7 +13,8 @@
 //  - Otherwise by the struck tag: other tags explode and recycle; "Enemy" / "Allies" / "Player"
 //    get the explosion (rockets, ship bullets) or the blood, then by side and mode. A shooter's
 //    bullet never hurts its own side (the same Battle team; the same tag in Invade). In Battle
-//    the player's shot at a team-0 fighter does nothing and the bullet flies on.
+//    the player's shot at a team-0 fighter does nothing and the bullet flies on. An enemy's
+//    bullet on "Allies" hurts the sandbox unit, else the Star ally, else the Invade unit there.
 
 #include <glm/vec3.hpp>
 

@@ -3,6 +3,7 @@
 #include "classic/Character.h"
 #include "engine/anim/AnimEventReceiver.h"
 #include "engine/anim/AnimatorComponent.h"
+#include "engine/anim/ClipLibrary.h"
 
 namespace Classic {
 
@@ -33,6 +34,20 @@ void Character_Animation::SetController(
         control->SetController(controller);
 }
 void Character_Animation::OnStart() {
+    engine::AnimatorComponent* component = animator.Get();
+    if (component == nullptr) return;
+    engine::AnimEventReceiver& events = engine::AnimEventReceiver::Of(component->Object());
+    events.Remove(*this);  // a restart must not register twice
+    // The character is looked up at each event: it may go before the figure does.
+    const auto to = [this](void (Character::*call)()) {
+        return [this, call] {
+            if (Character* self = character.Get()) (self->*call)();
+        };
+    };
+    events.Add(engine::clip_events::kHolsterEnd, *this, to(&Character::AnimationEndedHolster))
+        .Add(engine::clip_events::kMagazine, *this, to(&Character::SetActiveMagazine))
+        .Add(engine::clip_events::kReloadEnd, *this, to(&Character::AnimationEndedReload))
+        .Add(engine::clip_events::kCanShoot, *this, to(&Character::WeaponCanShoot));
 }
 
 }  // namespace Classic

@@ -3,7 +3,12 @@
 #include "classic/Character.h"
 #include "classic/Character_Movement.h"
 #include "classic/ClassicSound.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayerComponent.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/UiImage.h"
 
 namespace Classic {
@@ -12,6 +17,28 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 constexpr float kFuelPerSecond = 1.0f;
 }  // namespace
+
+EnergyTool& EnergyTool::Fit(engine::GameObject& button, engine::Ref<Character_Movement> movement,
+                            engine::UiImage* gauge) {
+    EnergyTool* tool = button.Get<EnergyTool>();
+    if (tool == nullptr) tool = button.Add<EnergyTool>();
+    tool->movement = movement;
+    tool->fill = gauge;
+    if (gauge != nullptr) gauge->SetFillAmount(tool->Fill());
+    engine::AudioPlayerComponent* sound = tool->audioSource.Get();
+    if (sound == nullptr) sound = button.Add<engine::AudioPlayerComponent>();
+    sound->Player().SetLoop(true);
+    tool->audioSource = sound;
+    const engine::Resources* resources = button.OwnerEngine().Service<engine::Resources>();
+    auto clip =
+        resources != nullptr ? engine::AudioClip::Load(*resources, kJetpackSound) : std::nullopt;
+    if (clip) {
+        sound->Player().SetClip(*clip);
+    } else {
+        engine::Log::Warning(std::string("EnergyTool: no jet pack sound ") + kJetpackSound);
+    }
+    return *tool;
+}
 
 Character_Movement* EnergyTool::Movement() const {
     if (Character_Movement* set = movement.Get()) return set;

@@ -3,12 +3,16 @@
 // (Character_Movement::Jump, Character::Energy -1 per second unless `CheatJetpack`); without
 // fuel on the ground it hops for kHopTime (kHopTimeBattle in Battle) of real time. Releasing it,
 // switching it off or running dry calls Fall. The gauge's fill always shows Energy / 10.
+//
+// Every screen with a jump button fits it through Fit, so each has the jet pack's sound and a
+// gauge.
 
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
 class AudioPlayerComponent;
+class GameObject;
 class UiImage;
 }  // namespace engine
 
@@ -22,6 +26,14 @@ class EnergyTool final : public engine::ComponentOf<EnergyTool>,
 public:
     static constexpr double kHopTime = 0.5;
     static constexpr double kHopTimeBattle = 0.1;
+    /// The looped jet pack sound, under the packaged files.
+    static constexpr const char* kJetpackSound = "Sounds/classic/char_jetpack";
+
+    /// Makes `button` the jump button: the tool, a player of the jet pack sound on the button
+    /// (so hiding the button silences it) and `gauge` as its fill. The sound is missing, with a
+    /// warning, when the engine has no resources or the file does not load.
+    static EnergyTool& Fit(engine::GameObject& button, engine::Ref<Character_Movement> movement,
+                           engine::UiImage* gauge);
 
     engine::Ref<engine::UiImage> fill;
     engine::Ref<engine::AudioPlayerComponent> audioSource;

@@ -2,6 +2,7 @@
 // player, the fighter templates, the paper camera, the screen, the published state.
 #include <algorithm>
 
+#include "classic/Camera_Rotation.h"
 #include "classic/Character.h"
 #include "classic/CharacterBuilder.h"
 #include "classic/DataMgr.h"
@@ -14,6 +15,7 @@
 #include "classic/battle/BattlePaperRoot.h"
 #include "classic/battle/BattleRankItem.h"
 #include "classic/battle/BattleReport.h"
+#include "classic/game/CharacterActor.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/Engine.h"
@@ -71,6 +73,8 @@ void BuildBattleScene(engine::Engine& e) {
         return;
     }
     mgr->player = &player.character->Object();
+    // The map's pickups reach the character through it.
+    player.character->Object().Add<CharacterActor>()->look = player.look;
     mgr->currentAmount = [] {
         const Weapon* weapon = Character::CurrentWeapon();
         return weapon != nullptr ? weapon->amount : 0;

@@ -158,8 +158,10 @@ void BuildControls(Context& c, engine::GameObject* root, const CharacterParts& p
         ui::MakeRect(e, "Jump_Btn", control, {1.0f, 0.0f}, {-150, 420}, {160, 160});
     jump->Add<engine::UiImage>()->color = {0.3f, 0.6f, 0.95f, 0.8f};
     w::Label(e, "JumpText", jump, {0, 0}, {150, 50}, "battle_jump", 32);
-    EnergyTool* energy = jump->Add<EnergyTool>();
-    energy->movement = character->movement;
+    // The fuel gauge stands up along the button's left edge.
+    engine::UiImage* fuel = w::Bar(e, "JetpackBar", jump, {-93, 0}, {16, 150}, w::kBlue);
+    fuel->fillMethod = engine::FillMethod::Vertical;
+    EnergyTool::Fit(*jump, character->movement, fuel);
     canvas->obj_Jump = jump;
 
     // The weapon: its icon and ammunition, the ammunition advert.

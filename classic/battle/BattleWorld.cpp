@@ -1,5 +1,7 @@
 // The Battle world: the two maps (a town square and a canal street) from box pieces, their
-// points, the navigation mesh of the chosen one, and the fighter templates on the figure kit.
+// points and pickups, the navigation mesh of the chosen one, and the fighter templates on the
+// figure kit.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -7,7 +9,9 @@
 #include "classic/battle/BattleBuild.h"
 #include "classic/battle/BattleItem.h"
 #include "classic/battle/BattleMgr.h"
+#include "classic/game/HolderTrigger.h"
 #include "engine/anim/AnimatorComponent.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
@@ -17,6 +21,7 @@
 #include "engine/render/BoxMesh.h"
 #include "engine/render/LightView.h"
 #include "engine/render/MeshView.h"
+#include "engine/resources/Resources.h"
 #include "game/figure/Figure.h"
 #include "game/figure/FigureKit.h"
 
@@ -149,6 +154,49 @@ void BuildCanal(Context& c, engine::GameObject* map, const BattleMapRow& row) {
     Mesh(c.e, "Canals", map, sides, 0xBA721);
 }
 
+// A pickup: a crate on a plate in a trigger box. Both kinds stand on every spot; the holder
+// itself keeps only its side's kind (guns for the humans, energy for the papers).
+void Pickup(Context& c, engine::GameObject* map, HOLDER_TYPE type, glm::vec3 at, int weapon,
+            std::uint64_t id) {
+    const bool gun = type == HOLDER_TYPE::WEAPON;
+    engine::GameObject* root = c.e.CreateObject(gun ? "Pickup_WEAPON" : "Pickup_ENERGY", map);
+    root->SetPosition(at);
+    const engine::Color col =
+        gun ? engine::Color{0.95f, 0.55f, 0.15f, 1} : engine::Color{0.95f, 0.85f, 0.25f, 1};
+    const engine::Color plate{col.r * 0.6f, col.g * 0.6f, col.b * 0.6f, 1};
+    engine::GameObject* look = Mesh(c.e, "Look", root,
+                                    {{{-0.5f, 0.2f, -0.5f}, {0.5f, 1.2f, 0.5f}, col},
+                                     {{-0.6f, 0.6f, -0.15f}, {0.6f, 0.8f, 0.15f}, {1, 1, 1, 1}},
+                                     {{-0.15f, 0.6f, -0.6f}, {0.15f, 0.8f, 0.6f}, {1, 1, 1, 1}},
+                                     {{-0.7f, 0.0f, -0.7f}, {0.7f, 0.1f, 0.7f}, plate}},
+                                    id);
+    engine::BoxCollider* zone = root->Add<engine::BoxCollider>();
+    zone->SetCenterAndSize({0, 0.8f, 0}, {2.0f, 2.0f, 2.0f});
+    zone->SetTrigger(true);
+    root->SetLayer(ClassicLayers::NoBeam);
+    HolderTrigger* holder = root->Add<HolderTrigger>();
+    holder->type = type;
+    holder->mode = GAMEMODE::Battle;
+    holder->weaponID = weapon;
+    holder->look = look;
+    holder->audioSource = root->Add<engine::AudioPlayerComponent>();
+    if (const engine::Resources* resources = c.e.Service<engine::Resources>()) {
+        holder->clip_Pickup = engine::AudioClip::Load(*resources, "Sounds/classic/game_pickup");
+    }
+}
+
+// Four spots between the two camps, one gun each (the default gun is never offered).
+void Pickups(Context& c, engine::GameObject* map, float hx, float hz, std::uint64_t ids) {
+    constexpr std::array<int, 4> kGuns{1, 2, 3, 4};
+    const std::array<glm::vec3, 4> spots{
+        glm::vec3{-0.3f * hx, 0, -0.25f * hz}, glm::vec3{0.3f * hx, 0, -0.25f * hz},
+        glm::vec3{-0.3f * hx, 0, 0.25f * hz}, glm::vec3{0.3f * hx, 0, 0.25f * hz}};
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        Pickup(c, map, HOLDER_TYPE::WEAPON, spots[i], kGuns[i], ids++);
+        Pickup(c, map, HOLDER_TYPE::ENERGY, spots[i], 0, ids++);
+    }
+}
+
 }  // namespace
 
 void BuildMaps(Context& c, int chosen) {
@@ -181,6 +229,7 @@ void BuildMaps(Context& c, int chosen) {
         info.spawn_Player0 = Point(e, "spawn_Player0", map, Vec(row.player0));
         info.spawn_Player1 = Point(e, "spawn_Player1", map, Vec(row.player1));
         c.mgr->maps.push_back(info);
+        Pickups(c, map, hx, hz, 0xBA7E0 + i * 16);
         if (static_cast<int>(i) == chosen) nav.AddWalkableRect({-hx, -hz}, {hx, hz}, 0.0f);
         map->SetActive(static_cast<int>(i) == chosen);
     }

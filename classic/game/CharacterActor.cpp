@@ -17,6 +17,9 @@ Character* CharacterActor::Self() const {
 }
 
 void CharacterActor::Revive() {
+    // A ride lost while driving leaves the rider hidden as it boarded; coming back to life is
+    // what shows it again (the character itself only knows its bodies).
+    SetShown(true);
     if (Character* c = Self()) c->Revive(false);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // CharacterActor: the Game scene's PlayerActor over the classic character on the same object
 // (Character::Instance() when there is none there). It turns the free-roam calls into the
-// character's operations: Revive(false), Switch_Weapon, MainWeapon = GetWeapon(id), the other
-// weapon by place, the static energies, Hurt, the health with its displays (free roam's and
-// Star's), Teleport, the death body, the look rig's guide angle and Star's allies.
+// character's operations: Revive(false) (showing the object a lost ride left hidden),
+// Switch_Weapon, MainWeapon = GetWeapon(id), the other weapon by place, the static energies, Hurt,
+// the health with its displays (free roam's and Star's), Teleport, the death body, the look rig's
+// guide angle and Star's allies.
 
 #include "classic/game/PlayerActor.h"
 

@@ -86,8 +86,7 @@ GamePlayer BuildGamePlayer(engine::Engine& e, GameScreen& screen,
         if (rig != nullptr) rig->joy = look;
     }
     if (engine::GameObject* jump = screen.jumpBtn.Get()) {
-        EnergyTool* energy = jump->Add<EnergyTool>();
-        energy->movement = character->movement;
+        EnergyTool::Fit(*jump, character->movement, screen.jumpFill.Get());
     }
 
     CharacterActor* actor = player->Add<CharacterActor>();

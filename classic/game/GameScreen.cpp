@@ -163,6 +163,9 @@ void CharacterControls(Build& b) {
     jump->Add<engine::UiImage>()->color = {0.35f, 0.80f, 0.45f, 0.85f};
     w::Label(b.e, "Jump_Btn_Text", jump, {0, 0}, {150, 150}, "game_jump", 40);
     b.screen.jumpBtn = jump;
+    // The fuel gauge stands up along the button's left edge.
+    b.screen.jumpFill = w::Bar(b.e, "JetpackBar", jump, {-88, 0}, {16, 140}, w::kBlue);
+    b.screen.jumpFill->fillMethod = engine::FillMethod::Vertical;
 
     // Weapons, top right; the offer and the energy reward beside them.
     engine::Ref<GameCanvas> ref(&b.canvas);

@@ -15,11 +15,13 @@
 #include <array>
 
 #include "classic/game/GameTables.h"
+#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
 class Engine;
 class GameObject;
+class UiImage;
 }  // namespace engine
 
 namespace Classic {
@@ -40,7 +42,8 @@ struct GameScreen {
     engine::ObjectRef shootBtn;
     engine::ObjectRef gravyBtn;
     engine::ObjectRef jumpBtn;
-    engine::ObjectRef eraseVideo;  ///< the "needs an advert" marker on the erase button
+    engine::Ref<engine::UiImage> jumpFill;  ///< the jump button's fuel gauge
+    engine::ObjectRef eraseVideo;           ///< the "needs an advert" marker on the erase button
 };
 
 GameScreen BuildGameScreen(engine::Engine& engine, const GameTables& tables);

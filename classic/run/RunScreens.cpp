@@ -102,12 +102,9 @@ Controls BuildControls(Context& c, engine::GameObject* root, const CharacterPart
     made.jump = ui::MakeRect(e, "Jump_Btn", control, {1.0f, 0.0f}, {-150, 420}, {160, 160});
     made.jump->Add<engine::UiImage>()->color = {0.3f, 0.6f, 0.95f, 0.8f};
     w::Label(e, "JumpText", made.jump, {0, 0}, {150, 50}, "run_jump", 32);
-    EnergyTool* energy = made.jump->Add<EnergyTool>();
-    energy->movement = character->movement;
     made.jump->Add<RunGuideTap>()->control = "Jump_Btn";
     engine::UiImage* gauge = w::Bar(e, "JetpackBar", control, {760, -150}, {200, 24}, w::kBlue);
-    gauge->fillMethod = engine::FillMethod::Horizontal;
-    energy->fill = gauge;
+    EnergyTool::Fit(*made.jump, character->movement, gauge);
 
     // The rewards: the weapon offer and the jet-pack refill, down the right edge.
     engine::GameObject* weapon =

@@ -206,11 +206,12 @@ void ClipLibrary::MakeBiped(bool heavy) {
     reload->AddEvent(1.2f, clip_events::kReloadEnd);
     Put(reload);
 
-    auto holster = NewClip("Holster", 0.5f, false);
+    // Short: games show the new weapon at its end event and give up waiting after 0.25 s.
+    auto holster = NewClip("Holster", 0.2f, false);
     holster->AddRotationKeys("Arm_R",
-                             Keys({{0, 0, 0, out}, {0.25f, 55, -20, 20}, {0.5f, 0, 0, out}}));
-    holster->AddRotationKeys("Torso", Keys({{0, 0}, {0.25f, 0, 12}, {0.5f, 0}}));
-    holster->AddEvent(0.5f, clip_events::kHolsterEnd);
+                             Keys({{0, 0, 0, out}, {0.1f, 55, -20, 20}, {0.2f, 0, 0, out}}));
+    holster->AddRotationKeys("Torso", Keys({{0, 0}, {0.1f, 0, 12}, {0.2f, 0}}));
+    holster->AddEvent(0.2f, clip_events::kHolsterEnd);
     Put(holster);
 
     auto hurt = NewClip("Hurt", 0.45f, false);

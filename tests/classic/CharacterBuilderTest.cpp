@@ -6,9 +6,11 @@
 #include "classic/Camera_Rotation.h"
 #include "classic/Character.h"
 #include "classic/CharacterBuilder.h"
+#include "classic/Character_Animation.h"
 #include "classic/Character_Movement.h"
 #include "classic/Weapon.h"
 #include "classic/sandbox/SandboxItem.h"
+#include "engine/anim/AnimatorComponent.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/physics/Colliders.h"
 #include "engine/resources/PackagedFiles.h"
@@ -108,6 +110,71 @@ TEST_F(CharacterBuilderTest, ABuiltBulletFliesOnThePhysicsAndHurtsAUnitWithAStat
         frames.Step();
     EXPECT_FALSE(round->inited) << "recycled at the contact";
     EXPECT_EQ(unit->currHealth, 88.0f);
+}
+
+// The four clip events reach the character through the figure's own animator: the reload clip
+// played on the rig brings gun 5's magazine back, and the holster, reload-end and can-shoot
+// events act at once when the animator raises them.
+TEST_F(CharacterBuilderTest, TheRigsClipEventsReachTheCharacter) {
+    const CharacterParts parts =
+        BuildCharacter(engine, models, tables.weapons, {.mode = GAMEMODE::Sandbox});
+    ASSERT_NE(parts.character, nullptr);
+    Character& self = *parts.character;
+    engine::AnimatorComponent* animator = self.animation->animator.Get();
+    ASSERT_NE(animator, nullptr);
+    frames.Step();
+
+    Weapon& reloadGun = *self.Place(6);
+    ASSERT_EQ(reloadGun.id, Weapon::kReloadId);
+    Character::SetMainWeapon(&reloadGun);
+    self.Switch_Weapon(1);
+    ASSERT_TRUE(self.holstered);
+    animator->FireEvent("OnAnimationEndedHolster");
+    EXPECT_TRUE(reloadGun.Object().ActiveSelf()) << "shown at the clip's end, not the fallback";
+    EXPECT_FALSE(self.gravyWeapon->Object().ActiveSelf());
+    EXPECT_FALSE(self.animation->GetBool("Holstered"));
+    frames.RunFor(Character::kHolsterTime + 0.05);
+
+    // One shot hides the magazine; the reload clip on layer 4 shows it again.
+    self.ShootState(true);
+    frames.Step();
+    self.ShootState(false);
+    ASSERT_NE(reloadGun.magazine.Get(), nullptr);
+    EXPECT_FALSE(reloadGun.magazine->ActiveSelf()) << "out with the shot";
+    frames.RunFor(1.4);
+    EXPECT_TRUE(reloadGun.magazine->ActiveSelf()) << "back from the reload clip";
+
+    // Reload end holds gun 5 back (its 0.75 s wait); the can-shoot event releases it.
+    reloadGun.CanShoot = false;
+    animator->FireEvent("OnAnimationEndedReload");
+    EXPECT_FALSE(reloadGun.CanShoot);
+    animator->FireEvent("OnWeaponCanShoot");
+    EXPECT_TRUE(reloadGun.CanShoot);
+    // Any other gun shoots again at the reload's end.
+    Character::SetMainWeapon(self.Place(1));
+    Character::SetCurrentWeapon(self.Place(1));
+    self.Place(1)->CanShoot = false;
+    animator->FireEvent("OnAnimationEndedReload");
+    EXPECT_TRUE(self.Place(1)->CanShoot);
+    EXPECT_FALSE(LogHas(log, engine::LogLevel::Warning, "has no handler"));
+}
+
+// On the stock rig the holster clip's own end event finishes a switch, before the interval's
+// fallback would.
+TEST_F(CharacterBuilderTest, TheHolsterClipFinishesASwitchBeforeTheIntervalRunsOut) {
+    const CharacterParts parts =
+        BuildCharacter(engine, models, tables.weapons, {.mode = GAMEMODE::Sandbox});
+    ASSERT_NE(parts.character, nullptr);
+    Character& self = *parts.character;
+    frames.Step();
+    Weapon& gun = *self.Place(1);
+    ASSERT_FALSE(gun.Object().ActiveSelf());
+    self.Switch_Weapon(1);
+    frames.RunFor(Character::kHolsterTime - 0.02);
+    EXPECT_TRUE(self.holstered) << "the interval still runs";
+    EXPECT_TRUE(gun.Object().ActiveSelf()) << "shown by the clip's end event";
+    EXPECT_FALSE(self.gravyWeapon->Object().ActiveSelf());
+    EXPECT_FALSE(self.animation->GetBool("Holstered"));
 }
 
 TEST_F(CharacterBuilderTest, AShortWeaponsTableBuildsNothing) {

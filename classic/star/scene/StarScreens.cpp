@@ -134,7 +134,10 @@ void BuildSticks(Context& c, engine::GameObject* control) {
         if (Character* ch = who.Get()) ch->ShootState(false);
     });
     if (c.look != nullptr) c.look->joy = pad;
-    jump->Add<EnergyTool>()->movement = character->movement;
+    // The fuel gauge stands up along the button's left edge.
+    engine::UiImage* gauge = w::Bar(e, "JetpackBar", jump, {-88, 0}, {16, 140}, w::kBlue);
+    gauge->fillMethod = engine::FillMethod::Vertical;
+    EnergyTool::Fit(*jump, character->movement, gauge);
 }
 
 void BuildHud(Context& c, engine::GameObject* root) {

@@ -8,6 +8,8 @@
 
 #include "BattleFixture.h"
 #include "classic/ClassicLayers.h"
+#include "classic/Weapon.h"
+#include "classic/game/HolderTrigger.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/ui/Toggle.h"
 
@@ -201,6 +203,45 @@ TEST_F(BattleMatch, TheWaysOutGoThroughLoading) {
         Press(c.button);
         EXPECT_EQ(DataMgr::NextScene, "ChooseScene") << c.button;
         EXPECT_EQ(DataMgr::MainView, c.view) << c.button;
+    }
+}
+
+}  // namespace
+}  // namespace Classic::testing
+
+namespace Classic::testing {
+namespace {
+
+// The pickups of both maps by side: the human team finds only guns, the paper team only energy,
+// and stepping on one takes it on the real physics.
+TEST_F(BattleMatch, PickupsServeTheirSideOnly) {
+    for (int map = 0; map < 2; ++map) {
+        for (int team = 0; team < 2; ++team) {
+            SCOPED_TRACE(::testing::Message() << "map " << map << " team " << team);
+            Match(map, team);
+            FreezeFighters();
+            frames.Step();
+            const std::vector<HolderTrigger*> shown = engine.FindAll<HolderTrigger>();
+            ASSERT_GE(shown.size(), 2u);
+            const HOLDER_TYPE kind = team == 0 ? HOLDER_TYPE::WEAPON : HOLDER_TYPE::ENERGY;
+            for (const HolderTrigger* holder : shown)
+                EXPECT_EQ(holder->type, kind);
+
+            HolderTrigger& taken = *shown.front();
+            ASSERT_TRUE(taken.Shown());
+            Character::SetMainWeapon(Player().Place(1));
+            Character::SetEnergy_Paper(2.0f);
+            Player().Teleport(taken.Object().Position());
+            frames.Step(3);
+            EXPECT_FALSE(taken.Shown()) << "taken by the player's body";
+            if (team == 0) {
+                ASSERT_NE(Character::MainWeapon(), nullptr);
+                EXPECT_EQ(Character::MainWeapon()->id, taken.weaponID);
+                EXPECT_NE(taken.weaponID, Player().Place(1)->id) << "a gun worth taking";
+            } else {
+                EXPECT_EQ(Character::Energy_Paper(), 10.0f);
+            }
+        }
     }
 }
 

@@ -308,6 +308,22 @@ TEST_F(GameFixture, ADrivenShipLostOpensTheDeathPopupOnce) {
         EXPECT_EQ(State("controls"), "NONE") << c.how;
         EXPECT_EQ(Canvas().HandlerCount(), 0u) << c.how;
         EXPECT_FALSE(ship.driving) << c.how;
+        EXPECT_FALSE(Player().ActiveSelf()) << "still hidden behind the popup: " << c.how;
+
+        // The coin revive brings the rider back on foot where it boarded, and it walks.
+        DataMgr::SetReviveCoinCount(1);
+        Canvas().Open_Popup(GAME_POPUPS::DEATH);
+        Press("Revive");
+        EXPECT_EQ(State("popup"), "NONE") << c.how;
+        EXPECT_EQ(State("controls"), "CHARACTER") << c.how;
+        ASSERT_TRUE(Player().ActiveInHierarchy()) << c.how;
+        EXPECT_TRUE(Must(Player().FindChild("Human"), "body").ActiveSelf()) << c.how;
+        const glm::vec3 start = Player().Position();
+        const glm::vec3 forward = Player().Forward();
+        ASSERT_TRUE(ui.HoldJoystick("MoveStick", {0.0f, 1.0f})) << c.how;
+        frames.RunFor(0.5);
+        ui.PointerUp(0);
+        EXPECT_GT(glm::dot(Player().Position() - start, forward), 1.0f) << c.how;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Contact.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavService.h"
+#include "shell/PoolMgr.h"
 
 namespace Classic::testing {
 namespace {
@@ -515,6 +516,61 @@ TEST_F(StarFixture, PickupsAndTheFailZoneReachTheMatchOnce) {
     frames.RunRealFor(1.6);
     EXPECT_EQ(State("popup"), "REVIVE");
     EXPECT_EQ(Notices(), std::vector<int>({10}));
+}
+
+}  // namespace
+}  // namespace Classic::testing
+
+namespace Classic::testing {
+namespace {
+
+// Enemy bullets on the real physics, by what they strike: an ally takes the damage, a fellow
+// enemy takes nothing.
+TEST_F(StarFixture, AnEnemyBulletHurtsAnAllyButNotAnotherEnemy) {
+    DataMgr::StarMapIndex = 0;
+    engine.Scenes().LoadNow("Star");
+    frames.Step();
+    Press("Continue");
+    frames.RunFor(0.6);
+    StarMgr& mgr = Mgr();
+    StarItem* shooter = nullptr;
+    for (StarItem* item : Live(mgr.enemyItems)) {
+        if (item->attackType == ATTACK_TYPE::RANGE && item->bullet) shooter = item;
+    }
+    ASSERT_NE(shooter, nullptr) << "a ranged enemy in the first wave";
+    const engine::GameObject& round = *shooter->bullet.Get();
+    const Bullet* kind = round.Get<Bullet>();
+    ASSERT_NE(kind, nullptr);
+    ASSERT_TRUE(kind->enemyBullet);
+    struct Case {
+        const char* what;
+        StarItem* target;
+        bool hurt;
+    };
+    StarItem* fellow = nullptr;
+    for (StarItem* item : Live(mgr.enemyItems)) {
+        if (item != shooter) fellow = item;
+    }
+    ASSERT_NE(fellow, nullptr);
+    ASSERT_FALSE(Live(mgr.allieItems).empty());
+    for (const Case c :
+         {Case{"ally", Live(mgr.allieItems)[0], true}, Case{"enemy", fellow, false}}) {
+        StarItem& target = *c.target;
+        target.currHealth = 1000.0f;
+        target.maxHealth = 1000.0f;
+        const glm::vec3 aim = target.Object().Position() + glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 from = aim + glm::vec3(0.0f, 0.0f, -2.0f);
+        // Unrotated, a bullet flies along +z.
+        engine::GameObject* shot =
+            Tarnok::PoolMgr::Instance().Get(round, from, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        Bullet* bullet = shot->Get<Bullet>();
+        ASSERT_NE(bullet, nullptr);
+        bullet->Init(20.0f, 15.0f, 10.0f, engine::ObjectRef(&shooter->Object()));
+        for (int i = 0; i < 30 && bullet->inited; ++i)
+            frames.Step();
+        EXPECT_FALSE(bullet->inited) << c.what << ": the bullet stopped";
+        EXPECT_EQ(target.currHealth, c.hurt ? 985.0f : 1000.0f) << c.what;
+    }
 }
 
 }  // namespace
