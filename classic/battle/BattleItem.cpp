@@ -9,6 +9,7 @@
 #include "classic/ClassicLayers.h"
 #include "classic/DataMgr.h"
 #include "classic/battle/BattleMgr.h"
+#include "engine/anim/AnimEventReceiver.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayerComponent.h"
@@ -39,6 +40,18 @@ float Flat(glm::vec3 a, glm::vec3 b) {
 
 engine::NavAgent* BattleItem::Agent() const {
     return const_cast<engine::GameObject&>(Object()).Get<engine::NavAgent>();
+}
+
+void BattleItem::OnCreated() {
+    // The kit's clips carry events for a player's gun and a melee hit frame; a fighter's shots
+    // and hits run on its own clock, so it takes them without a word (each copy registers its
+    // own: a copy starts with no handlers).
+    if (engine::AnimatorComponent* a = Object().GetInChildren<engine::AnimatorComponent>(true)) {
+        engine::AnimEventReceiver::Of(a->Object())
+            .Add("OnWeaponCanShoot", *this, [] {})
+            .Add("AnimationAttackEvent", *this, [] {})
+            .Add("AnimationDamageEvent", *this, [] {});
+    }
 }
 
 void BattleItem::Trigger(const char* name) {

@@ -79,6 +79,7 @@ public:
     void Revive();
     bool HumanTeam() const { return team == 0; }
 
+    void OnCreated() override;
     void OnFrame() override;
     void OnDestroyed() override;
 

@@ -14,6 +14,7 @@
 #include "classic/MessageMgr.h"
 #include "classic/sandbox/SandboxMgr.h"
 #include "classic/sandbox/UnitGroup.h"
+#include "engine/anim/AnimEventReceiver.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
@@ -72,6 +73,15 @@ void SandboxItem::OnCreated() {
     if (!agentCom) agentCom = Get<engine::NavAgent>();
     if (const engine::NavAgent* agent = agentCom.Get()) agentSpeed = agent->Speed();
     if (!animatorCom) animatorCom = Object().GetInChildren<engine::AnimatorComponent>(true);
+    if (engine::AnimatorComponent* animator =
+            Object().GetInChildren<engine::AnimatorComponent>(true)) {
+        // The kit's clips carry events for a player's gun and a city unit's hit frame; this
+        // unit's attacks run on its own clock and contacts, so it takes them without a word.
+        engine::AnimEventReceiver::Of(animator->Object())
+            .Add("OnWeaponCanShoot", *this, [] {})
+            .Add("AnimationAttackEvent", *this, [] {})
+            .Add("AnimationDamageEvent", *this, [] {});
+    }
 }
 
 void SandboxItem::Init(bool fight) {
