@@ -28,7 +28,7 @@ class BattleMgr;
 class BattleCanvas;
 struct CharacterParts;
 
-/// Registers the scene "Battle" (replacing the stand-in).
+/// Registers the scene "Battle".
 void RegisterBattleScene(engine::Engine& engine);
 void BuildBattleScene(engine::Engine& engine);
 

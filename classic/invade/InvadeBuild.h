@@ -26,7 +26,7 @@ class InvadeMgr;
 class InvadeCanvas;
 class PlacingJoystick;
 
-/// Registers the scene "Invade" (replacing the stand-in).
+/// Registers the scene "Invade".
 void RegisterInvadeScene(engine::Engine& engine);
 void BuildInvadeScene(engine::Engine& engine);
 

@@ -28,7 +28,7 @@ class RunMgr;
 class RunCanvas;
 struct CharacterParts;
 
-/// Registers the scene "Run" (replacing the stand-in).
+/// Registers the scene "Run".
 void RegisterRunScene(engine::Engine& engine);
 void BuildRunScene(engine::Engine& engine);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Widgets of the classic screens, each one call: localised labels and buttons (their label
 // follows the language through a LocalizationText), pictures, panels and bars. The hub, the
-// Loading scene and the stand-in scenes build with them. Positions are canvas units from the
+// Loading scene and the modes' screens build with them. Positions are canvas units from the
 // parent's centre.
 
 #include <functional>
