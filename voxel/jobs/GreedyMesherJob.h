@@ -36,6 +36,7 @@ struct GreedyBitRows {
     /// Colour bits as bit rows, one slice per colour bit that some cell sets, for grids whose
     /// cells set at most kMaxColorSlices distinct colour bits: slice s of colorX is laid out as
     /// solidX and holds bit s of every cell's colour byte, slice s of colorT likewise as solidT.
+    /// Allocated with the small-plane scratch, kMaxColorSlices times the solid rows each.
     static constexpr int kMaxColorSlices = 4;
     engine::NativeArray<std::uint64_t> colorX;
     engine::NativeArray<std::uint64_t> colorT;
@@ -100,8 +101,9 @@ private:
     /// Output beyond this many bytes is streamed past the caches.
     static constexpr std::size_t kStreamAfterBytes = std::size_t{4} << 20;
     bool streamed_ = false;  ///< some quad of this run was written with streaming stores
-    /// Colour bits set by some cell of this run when there are 1 … kMaxColorSlices of them and
-    /// their slices are built; 0 otherwise. Slice s holds the s-th lowest of these bits.
+    /// Colour bits set by some cell of this run (empty ones included) when there are 1 …
+    /// kMaxColorSlices of them and some axis of the run has enough faces for the slices to be
+    /// built; 0 otherwise. Slice s holds the s-th lowest of these bits.
     unsigned colorBits_ = 0;
     int colorSlices_ = 0;
     // Write cursors into the lists, valid up to the room ReserveQuads made.
