@@ -5,9 +5,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <glm/common.hpp>
 #include <limits>
+
+#if defined(__SSSE3__)
+#include <tmmintrin.h>
+#endif
 
 #include "voxel/SolidBits.h"
 
@@ -96,8 +99,43 @@ void ClearRange(Word* row, int i, int w) {
     });
 }
 
-using F4 = float __attribute__((vector_size(16)));
-using U4 = std::uint32_t __attribute__((vector_size(16)));
+// Bit bitOf[s] of the colour bytes of `count` (at most 64) cells, as one word per slice s, the
+// slices `stride` words apart from `out`.
+void GatherColorSlices(const Voxel* cells, int count, const unsigned* bitOf, int slices, Word* out,
+                       std::size_t stride) {
+    Word acc[GreedyBitRows::kMaxColorSlices] = {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
+    int c = 0;
+#if defined(__SSSE3__)
+    // 16 cells are 48 bytes, three vectors; the shuffles put the colour byte of cell k at byte k.
+    const __m128i pickA = _mm_setr_epi8(0, 3, 6, 9, 12, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i pickB =
+        _mm_setr_epi8(-1, -1, -1, -1, -1, -1, 2, 5, 8, 11, 14, -1, -1, -1, -1, -1);
+    const __m128i pickC =
+        _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1, 4, 7, 10, 13);
+    __m128i masks[GreedyBitRows::kMaxColorSlices];
+    for (int s = 0; s < slices; ++s)
+        masks[s] = _mm_set1_epi8(static_cast<char>(1u << bitOf[s]));
+    for (; c + 16 <= count; c += 16, bytes += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 32));
+        const __m128i colors =
+            _mm_or_si128(_mm_shuffle_epi8(a, pickA),
+                         _mm_or_si128(_mm_shuffle_epi8(b, pickB), _mm_shuffle_epi8(e, pickC)));
+        for (int s = 0; s < slices; ++s) {
+            const __m128i set = _mm_cmpeq_epi8(_mm_and_si128(colors, masks[s]), masks[s]);
+            acc[s] |= static_cast<Word>(static_cast<unsigned>(_mm_movemask_epi8(set))) << c;
+        }
+    }
+#endif
+    for (; c < count; ++c, bytes += 3) {
+        for (int s = 0; s < slices; ++s)
+            acc[s] |= static_cast<Word>((bytes[0] >> bitOf[s]) & 1u) << c;
+    }
+    for (int s = 0; s < slices; ++s)
+        out[static_cast<std::size_t>(s) * stride] = acc[s];
+}
 
 bool IsSet(const Word* row, int i) {
     return ((row[i >> 6] >> (i & 63)) & 1u) != 0;
@@ -125,6 +163,9 @@ void GreedyBitRows::Allocate(glm::ivec3 size) {
         std::fill(slotOfKey.begin(), slotOfKey.end(), std::int16_t{-1});
         starts.Allocate(64);
         quadAt.AllocateUninitialized(64 * 64);
+        // Only the slices of a run's colour bits are written, and only those are read.
+        colorX.AllocateUninitialized(kMaxColorSlices * solidX.Length());
+        colorT.AllocateUninitialized(kMaxColorSlices * solidT.Length());
     }
 }
 
@@ -138,6 +179,8 @@ void GreedyBitRows::Dispose() {
     slotOfKey.Dispose();
     starts.Dispose();
     quadAt.Dispose();
+    colorX.Dispose();
+    colorT.Dispose();
 }
 
 // The lists are grown plane by plane to hold the most quads the plane can give and written
@@ -178,7 +221,9 @@ void GreedyMesherJob::Execute() {
         integerBounds_ = !std::isnan(scale) && std::fabs(scale) >= 2.0f * FLT_MIN;
         lowCell_ = glm::ivec3(std::numeric_limits<int>::max());
         highCell_ = glm::ivec3(std::numeric_limits<int>::min());
+        streamed_ = false;
         Sweep();
+        if (streamed_) FenceStreams();
         if (integerBounds_ && vertIndex > 0) {
             for (int a = 0; a < 3; ++a) {
                 const float low = table[lowCell_[a]];
@@ -218,35 +263,116 @@ void GreedyMesherJob::Sweep() {
     // Many models are of one colour: then no face needs its cell read.
     singleColor_ = colorBits == 0;
 
+    const auto smallPlanes = [size](int d) {
+        return size[(d + 1) % 3] <= 64 && size[(d + 2) % 3] <= 64;
+    };
+    // With few colour bits in use, the small planes of an axis with many faces split them by
+    // colour with bit operations on colour slices instead of reading a cell per face. The slices
+    // cost a pass over the cells and, off the z axis, a transpose each: a sparse axis (a
+    // terrain's floors) reads its few faces' cells for less.
+    colorBits_ = 0;
+    colorSlices_ = 0;
+    // The gather ORs colour bytes into any byte of the word: fold them into one.
+    colorBits |= colorBits >> 32;
+    colorBits |= colorBits >> 16;
+    colorBits |= colorBits >> 8;
+    colorBits &= 0xffu;
+    const int colorBitCount = std::popcount(colorBits);
+    bool slicedAxis[3] = {false, false, false};
+    bool anySliced = false;
+    if (colorBitCount > 0 && colorBitCount <= GreedyBitRows::kMaxColorSlices &&
+        bitRows->colorX.IsCreated()) {
+        // Faces per axis, near enough: changes between neighbouring bits of a row, between a
+        // row and the one before it along y and along z (the grid's ends as empty), counted on
+        // every fourth layer along z.
+        constexpr int kLayerStep = 4;
+        std::size_t faceCount[3] = {0, 0, 0};
+        for (int z = 0; z < size.z; z += kLayerStep) {
+            for (int y = 0; y < size.y; ++y) {
+                const Word* row = solidX + (Product(z, size.y) + static_cast<std::size_t>(y)) *
+                                               static_cast<std::size_t>(wx);
+                for (int k = 0; k < wx; ++k) {
+                    const Word w = row[k];
+                    const Word prevY = y > 0 ? row[k - wx] : 0;
+                    const Word prevZ = z > 0 ? row[static_cast<std::ptrdiff_t>(k) -
+                                                   static_cast<std::ptrdiff_t>(size.y) * wx]
+                                             : 0;
+                    faceCount[0] += static_cast<std::size_t>(std::popcount(w ^ (w << 1)));
+                    faceCount[1] += static_cast<std::size_t>(std::popcount(w ^ prevY));
+                    faceCount[2] += static_cast<std::size_t>(std::popcount(w ^ prevZ));
+                }
+            }
+        }
+        // Measured on 64-cell planes: below about this many faces a plane, reading the cells
+        // costs less than the slices.
+        constexpr std::size_t kSlicedFacesPerPlane = 512;
+        for (int d = startD; d < endD; ++d) {
+            const std::size_t sampled = faceCount[d] * kLayerStep;
+            slicedAxis[d] = smallPlanes(d) &&
+                            sampled >= kSlicedFacesPerPlane * static_cast<std::size_t>(size[d]);
+            anySliced |= slicedAxis[d];
+        }
+    }
+    const std::size_t sliceX = bitRows->solidX.Length();
+    const std::size_t sliceT = bitRows->solidT.Length();
+    Word* colorX = bitRows->colorX.Data();
+    Word* colorT = bitRows->colorT.Data();
+    if (anySliced) {
+        colorBits_ = static_cast<unsigned>(colorBits);
+        colorSlices_ = colorBitCount;
+        unsigned bitOf[GreedyBitRows::kMaxColorSlices];
+        for (unsigned bits = colorBits_, s = 0; bits != 0; bits &= bits - 1, ++s)
+            bitOf[s] = static_cast<unsigned>(std::countr_zero(bits));
+        for (std::size_t r = 0; r < rowCount; ++r) {
+            const Voxel* row = cells + r * static_cast<std::size_t>(size.x);
+            Word* out = colorX + r * static_cast<std::size_t>(wx);
+            for (int k = 0; k < wx; ++k) {
+                const int begin = k * 64;
+                GatherColorSlices(row + begin, std::min(64, size.x - begin), bitOf, colorSlices_,
+                                  out + k, sliceX);
+            }
+        }
+    }
+
     Word* solidT = bitRows->solidT.Data();
     for (int d = startD; d < endD; ++d) {
+        const bool sliced = colorSlices_ > 0 && slicedAxis[d];
         if (d == 2) {
-            SweepAxis(d, solidX);
+            SweepAxis(d, solidX, sliced ? colorX : nullptr, sliceX);
             continue;
         }
         // Rows along u = y for each (x, z) when d = 0; along u = z for each (y, x) when d = 1.
-        if (d == 0) {
-            const int wy = Words(size.y);
-            for (int z = 0; z < size.z; ++z) {
-                TransposeBits(solidX + Product(z, size.y) * static_cast<std::size_t>(wx),
-                              static_cast<std::size_t>(wx), size.y, size.x, solidT + Product(z, wy),
-                              Product(size.z, wy));
+        const auto transpose = [&](const Word* from, Word* to) {
+            if (d == 0) {
+                const int wy = Words(size.y);
+                for (int z = 0; z < size.z; ++z) {
+                    TransposeBits(from + Product(z, size.y) * static_cast<std::size_t>(wx),
+                                  static_cast<std::size_t>(wx), size.y, size.x, to + Product(z, wy),
+                                  Product(size.z, wy));
+                }
+            } else {
+                const int wz = Words(size.z);
+                for (int y = 0; y < size.y; ++y) {
+                    TransposeBits(from + Product(y, wx), Product(size.y, wx), size.z, size.x,
+                                  to + Product(y, size.x) * static_cast<std::size_t>(wz),
+                                  static_cast<std::size_t>(wz));
+                }
             }
-        } else {
-            const int wz = Words(size.z);
-            for (int y = 0; y < size.y; ++y) {
-                TransposeBits(solidX + Product(y, wx), Product(size.y, wx), size.z, size.x,
-                              solidT + Product(y, size.x) * static_cast<std::size_t>(wz),
-                              static_cast<std::size_t>(wz));
-            }
+        };
+        transpose(solidX, solidT);
+        if (sliced) {
+            for (int s = 0; s < colorSlices_; ++s)
+                transpose(colorX + static_cast<std::size_t>(s) * sliceX,
+                          colorT + static_cast<std::size_t>(s) * sliceT);
         }
-        SweepAxis(d, solidT);
+        SweepAxis(d, solidT, sliced ? colorT : nullptr, sliceT);
     }
 }
 
 // `rows` holds the solid flags of axis d as layers (one per coordinate along d) of size[v] rows
 // of bits along u. The plane at coordinate p lies between layers p − 1 and p.
-void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
+void GreedyMesherJob::SweepAxis(int d, const Word* rows, const Word* colorRows,
+                                std::size_t colorStride) {
     const glm::ivec3 size = inputSize;
     const int u = (d + 1) % 3;
     const int v = (d + 2) % 3;
@@ -293,7 +419,16 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
             p > 0 ? cells + static_cast<std::size_t>(p - 1) * stride[d] : cells;
         const Voxel* layerAbove =
             p < layers ? cells + static_cast<std::size_t>(p) * stride[d] : cells;
-        if (smallPlanes && CoverSmallPlane(d, p, below, layerBelow, layerAbove)) continue;
+        // Off the grid's ends the other layer's slices stand in: no face takes its colour there.
+        const Word* colorsBelow = nullptr;
+        const Word* colorsAbove = nullptr;
+        if (colorRows != nullptr) {
+            colorsBelow = colorRows + static_cast<std::size_t>(p > 0 ? p - 1 : p) * planeWords;
+            colorsAbove = colorRows + static_cast<std::size_t>(p < layers ? p : p - 1) * planeWords;
+        }
+        if (smallPlanes && CoverSmallPlane(d, p, below, layerBelow, layerAbove, colorsBelow,
+                                           colorsAbove, colorStride))
+            continue;
 
         // Keys are written only where a face is; every read below is guarded by the face bits,
         // so stale keys elsewhere never matter.
@@ -365,254 +500,6 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
             }
         }
     }
-}
-
-// The quads of a plane marked by CoverSmallPlane, in row order of their first cells; the same
-// values as EmitQuad writes. The axes are known at compile time, the write cursors and bounds
-// live in locals (stores through the float cursors cannot then make the compiler reload them),
-// and each stream is written with 16-byte stores from per-key and per-facing patterns.
-template <int D>
-void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, int keyCount) {
-    constexpr int U = (D + 1) % 3;
-    constexpr int V = (D + 2) % 3;
-    const Word* starts = bitRows->starts.Data();
-    const std::uint32_t* quadAt = bitRows->quadAt.Data();
-    const float* at = coordinates_;
-    const float c = at[p];
-
-    // Per key: its colour, and its facing: 0 towards −d (normal 1), 1 towards +d (normal 2).
-    // The facing picks the winding and the normal by index, not by branch: in a noisy grid it
-    // changes from quad to quad without a pattern.
-    F4 rgba[64];
-    int facingOf[64];
-    for (int k = 0; k < keyCount; ++k) {
-        const engine::Color entry = (*inputPalette)[keyOf[k] & 0xffu];
-        rgba[k] = F4{entry.r, entry.g, entry.b, entry.a};
-        facingOf[k] = (keyOf[k] >> 8) == 2 ? 1 : 0;
-    }
-    // Four copies of each facing's normal as three 16-byte words.
-    F4 normal[2][3];
-    for (int n = 0; n < 2; ++n) {
-        float f[12];
-        for (int vtx = 0; vtx < 4; ++vtx) {
-            f[3 * vtx + 0] = facing_[n + 1].x;
-            f[3 * vtx + 1] = facing_[n + 1].y;
-            f[3 * vtx + 2] = facing_[n + 1].z;
-        }
-        std::memcpy(normal[n], f, sizeof f);
-    }
-    // first, first − s + 2, first + s + 2, first + 3 | first + s + 1, first − s + 1, with s = 1
-    // for a −d face and −1 for a +d face.
-    const U4 winding[2] = {{0, 1, 3, 3}, {0, 3, 1, 3}};
-    const std::uint32_t windingTail[2][2] = {{2, 0}, {0, 2}};
-
-    float* pos = reinterpret_cast<float*>(outPositions_);
-    float* nrm = reinterpret_cast<float*>(outNormals_);
-    float* col = reinterpret_cast<float*>(outColors_);
-    std::uint32_t* tri = outIndices_;
-    int first = vertIndex;
-    int lowU = std::numeric_limits<int>::max(), highU = std::numeric_limits<int>::min();
-    int lowV = lowU, highV = highU;
-    const bool integerBounds = integerBounds_;
-    glm::vec3 bMin = boundsMin, bMax = boundsMax;
-
-    for (int j = 0; j < height; ++j) {
-        Word marks = starts[j];
-        while (marks != 0) {
-            const int i = std::countr_zero(marks);
-            marks &= marks - 1;
-            const std::uint32_t q = quadAt[j * 64 + i];
-            const int w = static_cast<int>(q & 0xffu);
-            const int h = static_cast<int>((q >> 8) & 0xffu);
-            const int slot = static_cast<int>(q >> 16);
-            const int facing = facingOf[slot];
-
-            const auto base = static_cast<std::uint32_t>(first);
-            const U4 head = winding[facing] + base;
-            const std::uint32_t tail[2] = {base + windingTail[facing][0],
-                                           base + windingTail[facing][1]};
-            std::memcpy(tri, &head, sizeof head);
-            std::memcpy(tri + 4, tail, sizeof tail);
-            tri += 6;
-
-            // Corners bl, br (+h along v), tl (+w along u), tr, each (x, y, z).
-            const float u0 = at[i], u1 = at[i + w], v0 = at[j], v1 = at[j + h];
-            F4 a, b, e;
-            if constexpr (D == 0) {  // (c, u, v)
-                a = F4{c, u0, v0, c};
-                b = F4{u0, v1, c, u1};
-                e = F4{v0, c, u1, v1};
-            } else if constexpr (D == 1) {  // (v, c, u)
-                a = F4{v0, c, u0, v1};
-                b = F4{c, u0, v0, c};
-                e = F4{u1, v1, c, u1};
-            } else {  // (u, v, c)
-                a = F4{u0, v0, c, u0};
-                b = F4{v1, c, u1, v0};
-                e = F4{c, u1, v1, c};
-            }
-            std::memcpy(pos, &a, 16);
-            std::memcpy(pos + 4, &b, 16);
-            std::memcpy(pos + 8, &e, 16);
-            pos += 12;
-            if (integerBounds) {
-                lowU = std::min(lowU, i);
-                highU = std::max(highU, i + w);
-                lowV = std::min(lowV, j);
-                highV = std::max(highV, j + h);
-            } else {
-                // Strict comparisons in vertex order, as one pass over the written stream.
-                float corners[12];
-                std::memcpy(corners, &a, 16);
-                std::memcpy(corners + 4, &b, 16);
-                std::memcpy(corners + 8, &e, 16);
-                for (int k = 0; k < 12; ++k) {
-                    const int axis = k % 3;
-                    bMin[axis] = corners[k] < bMin[axis] ? corners[k] : bMin[axis];
-                    bMax[axis] = corners[k] > bMax[axis] ? corners[k] : bMax[axis];
-                }
-            }
-
-            const F4* n = normal[facing];
-            std::memcpy(nrm, &n[0], 16);
-            std::memcpy(nrm + 4, &n[1], 16);
-            std::memcpy(nrm + 8, &n[2], 16);
-            nrm += 12;
-            const F4 colour = rgba[slot];
-            std::memcpy(col, &colour, 16);
-            std::memcpy(col + 4, &colour, 16);
-            std::memcpy(col + 8, &colour, 16);
-            std::memcpy(col + 12, &colour, 16);
-            col += 16;
-            first += 4;
-        }
-    }
-
-    if (first != vertIndex && integerBounds) {
-        lowCell_[D] = std::min(lowCell_[D], p);
-        highCell_[D] = std::max(highCell_[D], p);
-        lowCell_[U] = std::min(lowCell_[U], lowU);
-        highCell_[U] = std::max(highCell_[U], highU);
-        lowCell_[V] = std::min(lowCell_[V], lowV);
-        highCell_[V] = std::max(highCell_[V], highV);
-    }
-    boundsMin = bMin;
-    boundsMax = bMax;
-    outPositions_ = reinterpret_cast<glm::vec3*>(pos);
-    outNormals_ = reinterpret_cast<glm::vec3*>(nrm);
-    outColors_ = reinterpret_cast<glm::vec4*>(col);
-    outIndices_ = tri;
-    vertIndex = first;
-}
-
-// The plain sweep takes the first uncovered face in row order, widens it along u over faces of
-// the same key and then grows it along v while the whole next row segment has that key. A quad
-// of one key never covers or stops at a face of another, so each key's quads are exactly what
-// the same greedy rule gives on that key's faces alone, and the sweep emits all of them in the
-// order of their first cells. Here each key's faces are one bit plane, covered with run masks;
-// the first cells are marked and the quads emitted by walking the marks in row order.
-bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Voxel* layerBelow,
-                                      const Voxel* layerAbove) {
-    constexpr int kMaxKeys = 64;
-    const glm::ivec3 size = inputSize;
-    const int u = (d + 1) % 3;
-    const int v = (d + 2) % 3;
-    const int height = size[v];
-    const std::size_t stride[3] = {1, static_cast<std::size_t>(size.x), Product(size.x, size.y)};
-    const Word* faces = bitRows->faces.Data();
-    Word* planes = bitRows->keyPlanes.Data();
-    std::int16_t* slotOf = bitRows->slotOfKey.Data();
-    std::uint16_t keyOf[kMaxKeys];
-    int keyCount = 0;
-
-    if (singleColor_) {
-        // Colour 0 everywhere: a −d plane and a +d plane.
-        keyOf[0] = 0x100u;
-        keyOf[1] = 0x200u;
-        keyCount = 2;
-        for (int j = 0; j < height; ++j) {
-            const Word plus = below != nullptr ? below[j] & faces[j] : 0;
-            planes[j] = faces[j] & ~plus;
-            planes[64 + j] = plus;
-        }
-    } else {
-        bool overflow = false;
-        for (int j = 0; j < height && !overflow; ++j) {
-            const std::size_t rowBase = static_cast<std::size_t>(j) * stride[v];
-            Word f = faces[j];
-            const Word plus = below != nullptr ? below[j] & f : 0;
-            while (f != 0) {
-                const int b = std::countr_zero(f);
-                f &= f - 1;
-                const std::size_t at = rowBase + static_cast<std::size_t>(b) * stride[u];
-                // A solid cell below the plane shows a +d face (normal 2), one above a −d face.
-                // The layer is picked by index, not by branch: the facing has no pattern in a
-                // noisy grid, a branch on it would miss often.
-                const unsigned towardsPlus = static_cast<unsigned>((plus >> b) & 1u);
-                const Voxel* const layers[2] = {layerAbove, layerBelow};
-                const unsigned color = layers[towardsPlus][at].color;
-                const std::uint16_t key =
-                    static_cast<std::uint16_t>(color | (0x100u << towardsPlus));
-                int slot = slotOf[key];
-                if (slot < 0) {
-                    if (keyCount == kMaxKeys) {
-                        overflow = true;
-                        break;
-                    }
-                    slot = keyCount++;
-                    slotOf[key] = static_cast<std::int16_t>(slot);
-                    keyOf[slot] = key;
-                }
-                planes[slot * 64 + j] |= Word{1} << b;
-            }
-        }
-        for (int s = 0; s < keyCount; ++s)
-            slotOf[keyOf[s]] = -1;
-        if (overflow) {
-            for (int r = 0; r < keyCount * 64; ++r)
-                planes[r] = 0;
-            return false;
-        }
-    }
-
-    // Cover each key's plane; covering clears every bit, so the planes are empty again after.
-    Word* starts = bitRows->starts.Data();
-    std::uint32_t* quadAt = bitRows->quadAt.Data();
-    for (int j = 0; j < height; ++j)
-        starts[j] = 0;
-    for (int s = 0; s < keyCount; ++s) {
-        Word* rows = planes + s * 64;
-        for (int j = 0; j < height; ++j) {
-            while (rows[j] != 0) {
-                const int i = std::countr_zero(rows[j]);
-                const int w = std::countr_one(rows[j] >> i);
-                const Word run = (w == 64 ? ~Word{0} : (Word{1} << w) - 1) << i;
-                rows[j] &= ~run;
-                int h = 1;
-                while (j + h < height && (rows[j + h] & run) == run) {
-                    rows[j + h] &= ~run;
-                    ++h;
-                }
-                starts[j] |= Word{1} << i;
-                quadAt[j * 64 + i] = static_cast<std::uint32_t>(w) |
-                                     static_cast<std::uint32_t>(h) << 8 |
-                                     static_cast<std::uint32_t>(s) << 16;
-            }
-        }
-    }
-
-    switch (d) {
-        case 0:
-            EmitStarts<0>(p, height, keyOf, keyCount);
-            break;
-        case 1:
-            EmitStarts<1>(p, height, keyOf, keyCount);
-            break;
-        default:
-            EmitStarts<2>(p, height, keyOf, keyCount);
-            break;
-    }
-    return true;
 }
 
 inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,

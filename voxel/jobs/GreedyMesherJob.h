@@ -33,6 +33,13 @@ struct GreedyBitRows {
     engine::NativeArray<std::int16_t> slotOfKey;   ///< per key: its plane, or −1
     engine::NativeArray<std::uint64_t> starts;     ///< per row: cells where a quad starts
     engine::NativeArray<std::uint32_t> quadAt;     ///< per start cell: w | h << 8 | plane << 16
+    /// Colour bits as bit rows, one slice per colour bit that some cell sets, for grids whose
+    /// cells set at most kMaxColorSlices distinct colour bits: slice s of colorX is laid out as
+    /// solidX and holds bit s of every cell's colour byte, slice s of colorT likewise as solidT.
+    /// Allocated with the small-plane scratch, kMaxColorSlices times the solid rows each.
+    static constexpr int kMaxColorSlices = 4;
+    engine::NativeArray<std::uint64_t> colorX;
+    engine::NativeArray<std::uint64_t> colorT;
 
     void Allocate(glm::ivec3 size);
     void Dispose();
@@ -68,20 +75,37 @@ public:
 
 private:
     void Sweep();
-    void SweepAxis(int d, const std::uint64_t* rows);
+    /// `colorRows` holds the colour slices laid out as `rows`, `colorStride` words apart, when the
+    /// run has them (colorSlices_ > 0).
+    void SweepAxis(int d, const std::uint64_t* rows, const std::uint64_t* colorRows,
+                   std::size_t colorStride);
     /// Covers the faces of one plane at most 64 × 64 with bit operations, one bit plane per
     /// face key, and emits the quads in the order of their first cell. false (nothing emitted,
     /// the scratch clean again) when the plane has more than 64 distinct keys.
     bool CoverSmallPlane(int d, int p, const std::uint64_t* below, const Voxel* layerBelow,
-                         const Voxel* layerAbove);
+                         const Voxel* layerAbove, const std::uint64_t* colorsBelow,
+                         const std::uint64_t* colorsAbove, std::size_t colorStride);
     /// Makes room for `quads` more quads after the ones written so far.
     void ReserveQuads(std::size_t quads);
-    template <int D>
+    template <int D, bool Stream>
     void EmitStarts(int p, int height, const std::uint16_t* keyOf, int keyCount);
+    /// Whether the next plane's quads are written with streaming stores: once the run has
+    /// written kStreamAfterBytes and the cursors are aligned for them.
+    bool StreamFromHere();
+    /// Orders the run's streamed stores before whatever the thread writes next.
+    void FenceStreams();
     [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
                                          std::uint8_t color, std::uint8_t normal);
 
     bool singleColor_ = false;  ///< every cell of this run has colour 0
+    /// Output beyond this many bytes is streamed past the caches.
+    static constexpr std::size_t kStreamAfterBytes = std::size_t{4} << 20;
+    bool streamed_ = false;  ///< some quad of this run was written with streaming stores
+    /// Colour bits set by some cell of this run (empty ones included) when there are 1 …
+    /// kMaxColorSlices of them and some axis of the run has enough faces for the slices to be
+    /// built; 0 otherwise. Slice s holds the s-th lowest of these bits.
+    unsigned colorBits_ = 0;
+    int colorSlices_ = 0;
     // Write cursors into the lists, valid up to the room ReserveQuads made.
     glm::vec3* outPositions_ = nullptr;
     glm::vec3* outNormals_ = nullptr;

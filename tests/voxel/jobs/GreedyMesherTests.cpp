@@ -292,6 +292,55 @@ TEST(GreedyMesherIdentity, FastPathLimitsMatchTheLiteralSweep) {
     }
 }
 
+// Colours made of a few bits anywhere in the byte, on grids dense enough that faces are split by
+// colour with bit operations: the most bits that path takes, one more than that, bits that are
+// not the lowest, and stripes that give many faces across x only. Empty cells carry colours too
+// (a cut leaves them so); a face must show its solid cell's colour. The 64-cell cube writes more
+// than the caches hold, so the later part of its streams is written past them.
+TEST(GreedyMesherIdentity, FewColourBitsMatchTheLiteralSweep) {
+    struct Case {
+        const char* name;
+        glm::ivec3 size;
+        std::vector<std::uint8_t> colors;
+        bool xStripes;
+    };
+    const Case cases[] = {
+        {"bits 1, 4 and 7 in a full-size cube",
+         {64, 64, 64},
+         {0x00, 0x12, 0x80, 0x92, 0x02},
+         false},
+        {"four bits", {48, 40, 33}, {0x01, 0x02, 0x04, 0x08, 0x0f, 0x05}, false},
+        {"five bits", {48, 40, 33}, {0x01, 0x02, 0x04, 0x08, 0x10}, false},
+        {"one bit, not colour 0", {33, 64, 40}, {0x40}, false},
+        {"stripes across x", {64, 37, 50}, {0x20, 0x21, 0x60}, true},
+    };
+    std::vector<engine::Color> palette;
+    for (int i = 0; i < 256; ++i)
+        palette.push_back({static_cast<float>(i) / 255.0f, 1.0f - static_cast<float>(i) / 300.0f,
+                           static_cast<float>(i % 7) / 7.0f, 1.0f});
+    std::mt19937 random(20261225);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Voxel> cells(static_cast<std::size_t>(c.size.x) * c.size.y * c.size.z);
+        std::uniform_int_distribution<std::size_t> pick(0, c.colors.size() - 1);
+        for (int z = 0; z < c.size.z; ++z) {
+            for (int y = 0; y < c.size.y; ++y) {
+                for (int x = 0; x < c.size.x; ++x) {
+                    const bool solid = c.xStripes ? x % 2 == 0 : random() % 2 == 0;
+                    cells[static_cast<std::size_t>(VoxelData::To1D(x, y, z, c.size))] =
+                        Voxel(c.colors[pick(random)], solid);
+                }
+            }
+        }
+        const VoxelData grid(cells, palette, c.size);
+        const MeshData expected = Reference::ReferenceMesh(grid, 0.5f);
+        for (MeshCalculationType type : kTypes) {
+            EXPECT_EQ(CompareMeshes(expected, BuildMesh(type, grid, 0.5f)), "")
+                << "mesher " << static_cast<int>(type);
+        }
+    }
+}
+
 TEST(GreedyMesherIdentity, WorkerThreadsGiveTheSameBytes) {
     for (std::uint32_t seed = 0; seed < 12; ++seed) {
         const VoxelData grid =
@@ -309,8 +358,7 @@ TEST(GreedyMesherIdentity, WorkerThreadsGiveTheSameBytes) {
 
 TEST(GreedyMesherIdentity, SharedModelFilesMatchTheLiteralSweep) {
     const std::vector<std::filesystem::path> files = RealVoxFiles();
-    if (files.empty())
-        FAIL() << engine::testing::MissingDataFile(engine::testing::RealVoxFile(""));
+    if (files.empty()) FAIL() << engine::testing::MissingDataFile(engine::testing::RealVoxFile(""));
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());
         const auto read = VoxReader::ReadFile(file);
