@@ -1,6 +1,7 @@
 #include "city/PlayerView.h"
 
 #include "city/GameMgr.h"
+#include "city/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,14 @@ void PlayerView::Register() {
         wired_ = true;
         if (engine::Button* erase = gravityUI.eraseBtn.Get())
             erase->onClick.AddListener([this] { OnClick_Erase(); });
+        if (engine::GameObject* enter = gravityUI.inCardBtn.Get()) {
+            if (engine::Button* button = enter->Get<engine::Button>()) {
+                button->onClick.AddListener([] {
+                    SoundMgr::Instance().PlayOneShot(Sounds::Click);
+                    if (Player* player = Player::Instance()) player->InVehicle();
+                });
+            }
+        }
     }
     if (!listening_) {
         listening_ = true;

@@ -1,0 +1,65 @@
+#include "city/SandboxVehicle.h"
+
+#include "city/ExplosionItem.h"
+#include "city/HealthItem.h"
+#include "city/Player.h"
+#include "city/Vehicle.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/RigidBody.h"
+#include "shell/PoolMgr.h"
+
+namespace Tarnok {
+
+void SandboxVehicle::Init() {
+    dead = false;
+    held = false;
+    if (engine::RigidBody* body = Get<engine::RigidBody>()) {
+        body->SetKinematic(false);
+        body->SetUseGravity(true);
+        body->SetConstraints(0);
+    }
+    if (HealthItem* h = healthItem.Get())
+        h->Init(static_cast<float>(health), [this] { StateDeath(); }, {});
+    if (Vehicle* v = vehicle.Get()) {
+        v->atkDamage = static_cast<float>(atkDamage);
+        v->Init();
+    }
+}
+
+void SandboxVehicle::Take() {
+    held = true;
+    if (Vehicle* v = vehicle.Get()) v->Take();
+    if (engine::RigidBody* body = Get<engine::RigidBody>()) {
+        body->SetUseGravity(false);
+        body->SetConstraints(engine::kFreezeRotation);
+        body->SetKinematic(true);
+    }
+}
+
+void SandboxVehicle::Put() {
+    held = false;
+    if (Vehicle* v = vehicle.Get()) v->Put();
+    if (engine::RigidBody* body = Get<engine::RigidBody>()) {
+        body->SetKinematic(false);
+        body->SetUseGravity(true);
+        body->SetConstraints(0);
+    }
+}
+
+void SandboxVehicle::StateDeath() {
+    if (dead) return;
+    dead = true;
+    Vehicle* v = vehicle.Get();
+    // Out before the blast: the player rides inside the car's object, which goes to the pool.
+    if (v != nullptr && v->driving) {
+        if (Player* player = Player::Instance()) player->OutVehicle();
+    }
+    if (const engine::GameObject* effect = explosin.Get()) {
+        engine::GameObject* copy = PoolMgr::Instance().Get(*effect, Object().Position());
+        if (ExplosionItem* item = copy != nullptr ? copy->Get<ExplosionItem>() : nullptr)
+            item->Init(false);
+    }
+    if (v != nullptr) v->Recycle();
+}
+
+}  // namespace Tarnok

@@ -1,0 +1,39 @@
+#include "city/Vehicle.h"
+
+#include "city/Player.h"
+#include "engine/core/Contact.h"
+#include "engine/core/GameObject.h"
+#include "shell/PoolMgr.h"
+
+namespace Tarnok {
+
+void Vehicle::Init() {
+    inited = true;
+    taking = false;
+    driving = false;
+}
+
+void Vehicle::Enter() {
+    driving = true;
+}
+
+void Vehicle::Leave() {
+    driving = false;
+}
+
+void Vehicle::Recycle() {
+    // The player rides as a child of the root: out first, or it would go to the pool with it.
+    if (driving) {
+        if (Player* player = Player::Instance()) player->OutVehicle();
+    }
+    inited = false;
+    driving = false;
+    engine::GameObject* back = root.Get() != nullptr ? root.Get() : &Object();
+    PoolMgr::Instance().Push(*back);
+}
+
+void Vehicle::OnContactEnter(const engine::Contact& contact) {
+    if (inited) Contact(contact);
+}
+
+}  // namespace Tarnok
