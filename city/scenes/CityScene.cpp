@@ -6,6 +6,7 @@
 #include "city/MessageView.h"
 #include "city/PlayerView.h"
 #include "city/scenes/CityBlocks.h"
+#include "city/scenes/CityCars.h"
 #include "city/scenes/CityGround.h"
 #include "city/scenes/CityGuide.h"
 #include "city/scenes/CityLayout.h"
@@ -99,6 +100,11 @@ void BuildCityScene(engine::Engine& e) {
         return;
     }
     const CityBuilt city = BuildCityBlocks(e, tables, layout);
+    const CityCars cars = BuildCityCars(e);
+    if (!cars) {
+        e.Scenes().RefuseBuild(cars.error);
+        return;
+    }
 
     engine::GameObject* canvas = BuildMatchCanvas(e);
     const CityPlayer player = BuildCityPlayer(e, *canvas, tables.layout);

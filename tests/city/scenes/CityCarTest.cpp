@@ -1,0 +1,67 @@
+// The City's parked cars through the real UI: the enter button shows in a car's zone, the
+// player gets in and drives with the held pedal, the car screen replaces the player panel, and
+// the get-out button puts the player back on the street.
+
+#include <gtest/gtest.h>
+
+#include "CityWorldFixture.h"
+#include "city/Player.h"
+#include "city/PlayerController.h"
+#include "city/Vehicle.h"
+#include "city/VehicleCar.h"
+
+namespace Tarnok::testing {
+namespace {
+
+class CityCars : public CityWorld {
+protected:
+    /// Puts the player down at `at` (controller off and on, as a portal does).
+    void Teleport(glm::vec3 at) {
+        Player* player = Player::Instance();
+        ASSERT_NE(player, nullptr);
+        PlayerController* c = player->controller.Get();
+        ASSERT_NE(c, nullptr);
+        c->SetEnabled(false);
+        player->Object().SetPosition(at);
+        c->SetEnabled(true);
+    }
+};
+
+TEST_F(CityCars, InThroughTheEnterButtonDriveWithThePedalAndOutThroughTheGetOutButton) {
+    LoadCity();
+    ASSERT_EQ(State("vehicle.inReach"), "false");
+    EXPECT_EQ(engine.FindObject("InVehicle"), nullptr) << "no car in reach at the start";
+    Teleport({0.4f, 0.2f, 7.0f});  // beside the parked sedan
+    ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 30));
+    ASSERT_NE(engine.FindObject("InVehicle"), nullptr) << "the enter button shows";
+
+    ASSERT_TRUE(ui.Click("InVehicle")) << ui.LastProblem();
+    frames.Step();
+    EXPECT_EQ(State("vehicle.driving"), "true");
+    EXPECT_NE(State("views").find("VehicleView"), std::string::npos) << State("views");
+    EXPECT_EQ(State("views").find("PlayerView"), std::string::npos) << State("views");
+    const Vehicle* car = Player::Instance()->currVehicle.Get();
+    ASSERT_NE(car, nullptr);
+    const glm::vec3 start = car->Object().Position();
+    EXPECT_EQ(car->Object().Tag(), "Player");
+
+    ASSERT_TRUE(ui.PointerDown("Accelerate")) << ui.LastProblem();
+    frames.RunFor(3.0);
+    ASSERT_TRUE(ui.PointerUp("Accelerate")) << ui.LastProblem();
+    const float driven = glm::distance(car->Object().Position(), start);
+    EXPECT_GT(driven, 5.0f) << "the held pedal drives the car";
+    frames.RunFor(1.0);
+
+    ASSERT_TRUE(ui.Click("OutVehicle")) << ui.LastProblem();
+    frames.Step(3);
+    EXPECT_EQ(State("vehicle.driving"), "false");
+    EXPECT_NE(State("views").find("PlayerView"), std::string::npos) << State("views");
+    EXPECT_EQ(State("views").find("VehicleView"), std::string::npos) << State("views");
+    EXPECT_EQ(car->Object().Tag(), "Untagged");
+    EXPECT_TRUE(Player::Instance()->Object().ActiveSelf());
+    EXPECT_EQ(State("message").find("载具异常"), std::string::npos) << State("message");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+}  // namespace
+}  // namespace Tarnok::testing
