@@ -114,7 +114,7 @@ void BuildCityScene(engine::Engine& e) {
     }
     GameUI* registry = BuildCityViews(e, *canvas, tables.views);
     ConnectPlayer(player, registry);
-    BuildCityGuide(e);
+    BuildCityGuide(e, *canvas, player.hud, "tables/city/guide_city.json");
 
     engine::GameObject* match = e.CreateObject("GameModeMgr");
     CityStatePublisher* state = match->Add<CityStatePublisher>();

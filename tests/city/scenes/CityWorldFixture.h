@@ -44,7 +44,8 @@ protected:
         NewDataMgr::GameModeSelected = 1;
         files = &engine.SetService(std::make_unique<engine::PackagedFiles>(content));
         engine.SetService(std::make_unique<engine::Resources>(*files));
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
+        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>())
+            .SetInt("CityGuided", 0);  // a returning player: the guide's tests set it to 1
         audio = &static_cast<engine::NullAudioBackend&>(
             engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>()));
         engine::UiSystem::Of(engine).GetInput().SetScreenSize({1920.0f, 1080.0f});
