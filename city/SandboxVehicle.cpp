@@ -1,5 +1,6 @@
 #include "city/SandboxVehicle.h"
 
+#include "city/CarPart.h"
 #include "city/ExplosionItem.h"
 #include "city/HealthItem.h"
 #include "city/Player.h"
@@ -20,6 +21,8 @@ void SandboxVehicle::Init() {
     }
     if (HealthItem* h = healthItem.Get())
         h->Init(static_cast<float>(health), [this] { StateDeath(); }, {});
+    for (const auto& ref : bodys)
+        if (CarPart* part = ref.Get()) part->BodyInit();
     if (Vehicle* v = vehicle.Get()) {
         v->atkDamage = static_cast<float>(atkDamage);
         v->Init();
@@ -59,6 +62,8 @@ void SandboxVehicle::StateDeath() {
         if (ExplosionItem* item = copy != nullptr ? copy->Get<ExplosionItem>() : nullptr)
             item->Init(false);
     }
+    for (const auto& ref : bodys)
+        if (CarPart* part = ref.Get()) part->BodyDestroy();
     if (v != nullptr) v->Recycle();
 }
 

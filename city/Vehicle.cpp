@@ -2,6 +2,7 @@
 
 #include "city/Player.h"
 #include "engine/core/Contact.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "shell/PoolMgr.h"
 
@@ -33,7 +34,16 @@ void Vehicle::Recycle() {
 }
 
 void Vehicle::OnContactEnter(const engine::Contact& contact) {
-    if (inited) Contact(contact);
+    if (!inited) return;
+    const std::uint64_t frame = OwnerEngine().Time().FrameCount();
+    if (frame != contactFrame_) {
+        contactFrame_ = frame;
+        struckThisFrame_.clear();
+    }
+    for (const engine::ObjectRef& struck : struckThisFrame_)
+        if (struck == contact.other) return;
+    struckThisFrame_.push_back(contact.other);
+    Contact(contact);
 }
 
 }  // namespace Tarnok

@@ -8,6 +8,9 @@
 // Recycle gives the root back to the pool; a vehicle recycled while driven puts the player out
 // first, so the player never ends up inside a parked pool copy.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "voxel/jobs/DestructionData.h"
 
@@ -45,7 +48,13 @@ public:
     virtual void Contact(const engine::Contact& contact) { (void)contact; }
     virtual void Recycle();
 
+    /// Runs Contact while inited, once per struck object and frame (the body box and a piece
+    /// on it may both touch the same wall).
     void OnContactEnter(const engine::Contact& contact) override;
+
+private:
+    std::uint64_t contactFrame_ = 0;
+    std::vector<engine::ObjectRef> struckThisFrame_;
 };
 
 }  // namespace Tarnok

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
+#include "city/CarPart.h"
 #include "city/CityLayers.h"
 #include "city/HealthItem.h"
 #include "city/SandboxVehicle.h"
@@ -20,6 +21,8 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/MeshView.h"
 #include "engine/render/OrbitCamera.h"
+#include "engine/resources/PackagedFiles.h"
+#include "game/figure/FigureModels.h"
 #include "shell/PoolMgr.h"
 #include "shell/SoundMgr.h"
 
@@ -101,6 +104,10 @@ engine::TableSchema<CarRow> CarSchema() {
         .Optional("color", &CarRow::color, 0, 1)
         .Optional("cabinColor", &CarRow::cabinColor, 0, 1)
         .Optional("model", &CarRow::model)
+        .Optional("wheelModel", &CarRow::wheelModel)
+        .Optional("modelCell", &CarRow::modelCell, 0.01, 1)
+        .Optional("modelDrop", &CarRow::modelDrop, -5, 5)
+        .Optional("partHealth", &CarRow::partHealth, 1, 100000)
         .Optional("mass", &CarRow::mass, 1, 100000)
         .Optional("wheelRadius", &CarRow::wheelRadius, 0.05, 3)
         .Optional("wheelMass", &CarRow::wheelMass, 0.1, 1000)
@@ -159,8 +166,54 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
     rigid->SetContinuous(true);
     root->Add<engine::BoxCollider>()->SetSize(body);
 
+    const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
+    game::FigureModels models(files != nullptr ? files->Root()
+                                               : engine::PackagedFiles::FindContentRoot());
     engine::GameObject* model = e.CreateObject("Body", root);
-    model->Add<engine::MeshView>(BodyMesh(row));
+    std::vector<engine::Ref<CarPart>> parts;
+    std::shared_ptr<const engine::MeshData> shell;
+    if (!row.model.empty())
+        shell = models.Mesh(row.model + ".vox", {0.5f, 0.5f, 0.0f}, row.modelCell);
+    if (shell) {
+        model->SetLocalPosition({0.0f, -body.y * 0.5f - row.modelDrop, 0.0f});
+        model->Add<engine::MeshView>(shell);
+        struct PartSpec {
+            const char* suffix;
+            glm::vec3 box;  // centre, metres, in the car's axes
+            glm::vec3 size;
+            glm::vec3 away;
+        };
+        const float z = body.z * 0.5f;
+        const PartSpec specs[] = {
+            {"_door_l", {-body.x * 0.5f, 0.0f, 0.0f}, {0.12f, body.y, body.z * 0.3f}, {-1, 0, 0}},
+            {"_door_r", {body.x * 0.5f, 0.0f, 0.0f}, {0.12f, body.y, body.z * 0.3f}, {1, 0, 0}},
+            {"_bumper_f", {0.0f, -body.y * 0.3f, z}, {body.x, 0.4f, 0.2f}, {0, 0, 1}},
+            {"_bumper_r", {0.0f, -body.y * 0.3f, -z}, {body.x, 0.4f, 0.2f}, {0, 0, -1}},
+        };
+        for (const PartSpec& spec : specs) {
+            auto mesh =
+                models.Mesh(row.model + spec.suffix + ".vox", {0.5f, 0.5f, 0.0f}, row.modelCell);
+            if (!mesh) continue;
+            engine::GameObject* node = e.CreateObject(std::string("Part") + spec.suffix, model);
+            node->SetLayer(CityLayers::VehicleObj);
+            node->Add<engine::MeshView>(mesh);
+            // The hit box sits where the piece is; the node keeps the shell's origin.
+            const glm::vec3 centre =
+                spec.box - glm::vec3(0.0f, -body.y * 0.5f - row.modelDrop, 0.0f);
+            auto* hitBox = node->Add<engine::BoxCollider>();
+            hitBox->SetCenterAndSize(centre, spec.size);
+            auto* part = node->Add<CarPart>();
+            part->mesh = mesh;
+            part->boxCenter = centre;
+            part->boxSize = spec.size;
+            part->throwDirection = spec.away;
+            part->health = row.partHealth;
+            part->healthItem = node->Add<HealthItem>();
+            parts.emplace_back(part);
+        }
+    } else {
+        model->Add<engine::MeshView>(BodyMesh(row));
+    }
 
     auto* car = root->Add<VehicleCar>();
     car->carRigidbody = rigid;
@@ -181,7 +234,10 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
     car->pitchDegreesPerAxis = row.pitchDegreesPerAxis;
 
     // Wheels mount at the body's underside; front is +z.
-    const std::shared_ptr<const engine::MeshData> wheelMesh = WheelMesh(row);
+    std::shared_ptr<const engine::MeshData> wheelMesh;
+    if (!row.wheelModel.empty())
+        wheelMesh = models.Mesh(row.wheelModel, {0.5f, 0.5f, 0.5f}, row.wheelRadius / 4.5f);
+    if (!wheelMesh) wheelMesh = WheelMesh(row);
     const float x = row.track * 0.5f;
     const float z = row.wheelbase * 0.5f;
     const float y = -body.y * 0.5f + row.wheelRadius * 0.5f;
@@ -241,6 +297,9 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
     unit->healthItem = health;
     unit->health = row.health;
     unit->atkDamage = row.atkDamage;
+    for (const auto& part : parts)
+        if (CarPart* p = part.Get()) p->vehicle = car;
+    unit->bodys = std::move(parts);
     return root;
 }
 

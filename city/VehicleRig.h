@@ -30,8 +30,14 @@ struct CarRow {
     std::vector<float> cabin{1.7f, 0.7f, 2.0f};
     std::vector<float> color{0.85f, 0.2f, 0.15f, 1.0f};
     std::vector<float> cabinColor{0.2f, 0.3f, 0.4f, 1.0f};
-    /// Voxel model of the body under content/ (empty: the body and cabin boxes are drawn).
+    /// Voxel models under content/: `model` + ".vox" is the shell, `model` + "_door_l",
+    /// "_door_r", "_bumper_f", "_bumper_r" its breakable parts (empty: boxes are drawn).
     std::string model;
+    std::string wheelModel = "city/vehicles/car_wheel.vox";
+    /// Metres per cell of the models, and how far the shell's bottom sits under the body box.
+    float modelCell = 0.1f;
+    float modelDrop = 0.2f;
+    float partHealth = 40.0f;
     float mass = 1200.0f;
     float wheelRadius = 0.4f;
     float wheelMass = 20.0f;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "CityFixture.h"
+#include "city/CarPart.h"
 #include "city/CityLayers.h"
 #include "city/GameInput.h"
 #include "city/HealthItem.h"
@@ -230,7 +231,10 @@ TEST_F(CarTest, RammingDealsTheSpeedOverFiftyOfTheAttackDamageAtMostOnceOver) {
         contact.other = engine::ObjectRef(target);
         contact.relativeVelocity = {0.0f, 0.0f, c.speed};
         car->OnContactEnter(contact);
+        // The body box and a bumper touching the same unit in one frame: one hit.
+        car->OnContactEnter(contact);
         EXPECT_FLOAT_EQ(health->value, 100.0f - c.damage) << c.speed << (c.lifted ? " lifted" : "");
+        t.frames.Step();
     }
     car->taking = false;
     car->inited = false;
@@ -420,6 +424,38 @@ TEST_F(CarTest, TheFollowCameraTurnsAtTheChosenSpeedsAndRecentresOnlyWhileTheLoo
     GameInput::SetAccelerate(false);
     t.frames.Step();
     EXPECT_FALSE(orbit->recenterHeading) << "throttle off switches re-centring off";
+}
+
+}  // namespace
+}  // namespace Tarnok::testing
+
+namespace Tarnok::testing {
+namespace {
+
+TEST_F(CarTest, DoorsAndBumpersBreakOffUnderFireAndComeBackWhenTheCarIsPlacedAgain) {
+    SandboxVehicle* unit = car->Object().Get<SandboxVehicle>();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->bodys.size(), 4u) << "two doors and two bumpers";
+    CarPart* door = unit->bodys[0].Get();
+    ASSERT_NE(door, nullptr);
+    HealthItem* doorHealth = door->healthItem.Get();
+    ASSERT_NE(doorHealth, nullptr);
+    doorHealth->Hurt(25.0f);
+    EXPECT_TRUE(door->Shown()) << "40 to break";
+    doorHealth->Hurt(25.0f);
+    EXPECT_FALSE(door->Shown());
+    EXPECT_NE(t.engine.FindObject(door->Object().Name() + "_Loose"), nullptr);
+    t.frames.RunFor(7.0);
+    EXPECT_EQ(t.engine.FindObject(door->Object().Name() + "_Loose"), nullptr) << "gone after 6 s";
+    car->Recycle();
+    t.frames.Step();
+    ASSERT_EQ(PlaceCar(t.engine, *carTemplate, {0.0f, 1.2f, -10.0f}, 0.0f), car);
+    for (const auto& ref : unit->bodys)
+        EXPECT_TRUE(ref.Get()->Shown());
+    // A destroyed car breaks every piece.
+    unit->healthItem.Get()->Hurt(10000.0f);
+    for (const auto& ref : unit->bodys)
+        EXPECT_FALSE(ref.Get()->Shown());
 }
 
 }  // namespace

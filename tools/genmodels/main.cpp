@@ -13,6 +13,7 @@
 #include "FigureParts.h"
 #include "ItemModels.h"
 #include "LabModels.h"
+#include "VehicleModels.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the demo voxel models"};
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     std::string classicChar = BRICKFALL_SOURCE_DIR "/content/classic/char";
     app.add_option("--classic-char", classicChar,
                    "Folder to write the classic character's .vox files to");
+    std::string vehicles = BRICKFALL_SOURCE_DIR "/content/city/vehicles";
+    app.add_option("--vehicles", vehicles, "Folder to write the city car .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -58,6 +61,9 @@ int main(int argc, char** argv) {
         const auto character = genmodels::WriteClassicCharFolder(classicChar, error);
         if (character.empty()) files.clear();
         files.insert(files.end(), character.begin(), character.end());
+        const auto cars = genmodels::WriteVehicleFolder(vehicles, error);
+        if (cars.empty()) files.clear();
+        files.insert(files.end(), cars.begin(), cars.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";
