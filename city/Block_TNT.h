@@ -6,7 +6,6 @@
 // blast effect plays with the sound rate limit (two blasts within 0.5 s make one sound) and the
 // block goes back to the pool.
 
-
 #include "city/Block.h"
 #include "city/GlobalTool.h"
 #include "engine/physics/PhysicsTypes.h"

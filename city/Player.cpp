@@ -359,6 +359,7 @@ void Player::InVehicle() {
     vehicle->Enter();
     GameUI::HideView(View::PlayerView);
     GameUI::ShowView(View::VehicleView);
+    if (engine::GameObject* hud = controls.Get()) hud->SetActive(false);
     attacking = false;
     Object().SetActive(false);
     engine::GameObject& car =
@@ -375,6 +376,7 @@ void Player::OutVehicle() {
     vehicle->Leave();
     GameUI::HideView(View::VehicleView);
     GameUI::ShowView(View::PlayerView);
+    if (engine::GameObject* hud = controls.Get()) hud->SetActive(true);
     // Out on the driver's side, upright, clear of the body.
     const engine::GameObject& car = vehicle->Object();
     glm::vec3 at = car.Position() - car.Right() * outSide + glm::vec3(0.0f, 0.5f, 0.0f);

@@ -66,6 +66,8 @@ public:
     engine::StepCounter energy{10.0, 0.1};
     /// The vehicle in reach or being driven.
     engine::Ref<Vehicle> currVehicle;
+    /// The player's HUD controls, hidden while driving (the car screen has its own).
+    engine::ObjectRef controls;
     /// How far to the driver's side of the car OutVehicle sets the body down, metres.
     float outSide = 2.2f;
     /// Ends the match (the match flow's Game_Over); the scene wires it.

@@ -22,6 +22,7 @@
 #include "city/ThrowExplosive.h"
 #include "city/ThrowHammer.h"
 #include "city/Vehicle.h"
+#include "city/VehicleCar.h"
 #include "city/WeaponAk.h"
 #include "city/WeaponBomb.h"
 #include "city/WeaponExplosive.h"
@@ -494,6 +495,7 @@ PlayerRig BuildPlayerRig(engine::Engine& e, engine::GameObject& canvas,
     rig.player = player;
     rig.controller = controller;
     rig.hud = BuildPlayerHud(e, canvas, tables, *player, *controller);
+    player->controls = engine::ObjectRef(rig.hud);
     return rig;
 }
 
@@ -562,6 +564,8 @@ void PublishPlayerState(const std::function<void(std::string_view, std::string)>
         const glm::vec3 at = vehicle->Object().Position();
         publish("vehicle.position",
                 std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z));
+        if (const auto* car = dynamic_cast<const VehicleCar*>(vehicle))
+            publish("vehicle.speed", std::to_string(std::lround(car->carSpeed)));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/render/MeshView.h"
 #include "engine/render/OrbitCamera.h"
 #include "engine/resources/PackagedFiles.h"
+#include "game/camera/CameraWalls.h"
 #include "game/figure/FigureModels.h"
 #include "shell/PoolMgr.h"
 #include "shell/SoundMgr.h"
@@ -130,6 +131,7 @@ engine::TableSchema<CarRow> CarSchema() {
         .Optional("minCollisionRelative", &CarRow::minCollisionRelative, 0, 1000)
         .Optional("destructionRadius", &CarRow::destructionRadius, 0, 100)
         .Optional("useRelativeVelocity", &CarRow::useRelativeVelocity)
+        .Optional("useObjScale", &CarRow::useObjScale)
         .Optional("headingDegreesPerAxis", &CarRow::headingDegreesPerAxis, 0, 10)
         .Optional("pitchDegreesPerAxis", &CarRow::pitchDegreesPerAxis, 0, 100)
         .Optional("cameraDistance", &CarRow::cameraDistance, 1, 100)
@@ -230,6 +232,7 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
     car->minCollisionRelative = row.minCollisionRelative;
     car->destructionRadius = row.destructionRadius;
     car->useRelativeVelocity = row.useRelativeVelocity;
+    car->useObjScale = row.useObjScale;
     car->headingDegreesPerAxis = row.headingDegreesPerAxis;
     car->pitchDegreesPerAxis = row.pitchDegreesPerAxis;
 
@@ -277,6 +280,11 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
     orbit->recenterPitch = 15.0f;
     orbit->recenterWait = 0.6f;
     orbit->recenterSpeed = 120.0f;
+    // Buildings and scenery stop the camera; the car itself (Player layer while driven), props
+    // and debris do not.
+    game::KeepOutOfWalls(*orbit, CityLayers::Bits(CityLayers::Buildings) |
+                                     CityLayers::Bits(CityLayers::Scenery) |
+                                     CityLayers::Bits(CityLayers::Ground));
     auto* view = rig->Add<engine::CameraView>();
     view->priority = 20;
     view->fieldOfView = 65.0f;

@@ -61,6 +61,8 @@ struct CarRow {
     float minCollisionRelative = 4.0f;
     float destructionRadius = 1.6f;
     bool useRelativeVelocity = true;
+    /// destructionRadius is in metres (else in the struck object's cells).
+    bool useObjScale = true;
     float headingDegreesPerAxis = 0.45f;
     float pitchDegreesPerAxis = 4.0f;
     float cameraDistance = 8.0f;

@@ -65,7 +65,8 @@ GameObject* BuildIntro(engine::Engine& e, GameObject* parent, NewGuideMgr& guide
                   {1.0f, 0.9f, 0.4f, 1.0f})
         ->raycastTarget = false;
     ui::MakeLabel(e, "guideStartText", panel, {0, 40}, {880, 180},
-                  "砸楼、开枪、扔炸弹、开车撞墙，整座城市都能拆！\n跟着手指走一遍，马上上手。", 40)
+                  "砸楼、开枪、扔炸弹、开车撞墙，\n整座城市都能拆！\n跟着手指走一遍，马上上手。",
+                  40)
         ->raycastTarget = false;
     engine::Button* start = ui::MakeButton(e, "GuideStart", panel, {0, -170}, {380, 120},
                                            "开始引导", {0.20f, 0.55f, 0.95f, 0.95f});

@@ -31,7 +31,7 @@ TEST_F(CityCars, InThroughTheEnterButtonDriveWithThePedalAndOutThroughTheGetOutB
     LoadCity();
     ASSERT_EQ(State("vehicle.inReach"), "false");
     EXPECT_EQ(engine.FindObject("InVehicle"), nullptr) << "no car in reach at the start";
-    Teleport({0.4f, 0.2f, 7.0f});  // beside the parked sedan
+    Teleport({0.4f, 0.2f, -6.0f});  // beside the parked sedan
     ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 30));
     ASSERT_NE(engine.FindObject("InVehicle"), nullptr) << "the enter button shows";
 
