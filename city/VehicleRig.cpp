@@ -10,6 +10,7 @@
 #include "city/SandboxVehicle.h"
 #include "city/VehicleCar.h"
 #include "city/VehicleChecker.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -22,10 +23,10 @@
 #include "engine/render/MeshView.h"
 #include "engine/render/OrbitCamera.h"
 #include "engine/resources/PackagedFiles.h"
+#include "engine/resources/Resources.h"
 #include "game/camera/CameraWalls.h"
 #include "game/figure/FigureModels.h"
 #include "shell/PoolMgr.h"
-#include "shell/SoundMgr.h"
 
 namespace Tarnok {
 
@@ -293,9 +294,9 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
     rig->SetActive(false);
 
     auto* sound = root->Add<engine::AudioPlayerComponent>();
-    const auto& clips = SoundMgr::Instance().SoundDict();
-    if (const auto it = clips.find(row.engineSound); it != clips.end())
-        sound->Player().SetClip(it->second);
+    if (const engine::Resources* resources = e.Service<engine::Resources>())
+        if (auto clip = engine::AudioClip::Load(*resources, row.engineSound))
+            sound->Player().SetClip(*clip);
     sound->SetEnabled(false);
     car->engineSound = sound;
 

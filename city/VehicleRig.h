@@ -68,7 +68,7 @@ struct CarRow {
     float cameraDistance = 8.0f;
     /// Entry zone half-width beyond the body, metres.
     float zoneMargin = 1.5f;
-    std::string engineSound = "Sounds/city/car_engine.wav";
+    std::string engineSound = "Sounds/city/car_engine";
 };
 
 engine::TableSchema<CarRow> CarSchema();

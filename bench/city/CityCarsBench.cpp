@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "CityBenchWorld.h"
@@ -131,6 +132,11 @@ double ResidentMb() {
 void BM_CitySoak(benchmark::State& state) {
     const char* env = std::getenv("BRICKFALL_SOAK_FRAMES");
     const int frames = env != nullptr ? std::max(1000, std::atoi(env)) : 100000;
+    // BRICKFALL_SOAK_MIX picks what runs ("cuts,fire,cars,erase", the default, or a subset), to
+    // tell which part a memory trend comes from.
+    const char* mixEnv = std::getenv("BRICKFALL_SOAK_MIX");
+    const std::string mix = mixEnv != nullptr ? mixEnv : "cuts,fire,cars,erase";
+    const auto on = [&mix](const char* part) { return mix.find(part) != std::string::npos; };
     engine::LogCapture log;
     World w;
     LoadCity(w);
@@ -149,7 +155,7 @@ void BM_CitySoak(benchmark::State& state) {
     for (auto _ : state) {
         for (int f = 0; f < frames; ++f) {
             // A cut every half second, into a random building's side near the ground.
-            if (f % 30 == 0 && !buildings.empty()) {
+            if (on("cuts") && f % 30 == 0 && !buildings.empty()) {
                 Frangor::DynamicVoxelObj* b = buildings[rng() % buildings.size()].Get();
                 if (b != nullptr) {
                     if (auto bounds = engine::WorldBoundsOf(b->Object())) {
@@ -165,21 +171,21 @@ void BM_CitySoak(benchmark::State& state) {
                 }
             }
             // The player fights with a random item, in bursts.
-            if (Tarnok::Player* player = Tarnok::Player::Instance()) {
+            if (Tarnok::Player* player = on("fire") ? Tarnok::Player::Instance() : nullptr) {
                 if (f % 240 == 0 && !player->weapons.empty())
                     player->SetWeapon(player->weapons[rng() % player->weapons.size()].Get());
                 if (f % 60 == 0) player->attacking = chance(0.5f);
                 if (player->attacking && f % 10 == 0) player->AttackEvent();
             }
             // The cars change pedals and steering; one goes back to the pool now and then.
-            if (f % 90 == 0) {
+            if (on("cars") && f % 90 == 0) {
                 GameInput::SetAccelerate(chance(0.6f));
                 GameInput::SetBrake(!GameInput::Accelerate() && chance(0.3f));
                 GameInput::SetHandbrake(chance(0.15f));
                 GameInput::SetTurnLeft(chance(0.3f));
                 GameInput::SetTurnRight(!GameInput::TurnLeft() && chance(0.3f));
             }
-            if (f % 3000 == 1500 && !cars.empty()) {
+            if (on("cars") && f % 3000 == 1500 && !cars.empty()) {
                 VehicleCar* car = cars[rng() % cars.size()];
                 const glm::vec3 at{chance(0.5f) ? 3.2f : -3.2f, 1.0f, -40.0f + 80.0f * unit(rng)};
                 engine::GameObject* source = templates.empty() ? nullptr : templates.front();
@@ -192,7 +198,7 @@ void BM_CitySoak(benchmark::State& state) {
                         ++replaced;
                     }
             }
-            if (f % 1200 == 600) {
+            if (on("erase") && f % 1200 == 600) {
                 Tarnok::GameMgr::Game_Erase(true);
                 ++erases;
             }

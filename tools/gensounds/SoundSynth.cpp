@@ -348,6 +348,8 @@ std::vector<Sound> MakeAllSounds() {
     };
     for (Sound& sound : MakeClassicCharSounds())
         sounds.push_back(std::move(sound));
+    for (Sound& sound : MakeCarSounds())
+        sounds.push_back(std::move(sound));
     return sounds;
 }
 

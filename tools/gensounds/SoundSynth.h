@@ -24,6 +24,9 @@ std::vector<Sound> MakeAllSounds();
 /// The classic character's clips (classic/char_*.wav), part of MakeAllSounds.
 std::vector<Sound> MakeClassicCharSounds();
 
+/// The city car's engine loop (city/car_engine.wav), part of MakeAllSounds.
+std::vector<Sound> MakeCarSounds();
+
 /// The monster lab's thirteen clips (written under Lab/), named as its sound player asks.
 std::vector<Sound> MakeLabSounds();
 
