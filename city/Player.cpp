@@ -356,6 +356,7 @@ void Player::InVehicle() {
         GameMsg::Send(Msg::GAME_MESSAGE, std::string("载具异常，无法进入"));
         return;
     }
+    if (vehicle->driving) return;  // already in
     vehicle->Enter();
     GameUI::HideView(View::PlayerView);
     GameUI::ShowView(View::VehicleView);
@@ -369,7 +370,8 @@ void Player::InVehicle() {
 
 void Player::OutVehicle() {
     Vehicle* vehicle = currVehicle.Get();
-    if (vehicle == nullptr) {
+    // A car in reach but not driven has nobody to put out (and must not move the player).
+    if (vehicle == nullptr || !vehicle->driving) {
         GameMsg::Send(Msg::GAME_MESSAGE, std::string("载具异常，无法离开"));
         return;
     }

@@ -369,6 +369,13 @@ TEST_F(CarTest, WithoutACarInReachGettingInOrOutSaysSo) {
     player->OutVehicle();
     EXPECT_EQ(notices.messages,
               (std::vector<std::string>{"载具异常，无法进入", "载具异常，无法离开"}));
+    // A car in reach but not entered: getting out says so and leaves the player where it is.
+    player->currVehicle = car;
+    const glm::vec3 at = player->Object().Position();
+    player->OutVehicle();
+    EXPECT_EQ(notices.messages.back(), "载具异常，无法离开");
+    EXPECT_EQ(player->Object().Position(), at);
+    EXPECT_FALSE(car->driving);
 }
 
 TEST_F(CarTest, LiftingTheCarWithdrawsItFromThePlayerStandingInItsZone) {
