@@ -180,36 +180,36 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
     if (shell) {
         model->SetLocalPosition({0.0f, -body.y * 0.5f - row.modelDrop, 0.0f});
         model->Add<engine::MeshView>(shell);
-        struct PartSpec {
+        struct PartShape {
             const char* suffix;
             glm::vec3 box;  // centre, metres, in the car's axes
             glm::vec3 size;
             glm::vec3 away;
         };
         const float z = body.z * 0.5f;
-        const PartSpec specs[] = {
+        const PartShape shapes[] = {
             {"_door_l", {-body.x * 0.5f, 0.0f, 0.0f}, {0.12f, body.y, body.z * 0.3f}, {-1, 0, 0}},
             {"_door_r", {body.x * 0.5f, 0.0f, 0.0f}, {0.12f, body.y, body.z * 0.3f}, {1, 0, 0}},
             {"_bumper_f", {0.0f, -body.y * 0.3f, z}, {body.x, 0.4f, 0.2f}, {0, 0, 1}},
             {"_bumper_r", {0.0f, -body.y * 0.3f, -z}, {body.x, 0.4f, 0.2f}, {0, 0, -1}},
         };
-        for (const PartSpec& spec : specs) {
+        for (const PartShape& shape : shapes) {
             auto mesh =
-                models.Mesh(row.model + spec.suffix + ".vox", {0.5f, 0.5f, 0.0f}, row.modelCell);
+                models.Mesh(row.model + shape.suffix + ".vox", {0.5f, 0.5f, 0.0f}, row.modelCell);
             if (!mesh) continue;
-            engine::GameObject* node = e.CreateObject(std::string("Part") + spec.suffix, model);
+            engine::GameObject* node = e.CreateObject(std::string("Part") + shape.suffix, model);
             node->SetLayer(CityLayers::VehicleObj);
             node->Add<engine::MeshView>(mesh);
             // The hit box sits where the piece is; the node keeps the shell's origin.
             const glm::vec3 centre =
-                spec.box - glm::vec3(0.0f, -body.y * 0.5f - row.modelDrop, 0.0f);
+                shape.box - glm::vec3(0.0f, -body.y * 0.5f - row.modelDrop, 0.0f);
             auto* hitBox = node->Add<engine::BoxCollider>();
-            hitBox->SetCenterAndSize(centre, spec.size);
+            hitBox->SetCenterAndSize(centre, shape.size);
             auto* part = node->Add<CarPart>();
             part->mesh = mesh;
             part->boxCenter = centre;
-            part->boxSize = spec.size;
-            part->throwDirection = spec.away;
+            part->boxSize = shape.size;
+            part->throwDirection = shape.away;
             part->health = row.partHealth;
             part->healthItem = node->Add<HealthItem>();
             parts.emplace_back(part);
