@@ -63,5 +63,24 @@ TEST_F(CityCars, InThroughTheEnterButtonDriveWithThePedalAndOutThroughTheGetOutB
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
+TEST_F(CityCars, LiftingTheCarWithTheGravityToolHidesTheEnterButtonUntilItIsSetDown) {
+    LoadCity();
+    Teleport({0.4f, 0.2f, -6.0f});  // beside the sedan
+    ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 30));
+    Player::Instance()->controller.Get()->SetViewAngle(90.0f, 20.0f);  // at the car
+    ASSERT_TRUE(ui.Click("SwitchWeapon_Gravity")) << ui.LastProblem();
+    frames.Step(60);  // the view eases round
+    ASSERT_EQ(State("player.weapon"), "Gravity");
+    ASSERT_NE(engine.FindObject("InVehicle"), nullptr);
+    ASSERT_TRUE(ui.Click("TakeObj")) << ui.LastProblem();
+    frames.Step(3);
+    EXPECT_EQ(engine.FindObject("InVehicle"), nullptr) << "lifted: no car offered";
+    EXPECT_EQ(State("vehicle.inReach"), "false");
+    ASSERT_TRUE(ui.Click("PutObj")) << ui.LastProblem();
+    ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 120))
+        << "set down beside the player, the zone offers it again";
+    EXPECT_NE(engine.FindObject("InVehicle"), nullptr);
+}
+
 }  // namespace
 }  // namespace Tarnok::testing
