@@ -55,6 +55,11 @@ public:
         const auto it = kinds.find(words_[0]);
         if (it == kinds.end()) return Fail(error, "unknown command '" + words_[0] + "'");
         command_.kind = it->second.first;
+        // A control's name may hold spaces ("SelectItem (2)"): press takes the rest of the line.
+        if (command_.kind == Kind::Press && words_.size() > 2) {
+            for (std::size_t i = 2; i < words_.size(); ++i) words_[1] += " " + words_[i];
+            words_.resize(2);
+        }
         if (words_.size() - 1 != it->second.second)
             return Fail(error, "'" + words_[0] + "' takes " + std::to_string(it->second.second) +
                                    " argument" + (it->second.second == 1 ? "" : "s") + ", not " +

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "city/NewSandboxMgr.h"
+#include "city/Player.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
@@ -69,7 +71,7 @@ void GameMgr::Game_Paused(View view) {
 }
 
 void GameMgr::Game_Resume() {
-    state = GameState::Gaming;
+    if (state != GameState::overed) state = GameState::Gaming;
     GameMsg::Send(Msg::GAME_PAUSED, false);
 }
 
@@ -80,9 +82,27 @@ void GameMgr::Game_Resume(View view) {
 
 void GameMgr::Game_Over() {
     state = GameState::overed;
+    // The manager starts a battle only while its flag is down: the notice alone would leave it
+    // up, and no blow after a revival could start the next battle.
+    if (NewSandboxMgr* sandbox = NewSandboxMgr::Instance()) sandbox->fighting = false;
     GameMsg::Send(Msg::SANDBOX_FIGHTSTATE, false);
     GameUI::HideView(View::PlayerView);
     GameUI::HideView(View::HUDView);
+}
+
+void GameMgr::Game_Revive() {
+    state = GameState::Gaming;
+    GameUI::HideView(View::DeadView);
+    Player* player = Player::Instance();
+    if (player == nullptr) {
+        engine::Log::Warning("Game_Revive: no player in the match");
+        return;
+    }
+    player->Revive([] {
+        GameUI::ShowView(View::PlayerView);
+        GameUI::ShowView(View::MessageView);
+        GameUI::ShowView(View::HUDView);
+    });
 }
 
 void GameMgr::Game_Restart(engine::Engine& engine) {

@@ -43,11 +43,17 @@ public:
     static void Game_Paused();
     /// Shows `view`, then pauses.
     static void Game_Paused(View view);
+    /// Gaming again and GAME_PAUSED false. A match that ended meanwhile (a death behind a
+    /// panel) stays over: the units resume, the player's controls stay off.
     static void Game_Resume();
     /// Hides `view`, then resumes.
     static void Game_Resume(View view);
-    /// The player's death: overed, fighting stops, the play panels go.
+    /// The player's death: overed, the sandbox battle ends (its flag too, so a blow after a
+    /// revival starts the next one), the play panels go.
     static void Game_Over();
+    /// After the death screen's advert: Gaming, the death screen goes, the player stands up
+    /// and the three play panels come back once it stands.
+    static void Game_Revive();
     /// GAME_RESET, the bus emptied, the mode's scene again (through the loading screen with no
     /// minimum time when there is one).
     static void Game_Restart(engine::Engine& engine);

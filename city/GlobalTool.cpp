@@ -7,6 +7,7 @@
 #include "city/HealthItem.h"
 #include "city/Player.h"
 #include "engine/core/Engine.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavService.h"
 #include "voxel/DynamicVoxelObj.h"
 
@@ -55,6 +56,19 @@ std::optional<glm::vec3> GlobalTool::SafePlacePoint(glm::vec3 pos, float dis) {
     if (!engine::NavService::Of(*e).Queries().SamplePosition(candidate, 1.0f)) return std::nullopt;
     if (glm::distance(candidate, player) <= dis) return std::nullopt;
     return glm::vec3(candidate.x, pos.y, candidate.z);
+}
+
+bool GlobalTool::CanPlaceItem(glm::vec3 pos, float dis) {
+    engine::Engine* e = engine::Engine::Current();
+    if (e == nullptr) return false;
+    return engine::NavService::Of(*e).Queries().SamplePosition(pos, dis).has_value();
+}
+
+bool GlobalTool::CalculatePath(const engine::NavAgent* agent, const engine::GameObject* item) {
+    if (agent == nullptr || !agent->IsOnNavMesh()) return false;
+    if (item == nullptr) return false;
+    if (!item->CompareTag("Player")) return true;
+    return agent->HasCompletePathTo(item->Position());
 }
 
 float GlobalTool::GetDistance(glm::vec3 a, glm::vec3 b) {

@@ -16,6 +16,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "voxel/jobs/DestructionData.h"
 
+namespace engine {
+class NavAgent;
+}
 namespace Frangor {
 class DynamicVoxelObj;
 }
@@ -64,6 +67,11 @@ public:
     /// player; returned at `pos`'s height.
     static std::optional<glm::vec3> SafePlacePoint(glm::vec3 pos, float dis);
     static float GetDistance(glm::vec3 a, glm::vec3 b);
+    /// The navigation mesh has a walkable point within `dis` of `pos`.
+    static bool CanPlaceItem(glm::vec3 pos, float dis);
+    /// False when `agent` is missing or off the mesh; true toward anything not tagged "Player";
+    /// toward the player only when a complete path from the agent to it exists.
+    static bool CalculatePath(const engine::NavAgent* agent, const engine::GameObject* item);
     static glm::vec3 GetDirection(glm::vec3 a, glm::vec3 b) { return b - a; }
     /// Blast falloff: 1 up to range / 2, then 1 - min(d / range, 1); d without its vertical
     /// part when `onlyHor`. 0 for a range that is not positive.

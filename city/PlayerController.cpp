@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "city/NewLookJoystick.h"
+#include "city/Player.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "shell/GameMsg.h"
@@ -43,7 +44,9 @@ void PlayerController::OnDisabled() {
 }
 
 void PlayerController::GamePaused(bool paused) {
-    control = !paused;
+    // A death behind a panel keeps the controls off when the panel closes.
+    const Player* player = Player::Instance();
+    control = !paused && (player == nullptr || !player->death);
 }
 
 void PlayerController::SetViewAngle(float h, float v) {

@@ -1,6 +1,7 @@
 #include "city/PlayerView.h"
 
 #include "city/GameMgr.h"
+#include "city/NewGuideMgr.h"
 #include "city/Player.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -35,6 +36,8 @@ void PlayerView::Register() {
                 });
             }
         }
+        if (engine::Button* box = gravityUI.boxBtn.Get())
+            box->onClick.AddListener([this] { OnClick_Box(); });
     }
     if (!listening_) {
         listening_ = true;
@@ -82,6 +85,12 @@ void PlayerView::OnClick_Erase() {
         return;
     }
     Constant::openVideo([] { GameMgr::Game_Erase(true); });
+}
+
+void PlayerView::OnClick_Box() {
+    SoundMgr::Instance().PlayOneShot(Sounds::Click);
+    GameMgr::Game_Paused(View::BoxView);
+    NewGuideMgr::Advance();
 }
 
 void PlayerView::UpdateWeaponInfo(NewWeapon* weapon) {

@@ -73,6 +73,9 @@ public:
     void Clear() override;
 
     void OnClick_Erase();
+    /// Pauses the match behind the selection box (GameMgr::Game_Paused(BoxView)); the guide
+    /// advances.
+    void OnClick_Box();
 
     // --- notices ---
     void UpdateWeaponInfo(NewWeapon* weapon);

@@ -11,13 +11,13 @@
 
 namespace Tarnok {
 
-void SandboxVehicle::Init() {
-    dead = false;
+void SandboxVehicle::Init(bool fight) {
     held = false;
+    state = SandboxState::None;
     if (engine::RigidBody* body = Get<engine::RigidBody>()) {
         body->SetKinematic(false);
         body->SetUseGravity(true);
-        body->SetConstraints(0);
+        body->SetConstraints(engine::kFreezeNone);
     }
     if (HealthItem* h = healthItem.Get())
         h->Init(static_cast<float>(health), [this] { StateDeath(); }, {});
@@ -27,6 +27,7 @@ void SandboxVehicle::Init() {
         v->atkDamage = static_cast<float>(atkDamage);
         v->Init();
     }
+    NewSandboxItem::Init(fight);
 }
 
 void SandboxVehicle::Take() {
@@ -45,13 +46,21 @@ void SandboxVehicle::Put() {
     if (engine::RigidBody* body = Get<engine::RigidBody>()) {
         body->SetKinematic(false);
         body->SetUseGravity(true);
-        body->SetConstraints(0);
+        body->SetConstraints(engine::kFreezeNone);
     }
 }
 
+void SandboxVehicle::Recycle() {
+    if (!inited) return;
+    // The player rides as a child of the root: out first, or it would go to the pool with it.
+    if (Vehicle* v = vehicle.Get()) v->Release();
+    NewSandboxItem::Recycle();
+}
+
 void SandboxVehicle::StateDeath() {
-    if (dead) return;
+    if (dead || !inited) return;
     dead = true;
+    state = SandboxState::Death;
     Vehicle* v = vehicle.Get();
     // Out before the blast: the player rides inside the car's object, which goes to the pool.
     if (v != nullptr && v->driving) {
@@ -64,7 +73,7 @@ void SandboxVehicle::StateDeath() {
     }
     for (const auto& ref : bodys)
         if (CarPart* part = ref.Get()) part->BodyDestroy();
-    if (v != nullptr) v->Recycle();
+    Recycle();
 }
 
 }  // namespace Tarnok

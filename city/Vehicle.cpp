@@ -1,5 +1,6 @@
 #include "city/Vehicle.h"
 
+#include "city/NewSandboxItem.h"
 #include "city/Player.h"
 #include "engine/core/Contact.h"
 #include "engine/core/Engine.h"
@@ -22,13 +23,23 @@ void Vehicle::Leave() {
     driving = false;
 }
 
-void Vehicle::Recycle() {
+void Vehicle::Release() {
     // The player rides as a child of the root: out first, or it would go to the pool with it.
     if (driving) {
         if (Player* player = Player::Instance()) player->OutVehicle();
     }
     inited = false;
     driving = false;
+}
+
+void Vehicle::Recycle() {
+    // A placed car goes back through its unit record, which also leaves the sandbox's lists.
+    if (NewSandboxItem* unit = Get<NewSandboxItem>()) {
+        unit->Recycle();
+        return;
+    }
+    if (!inited) return;
+    Release();
     engine::GameObject* back = root.Get() != nullptr ? root.Get() : &Object();
     PoolMgr::Instance().Push(*back);
 }

@@ -46,7 +46,11 @@ public:
     virtual void Put() {}
     /// A contact of the vehicle's body (called by OnContactEnter while inited).
     virtual void Contact(const engine::Contact& contact) { (void)contact; }
+    /// Back to the pool through the unit record beside it when there is one (once per Init).
     virtual void Recycle();
+    /// Puts the player out when driven and switches the vehicle off; the unit record's Recycle
+    /// calls it before the root goes to the pool.
+    void Release();
 
     /// Runs Contact while inited, once per struck object and frame (the body box and a piece
     /// on it may both touch the same wall).

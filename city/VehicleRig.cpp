@@ -7,6 +7,7 @@
 #include "city/CarPart.h"
 #include "city/CityLayers.h"
 #include "city/HealthItem.h"
+#include "city/NewSandboxMgr.h"
 #include "city/SandboxVehicle.h"
 #include "city/VehicleCar.h"
 #include "city/VehicleChecker.h"
@@ -321,7 +322,7 @@ VehicleCar* PlaceCar(engine::Engine& e, const engine::GameObject& carTemplate, g
         engine::Log::Warning("PlaceCar: no copy of " + carTemplate.Name());
         return nullptr;
     }
-    if (auto* unit = copy->Get<SandboxVehicle>()) unit->Init();
+    if (auto* unit = copy->Get<SandboxVehicle>()) unit->Init(NewSandboxMgr::Fighting());
     return copy->Get<VehicleCar>();
 }
 

@@ -64,8 +64,35 @@ void WeaponGravity::ShowLine(glm::vec3 to) {
     l->visible = true;
 }
 
+namespace {
+
+// A placed unit that was recycled (or not yet placed) is nothing to aim at or hold.
+bool GoneUnit(const engine::GameObject* object) {
+    if (object == nullptr) return false;
+    const NewSandboxItem* unit = object->GetOnSelfParentOrGrandparent<NewSandboxItem>();
+    return unit != nullptr && !unit->InPlay();
+}
+
+}  // namespace
+
+void WeaponGravity::Release() {
+    moving = false;
+    sandboxItem = nullptr;
+    if (engine::LineView* l = line.Get()) l->visible = false;
+    if (engine::AudioPlayerComponent* hum = audiosource.Get()) hum->Player().Stop();
+}
+
 void WeaponGravity::OnFrame() {
     FrameStep();
+    if (moving) {
+        const NewSandboxItem* held = sandboxItem.Get();
+        if (held == nullptr || !held->InPlay()) Release();
+    }
+    if (GoneUnit(sandboxObj.Get())) {
+        sandboxObj = nullptr;
+        stateParam.color = kWhite;
+        Notify();
+    }
     engine::PhysicsService& physics = engine::PhysicsService::Of(OwnerEngine());
     const std::optional<engine::RayHit> hit =
         physics.Queries().RayCast(ViewOrigin(), ViewForward(), hitRange, layerMask);
@@ -83,7 +110,7 @@ void WeaponGravity::OnFrame() {
     }
     if (moving) {
         DragStep();
-        if (const NewSandboxItem* unit = sandboxItem.Get()) ShowLine(unit->Center());
+        if (const NewSandboxItem* unit = sandboxItem.Get()) ShowLine(unit->CenterPoint());
     }
 }
 
@@ -92,14 +119,14 @@ void WeaponGravity::Take() {
     const engine::GameObject* aimed = sandboxObj.Get();
     if (aimed == nullptr) return;
     NewSandboxItem* unit = aimed->GetOnSelfParentOrGrandparent<NewSandboxItem>();
-    if (unit == nullptr) return;
+    if (unit == nullptr || !unit->InPlay()) return;
     if (engine::AudioPlayerComponent* hum = audiosource.Get();
         hum != nullptr && NewDataMgr::Instance().Sound()) {
         hum->Player().SetLoop(true);
         hum->Player().Play();
     }
-    ShowLine(unit->Center());
-    dragDistance = glm::distance(Player::Position(), unit->Center());
+    ShowLine(unit->CenterPoint());
+    dragDistance = glm::distance(Player::Position(), unit->CenterPoint());
     sandboxItem = unit;
     unit->Take();
     moving = true;

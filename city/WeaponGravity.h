@@ -9,6 +9,8 @@
 //     walkable ground within 1 (inside a building), else the hit + placeOffset;
 //  3. on anything else: "距离太近无法放置", else the safe place point in front of the player,
 //     else "该位置无法放置".
+// A unit that is no longer inited and active counts as nothing aimed, and one held when it
+// is recycled is let go.
 // Aim notices are held back while the tutorial runs or hides the controls; Show and Hide always
 // send theirs.
 
@@ -55,6 +57,8 @@ public:
     void OnFrame() override;
 
 private:
+    /// Lets go of the held unit without dropping it (it was recycled meanwhile).
+    void Release();
     void Notify();
     void DragStep();
     void ShowLine(glm::vec3 to);

@@ -18,7 +18,7 @@ namespace Classic {
 
 class MainMgr;
 
-enum class CONTROL_TYPE : int { VIEW = 0, SOUND = 1, SENSITIVITY = 2, VIBRATION = 3 };
+enum class CONTROL_TYPE : int { VIEW = 0, SOUND = 1, VIBRATION = 2, SENSITIVITY = 3 };
 
 class ControlTool final : public engine::ComponentOf<ControlTool> {
 public:

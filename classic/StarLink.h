@@ -18,6 +18,8 @@ public:
     virtual void Game_Over(bool /*win*/) {}
     /// StarCanvas's health display.
     virtual void Update_Health(float /*health*/, float /*healthMax*/) {}
+    /// `count` allies at random spots round `holder` (the allies pickup, StarMgr.CreateAllies).
+    virtual void CreateAllies(engine::GameObject& /*holder*/, int /*count*/) {}
     /// The first of the scene's spawns; false when there is none.
     virtual bool FirstSpawn(glm::vec3& /*position*/) const { return false; }
     /// The endless variant: weapon 0 at start and the buffs below apply.

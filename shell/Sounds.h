@@ -20,12 +20,16 @@ struct Sounds {
     static constexpr std::string_view ItemAttack = "ItemAttack";
     static constexpr std::string_view Explosion = "Explosion";
     static constexpr std::string_view PlaceItem = "PlaceItem";
+    static constexpr std::string_view AllyAttack = "AllyAttack";
+    static constexpr std::string_view EnemyAttack = "EnemyAttack";
+    static constexpr std::string_view BruteAttack = "BruteAttack";
+    static constexpr std::string_view PaperAttack = "PaperAttack";
 
     struct Entry {
         std::string_view name;
         std::string_view resourcePath;
     };
-    static constexpr std::array<Entry, 12> kAll = {{
+    static constexpr std::array<Entry, 16> kAll = {{
         {Bgm, "Sounds/1背景音乐"},
         {Click, "Sounds/2点击音效"},
         {Step, "Sounds/3角色脚步声"},
@@ -38,6 +42,10 @@ struct Sounds {
         {ItemAttack, "Sounds/8统一攻击"},
         {Explosion, "Sounds/9爆炸"},
         {PlaceItem, "Sounds/10放置单位"},
+        {AllyAttack, "Sounds/15友军攻击"},
+        {EnemyAttack, "Sounds/16敌人攻击"},
+        {BruteAttack, "Sounds/17巨人攻击"},
+        {PaperAttack, "Sounds/18纸人攻击"},
     }};
 };
 

@@ -37,6 +37,8 @@ void IsolatedVoxelObj::CreateJobs() {
     if (Mode() != IsolationMode::None && isolator == nullptr) {
         isolator = std::make_unique<Isolation::CCL_Isolator>(OwnerEngine().Jobs(), isolationOrigin,
                                                              *voxelData);
+        // Cuts and the emptying of cut-off cells wait for GridBeingRead().
+        isolator->copyOnWorker = true;
     }
     if (Mode() == IsolationMode::Fragment && isolationProcessor == nullptr) {
         isolationProcessor =
@@ -107,6 +109,10 @@ void IsolatedVoxelObj::DisposeAll() {
     removedOverflow_ = false;
     cutOffScan_.run = nullptr;
     VoxelObjBase::DisposeAll();
+}
+
+bool IsolatedVoxelObj::GridBeingRead() const {
+    return VoxelObjBase::GridBeingRead() || (isolator != nullptr && isolator->ReadsGrid());
 }
 
 void IsolatedVoxelObj::OnFrame() {

@@ -66,6 +66,8 @@ public:
     }
 
 protected:
+    /// Also while the isolator copies the grid on a worker.
+    bool GridBeingRead() const override;
     /// Lists, on a worker after the labelling, the cells it cut off (solid in the isolator's
     /// copy, labelled above 1): the main thread then empties just those instead of scanning
     /// every label, and nothing at all when no part fell off.

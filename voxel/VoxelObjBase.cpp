@@ -1,6 +1,7 @@
 #include "voxel/VoxelObjBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
@@ -146,7 +147,8 @@ engine::Routine VoxelObjBase::MeshRoutine(bool editorMode) {
         meshRegenerationActive = false;
         co_return;
     }
-    mesher->Prepare(*voxelData);
+    // The cells are copied on a worker; cuts wait for GridBeingRead() before they change them.
+    mesher->PrepareOnWorker(*voxelData);
     while (!editorMode && !mesher->IsGreedyJobFinished()) {
         co_await engine::NextFrame{};
         if (serial != workerSerial_) co_return;
@@ -175,8 +177,8 @@ engine::Routine VoxelObjBase::MeshRoutine(bool editorMode) {
 }
 
 void VoxelObjBase::SetMesh(MeshPtr m, bool editorMode) {
-    cMesh.reset();
-    cMesh = std::move(m);
+    // The old mesh was built on a worker: it is freed on one once the mesh holder let it go.
+    MeshPtr replaced = std::exchange(cMesh, std::move(m));
     onMeshGenerated(cMesh);
 
     const MeshPtr shown = (cMesh != nullptr && cMesh->VertexCount() > 0) ? cMesh : nullptr;
@@ -206,6 +208,8 @@ void VoxelObjBase::SetMesh(MeshPtr m, bool editorMode) {
             } else {
                 // Per region or whole: baked on a worker, from the frame step.
                 colliderBakeRequested = true;
+                // The collider keeps the old mesh until the new shape is handed over.
+                release_.Add(std::exchange(replacedBeforeBake_, std::move(replaced)));
             }
         } else {
             mc->SetMesh(nullptr);
@@ -218,16 +222,21 @@ void VoxelObjBase::SetMesh(MeshPtr m, bool editorMode) {
             box->SetSize(glm::vec3(0.0f));
         }
     }
+    release_.Add(std::move(replaced));
+    release_.Flush(OwnerEngine().Jobs());
 }
 
 void VoxelObjBase::Clear() {
-    cMesh.reset();
     if (engine::MeshView* filter = targetFilter.Get()) filter->SetMesh(nullptr);
     if (engine::MeshCollider* mc = AsMeshCollider(targetCollider)) {
         mc->SetMesh(nullptr);
     } else if (engine::BoxCollider* box = AsBoxCollider(targetCollider)) {
         box->SetSize(glm::vec3(0.0f));
     }
+    release_.Add(std::move(cMesh));
+    cMesh.reset();
+    release_.Add(std::move(replacedBeforeBake_));
+    replacedBeforeBake_.reset();
     if (regionBaker != nullptr) regionBaker->Reset();
     isCreated = false;
     DisposeAll();
@@ -308,16 +317,29 @@ void VoxelObjBase::DisposeAll() {
     if (mesher != nullptr) {
         // A rebuild in flight cannot finish without its mesher: let the next one start.
         meshRegenerationActive = false;
-        mesher->Dispose();
-        mesher.reset();
+        if (mesher->IsGreedyJobFinished() && mesher->IsMeshJobFinished()) {
+            // No job of it runs: its buffers (filled on workers) go on a worker.
+            release_.Add(std::shared_ptr<Meshing::MesherBase>(std::move(mesher)));
+        } else {
+            mesher->Dispose();
+            mesher.reset();
+        }
     }
     if (voxelData) {
-        voxelData->Dispose();
+        release_.Add(std::make_shared<VoxelData>(std::move(*voxelData)));
         voxelData.reset();
     }
+    release_.Flush(OwnerEngine().Jobs());
+}
+
+bool VoxelObjBase::GridBeingRead() const {
+    return (regionBaker != nullptr && regionBaker->ReadsGrid()) ||
+           (mesher != nullptr && mesher->ReadsGrid());
 }
 
 void VoxelObjBase::OnFrame() {
+    // Storage handed over while the last release still ran.
+    if (release_.Pending() != 0) release_.Flush(OwnerEngine().Jobs());
     if (objectDestructionRequested && CanDestroyObject()) DestroyVoxObj();
     if (!isValidObject) return;
     if (mesherMayRun_ &&
@@ -353,6 +375,9 @@ void VoxelObjBase::OnFrame() {
         } else if (colliderBaker != nullptr) {
             colliderBaker->FinishBaking();
         }
+        release_.Add(std::move(replacedBeforeBake_));
+        replacedBeforeBake_.reset();
+        release_.Flush(OwnerEngine().Jobs());
         if (meshSettings != nullptr && meshSettings->freezeRbWhileBaking) {
             if (engine::RigidBody* body = Object().Get<engine::RigidBody>())
                 body->SetKinematic(false);

@@ -26,6 +26,7 @@
 #include "voxel/jobs/MeshSettingsObj.h"
 #include "voxel/jobs/MesherBase.h"
 #include "voxel/jobs/VoxelSize.h"
+#include "voxel/jobs/WorkerRelease.h"
 
 namespace engine {
 class Collider;
@@ -149,8 +150,14 @@ protected:
     engine::Routine MeshRoutine(bool editorMode);
     /// Changes whenever the workers are released: a routine compares it after each wait.
     std::uint64_t WorkerSerial() const { return workerSerial_; }
-    /// A worker still copies the grid (the region bake): its cells must not change yet.
-    bool GridBeingRead() const { return regionBaker != nullptr && regionBaker->ReadsGrid(); }
+    /// A worker still copies the grid (the mesher or the region bake): its cells must not
+    /// change yet.
+    virtual bool GridBeingRead() const;
+    /// Storage replaced or dropped on the main thread that was built on workers (meshes, grids,
+    /// meshers) is freed by a job of this, so that the frame never waits for a worker's heap.
+    WorkerRelease release_;
+    /// The mesh a rebuild replaced while the collider, still holding it, waits for its new shape.
+    MeshPtr replacedBeforeBake_;
 
 private:
     // Bumped whenever the workers are released, so a routine can tell its mesher is gone.

@@ -1,19 +1,29 @@
 #include "city/scenes/CityScene.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
+#include "city/BoxView.h"
+#include "city/BurstBossMgr.h"
 #include "city/GameModeMgr.h"
 #include "city/MessageView.h"
+#include "city/Player.h"
 #include "city/PlayerView.h"
+#include "city/SandboxTables.h"
+#include "city/scenes/BurstBosses.h"
 #include "city/scenes/CityBlocks.h"
+#include "city/scenes/CityBox.h"
 #include "city/scenes/CityCars.h"
 #include "city/scenes/CityGround.h"
 #include "city/scenes/CityGuide.h"
 #include "city/scenes/CityLayout.h"
 #include "city/scenes/CityPlayerSlot.h"
+#include "city/scenes/CityStands.h"
 #include "city/scenes/CityStatePublisher.h"
 #include "city/scenes/CityTables.h"
 #include "city/scenes/CityViews.h"
+#include "city/scenes/MatchTables.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
@@ -78,17 +88,37 @@ void ConnectPlayer(const CityPlayer& player, GameUI* registry) {
 
 void RegisterCityScenes(engine::Engine& engine) {
     engine.Scenes().Register("City", BuildCityScene);
+    engine.Scenes().Register("Burst", BuildBurstScene);
 }
 
 void BuildCityScene(engine::Engine& e) {
+    BuildMatchScene(e, GameMode::City);
+}
+
+void BuildBurstScene(engine::Engine& e) {
+    BuildMatchScene(e, GameMode::Burst);
+}
+
+void BuildMatchScene(engine::Engine& e, GameMode mode) {
+    const std::string scene(ToName(mode));
     const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
     if (files == nullptr) {
-        e.Scenes().RefuseBuild("City: no packaged files to read the tables from");
+        e.Scenes().RefuseBuild(scene + ": no packaged files to read the tables from");
         return;
     }
     const CityTables tables = LoadCityTables(*files);
     if (!tables) {
         e.Scenes().RefuseBuild(tables.error);
+        return;
+    }
+    const MatchTables match = LoadMatchTables(*files);
+    if (!match) {
+        e.Scenes().RefuseBuild(match.error);
+        return;
+    }
+    const SandboxTables sandbox = LoadSandboxTables(*files);
+    if (!sandbox) {
+        e.Scenes().RefuseBuild(sandbox.error);
         return;
     }
     const CityLayout layout = MakeCityLayout(tables);
@@ -112,19 +142,32 @@ void BuildCityScene(engine::Engine& e) {
         e.Scenes().RefuseBuild(player.error);
         return;
     }
+    // The player's death ends the match; the fall then brings the death screen.
+    if (Player* body = player.body->Get<Player>()) body->gameOver = [] { GameMgr::Game_Over(); };
     GameUI* registry = BuildCityViews(e, *canvas, tables.views);
     ConnectPlayer(player, registry);
+    SandboxContent content;
+    if (registry != nullptr) {
+        PlayerView* playerView = nullptr;
+        for (const auto& view : registry->views)
+            if (auto* p = dynamic_cast<PlayerView*>(view.Get())) playerView = p;
+        registry->views.push_back(BuildCityBox(e, *canvas, playerView, sandbox, content));
+    }
     BuildCityGuide(e, *canvas, player.hud, "tables/city/guide_city.json");
+    BuildCityStands(e, match, content.templates);
 
-    engine::GameObject* match = e.CreateObject("GameModeMgr");
-    CityStatePublisher* state = match->Add<CityStatePublisher>();
+    engine::GameObject* matchObject = e.CreateObject("GameModeMgr");
+    CityStatePublisher* state = matchObject->Add<CityStatePublisher>();
     state->buildings = city.buildings;
     state->loader = city.loader;
     state->playerState = player.publish;
     if (registry != nullptr)
         for (const auto& view : registry->views)
             if (auto* bar = dynamic_cast<MessageView*>(view.Get())) state->messageView = bar;
-    match->Add<GameModeMgr>()->mode = GameMode::City;
+    matchObject->Add<GameModeMgr>()->mode = mode;
+    // After the match controller: the boss request of its start finds the message bar up and
+    // the spawner listening.
+    if (mode == GameMode::Burst) state->bosses = BuildBurstBosses(e, match);
 }
 
 }  // namespace Tarnok

@@ -1,9 +1,15 @@
 #include "city/scenes/CityStatePublisher.h"
 
+#include <cmath>
+
+#include "city/BurstBoss.h"
+#include "city/BurstBossMgr.h"
 #include "city/CityDynamicLoad.h"
 #include "city/GameMgr.h"
 #include "city/MessageView.h"
 #include "city/NewGuideMgr.h"
+#include "city/NewSandboxMgr.h"
+#include "city/Player.h"
 #include "engine/core/GameObject.h"
 #include "shell/GameUI.h"
 #include "shell/View.h"
@@ -51,6 +57,22 @@ void CityStatePublisher::OnCreated() {
                                      guide->guideStart.Get()->ActiveSelf());
         const CityDynamicLoad* load = loader.Get();
         state.Set("city.loaded", load != nullptr && load->Done());
+        const NewSandboxMgr* sandbox = NewSandboxMgr::Instance();
+        state.Set("units.allies", sandbox != nullptr ? sandbox->Count(SandboxType::Allies) : 0);
+        state.Set("units.enemies", sandbox != nullptr ? sandbox->Count(SandboxType::Enemy) : 0);
+        state.Set("units.papers", sandbox != nullptr ? sandbox->Count(SandboxType::Paper) : 0);
+        state.Set("fighting", NewSandboxMgr::Fighting());
+        const BurstBossMgr* spawner = bosses.Get();
+        const BurstBoss* boss = spawner != nullptr ? spawner->Alive() : nullptr;
+        state.Set("boss.alive", boss != nullptr);
+        state.Set("boss.created", spawner != nullptr ? spawner->Created() : 0);
+        state.Set("boss.outer", boss != nullptr ? boss->OuterStanding() : 0);
+        state.Set("boss.cores", boss != nullptr ? boss->CoresStanding() : 0);
+        state.Set("boss.armour", boss != nullptr ? boss->ArmourLeft() : 0);
+        // Where the player stands, to the metre: scripts walk by it.
+        const glm::vec3 at = Player::Position();
+        state.Set("player.x", static_cast<int>(std::lround(at.x)));
+        state.Set("player.z", static_cast<int>(std::lround(at.z)));
         if (playerState)
             playerState([&state](std::string_view key, std::string value) {
                 state.Set(std::string(key), std::move(value));

@@ -3,7 +3,12 @@
 // "mode", "gameState", "destroyScore", "buildings.total", "buildings.destroyed" (buildings whose
 // voxel object is gone or has lost half its cells), "message" (the text on the message bar,
 // empty when hidden), "views" (the names of the panels shown, comma-separated, in registry
-// order), "city.loaded" (the staged load finished), and the player's keys.
+// order), "city.loaded" (the staged load finished), "units.allies", "units.enemies",
+// "units.papers" (the living placed fighters), "fighting" (a battle runs), "boss.alive",
+// "boss.created", "boss.outer", "boss.cores" (the live boss's standing parts) and "boss.armour"
+// (percent of its outer cells left; Burst only,
+// false and 0 elsewhere), "player.x" and "player.z" (where the player stands, whole metres), and
+// the player's keys.
 
 #include <functional>
 #include <string>
@@ -20,6 +25,7 @@ class DynamicVoxelObj;
 
 namespace Tarnok {
 
+class BurstBossMgr;
 class CityDynamicLoad;
 class MessageView;
 
@@ -28,6 +34,7 @@ public:
     std::vector<engine::Ref<Frangor::DynamicVoxelObj>> buildings;
     engine::Ref<MessageView> messageView;
     engine::Ref<CityDynamicLoad> loader;
+    engine::Ref<BurstBossMgr> bosses;
     /// The player's keys ("player.health", ...), when a player publishes them.
     std::function<void(const std::function<void(std::string_view, std::string)>&)> playerState;
 

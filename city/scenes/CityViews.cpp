@@ -1,9 +1,11 @@
 #include "city/scenes/CityViews.h"
 
 #include "city/ButtonDragging.h"
+#include "city/DeadView.h"
 #include "city/GameInput.h"
 #include "city/GameMgr.h"
 #include "city/HUDView.h"
+#include "city/ImageSwitching.h"
 #include "city/MessageView.h"
 #include "city/NewLookJoystick.h"
 #include "city/PlayerView.h"
@@ -123,6 +125,40 @@ VehicleView* BuildVehicleView(engine::Engine& e, GameObject& canvas, const CityV
     return view;
 }
 
+// The death screen: a dark veil over the match, a slideshow of the bosses in a frame, the title
+// and the three ways on.
+DeadView* BuildDeadView(engine::Engine& e, GameObject& canvas) {
+    GameObject* panel = ui::MakeFill(e, "DeadView", &canvas);
+    GameObject* veil = ui::MakeFill(e, "DeadVeil", panel);
+    veil->Add<engine::Panel>()->color = {0.05f, 0.0f, 0.02f, 0.72f};
+    // The bosses in turn on the left; the title and the ways on to their right.
+    GameObject* frame = ui::MakeRect(e, "DeadFrame", panel, {0.5f, 0.5f}, {-470, 0}, {640, 640});
+    frame->Add<engine::Panel>()->color = {0.12f, 0.10f, 0.18f, 0.9f};
+    GameObject* slides = ui::MakeRect(e, "DeadSlides", frame, {0.5f, 0.5f}, {0, 0}, {600, 600});
+    ImageSwitching* show = slides->Add<ImageSwitching>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slide = ui::MakeRect(e, "DeadSlide_" + std::to_string(i), slides, {0.5f, 0.5f},
+                                         {0, 0}, {480, 480});
+        engine::UiImage* image = slide->Add<engine::UiImage>();
+        image->picture = "UI/city/dead_" + std::to_string(i) + ".png";
+        image->raycastTarget = false;
+        show->images.emplace_back(image);
+    }
+    Label(e, "DeadTitle", panel, {330, 250}, {900, 160}, "你倒下了", 120, {1, 0.35f, 0.3f, 1});
+    Label(e, "DeadHint", panel, {330, 130}, {900, 70}, "观看视频原地复活，或者重新开始", 44);
+    DeadView* view = panel->Add<DeadView>();
+    view->reviveBtn =
+        ui::MakeButton(e, "reviveBtn", panel, {330, -40}, {520, 130}, "看视频复活", kButton);
+    GameObject* badge =
+        ui::MakeRect(e, "reviveVideo", &view->reviveBtn->Object(), {0, 1}, {22, -22}, {40, 40});
+    badge->Add<engine::UiImage>()->color = {1.0f, 0.55f, 0.1f, 1.0f};
+    view->retryBtn =
+        ui::MakeButton(e, "retryBtn", panel, {180, -210}, {260, 100}, "重新开始", kQuiet);
+    view->homeBtn =
+        ui::MakeButton(e, "homeBtn", panel, {480, -210}, {260, 100}, "返回菜单", kQuiet);
+    return view;
+}
+
 }  // namespace
 
 GameObject* BuildMatchCanvas(engine::Engine& e) {
@@ -143,6 +179,23 @@ GameUI* BuildCityViews(engine::Engine& e, GameObject& canvas, const CityViewsRow
     GameObject* bar = Plate(e, "messageBar", messages, {0.5f, 1}, {0, -250}, {980, 86});
     messageView->messageBar = engine::ObjectRef(bar);
     messageView->message = Label(e, "message", bar, {0, 0}, {940, 76}, "", 42);
+    // The reward popup of the stands: the reward's picture, confirm (advert) and cancel.
+    GameObject* popup = ui::MakeRect(e, "rewardPopup", messages, {0.5f, 0.5f}, {0, 0}, {820, 620});
+    popup->Add<engine::Panel>()->color = {0.08f, 0.10f, 0.22f, 0.94f};
+    Label(e, "rewardTitle", popup, {0, 230}, {760, 90}, "领取奖励", 64, {1, 0.9f, 0.4f, 1});
+    GameObject* frame = ui::MakeRect(e, "rewardFrame", popup, {0.5f, 0.5f}, {0, 30}, {280, 280});
+    frame->Add<engine::Panel>()->color = {0.16f, 0.2f, 0.36f, 1.0f};
+    GameObject* icon = ui::MakeRect(e, "rewardIcon", frame, {0.5f, 0.5f}, {0, 0}, {240, 240});
+    messageView->rewardIcon = icon->Add<engine::UiImage>();
+    messageView->rewardCancle =
+        ui::MakeButton(e, "rewardCancle", popup, {-190, -220}, {320, 100}, "取消", kQuiet);
+    messageView->rewardConfirm =
+        ui::MakeButton(e, "rewardConfirm", popup, {190, -220}, {320, 100}, "看视频领取", kButton);
+    GameObject* play = ui::MakeRect(e, "rewardVideo", &messageView->rewardConfirm->Object(), {0, 1},
+                                    {18, -18}, {34, 34});
+    play->Add<engine::UiImage>()->color = {1.0f, 0.55f, 0.1f, 1.0f};
+    popup->SetActive(false);
+    messageView->rewardPopup = engine::ObjectRef(popup);
     messageView->growSeconds = t.barGrow;
     messageView->holdSeconds = t.barHold;
     messageView->shrinkSeconds = t.barShrink;
@@ -168,9 +221,10 @@ GameUI* BuildCityViews(engine::Engine& e, GameObject& canvas, const CityViewsRow
     settingView->gameHome = [&e] { GameMgr::Game_Home(e); };
 
     VehicleView* vehicleView = BuildVehicleView(e, canvas, t);
+    DeadView* deadView = BuildDeadView(e, canvas);
 
     GameUI* registry = e.CreateObject("GameUI")->Add<GameUI>();
-    registry->views = {playerView, hudView, messageView, settingView, vehicleView};
+    registry->views = {playerView, hudView, messageView, settingView, deadView, vehicleView};
     return registry;
 }
 

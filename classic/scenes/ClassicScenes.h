@@ -1,15 +1,15 @@
 #pragma once
 // The classic scenes and the hub: `Loading` (the bar every classic switch passes through) and
-// the stand-ins of `Star`, `Invade`, `Battle`, `Run` and `Game` until their modes land (a lit
-// arena, the mode's name and a "返回" button back to the hub's view of that mode). The hub is
-// built into the menu scene by BuildClassicHub, hidden, and opened by the menu's "ClassicBtn".
+// the registration of the modes' scenes (`Star`, `Invade`, `Battle`, `Run`, `Game`), each built
+// in its own folder. The hub is built into the menu scene by BuildClassicHub, hidden, and opened
+// by the menu's "ClassicBtn".
 //
 // Object names a script presses: every hub button by its Button_Click name (Sandbox, Run, Star,
 // Battle, Invade, Setting, Daily, the *Close buttons, Map1..3, Run1..3, Star1..3, Prev, Next,
 // Selected, Buy, CoinReward, BattleStart, InvadeLeft, InvadeRight, Stars30, Stars60,
 // InvadeReward, GetDaily, Rank1, Rank2), plus Level1..Level9 (the page's level buttons),
 // Weapon0..Weapon12 (the weapon list), BattleMap1/2 and BattleTeam1/2 (toggles), RankTab1/2,
-// RankClose, DialogYes, DialogNo, LangBtn, HubBack, and BackBtn in the stand-ins.
+// RankClose, DialogYes, DialogNo, LangBtn and HubBack.
 
 #include <functional>
 
@@ -22,7 +22,7 @@ namespace Classic {
 
 class MainMgr;
 
-/// Registers Loading, Star, Invade, Battle, Run and Game.
+/// Registers Loading, Star, Invade, Battle, Run and Game (the free-roam scene, classic/game).
 void RegisterClassicScenes(engine::Engine& engine);
 
 /// Builds the hidden hub on its own canvas in the scene being built; `onLeave` runs when the
@@ -31,6 +31,5 @@ void RegisterClassicScenes(engine::Engine& engine);
 MainMgr* BuildClassicHub(engine::Engine& engine, std::function<void()> onLeave);
 
 void BuildLoadingScene(engine::Engine& engine);
-void BuildClassicPlaceholder(engine::Engine& engine, const char* sceneName);
 
 }  // namespace Classic

@@ -1,6 +1,8 @@
 #include "engine/core/FrameStepper.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace engine {
 
@@ -42,6 +44,14 @@ int FrameStepper::RunRealFor(double seconds) {
         ++frames;
     }
     return frames;
+}
+
+void FrameStepper::GiveWorkersTime() {
+    JobSystem& jobs = engine_.Jobs();
+    if (jobs.Mode() != JobMode::Workers) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+    while (jobs.InFlight() > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 void FrameStepper::ReleaseSceneLoads() {

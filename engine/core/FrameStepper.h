@@ -36,7 +36,10 @@ public:
     int RunFor(double seconds);
     /// Same on the real clock.
     int RunRealFor(double seconds);
-    /// Steps frames until `condition` holds or `maxFrames` ran; true if it held.
+    /// Steps frames until `condition` holds or `maxFrames` ran; true if it held. With worker
+    /// threads, each frame also gives jobs in flight up to 2 ms of wall time to finish: frames
+    /// cost next to nothing, and on a busy machine a bare frame count would run out before the
+    /// workers had the processor. What the game sees per frame is unchanged.
     template <class Condition>
     bool StepUntil(Condition condition, int maxFrames = 10000);
 
@@ -55,6 +58,8 @@ public:
     std::uint64_t FrameCount() const { return engine_.Time().FrameCount(); }
 
 private:
+    void GiveWorkersTime();
+
     Engine& engine_;
     double frameTime_;
 };
@@ -64,6 +69,7 @@ bool FrameStepper::StepUntil(Condition condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (condition()) return true;
         Step();
+        GiveWorkersTime();
     }
     return condition();
 }

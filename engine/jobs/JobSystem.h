@@ -101,6 +101,8 @@ public:
     JobSystem& operator=(const JobSystem&) = delete;
 
     JobMode Mode() const { return mode_; }
+    /// Jobs scheduled and not yet finished.
+    int InFlight() const { return inFlight_.load(std::memory_order_acquire); }
     /// Changes the mode; held jobs run first, and running jobs are waited for.
     void SetMode(JobMode mode);
     int WorkerCount() const { return workerCount_; }

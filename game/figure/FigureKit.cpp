@@ -45,7 +45,8 @@ FigureDesc Biped(std::string name, engine::FigureRig rig, const shapes::Biped& b
 }  // namespace
 
 FigureDesc FigureKit::Humanoid(std::string_view look) {
-    if (look != "soldier" && look != "scientist" && look != "civilian") {
+    if (look != "soldier" && look != "scientist" && look != "civilian" && look != "police" &&
+        look != "thug" && look != "raider") {
         engine::Log::Warning("FigureKit: no humanoid look " + std::string(look));
         look = "soldier";
     }
@@ -110,7 +111,7 @@ FigureDesc FigureKit::Quadruped() {
 }
 
 FigureDesc FigureKit::Paper(std::string_view look) {
-    if (look != "kid" && look != "guard") {
+    if (look != "kid" && look != "guard" && look != "clown") {
         engine::Log::Warning("FigureKit: no paper look " + std::string(look));
         look = "kid";
     }
@@ -175,9 +176,20 @@ FigureDesc FigureKit::Car(std::string_view paint) {
 }
 
 std::vector<FigureDesc> FigureKit::All() {
-    return {
-        Humanoid("soldier"), Humanoid("scientist"), Humanoid("civilian"), Brute(),    Monster(),
-        Quadruped(),         Paper("kid"),          Paper("guard"),       Car("red"), Car("blue")};
+    return {Humanoid("soldier"),
+            Humanoid("scientist"),
+            Humanoid("civilian"),
+            Humanoid("police"),
+            Humanoid("thug"),
+            Humanoid("raider"),
+            Brute(),
+            Monster(),
+            Quadruped(),
+            Paper("kid"),
+            Paper("guard"),
+            Paper("clown"),
+            Car("red"),
+            Car("blue")};
 }
 
 engine::RigMetrics FigureKit::Metrics(const FigureDesc& desc) {

@@ -44,14 +44,14 @@ struct FigureDesc {
 
 class FigureKit {
 public:
-    /// Looks: "soldier", "scientist", "civilian".
+    /// Looks: "soldier", "scientist", "civilian", "police", "thug", "raider".
     static FigureDesc Humanoid(std::string_view look = "soldier");
     static FigureDesc Brute();
     /// The monster body with its empty slots: Slot_Head, Slot_Back, Slot_Hand_L, Slot_Hand_R,
     /// Slot_Tail. Fill them with Figure::FillSlot and the models of MonsterSlotModel.
     static FigureDesc Monster();
     static FigureDesc Quadruped();
-    /// Looks: "kid", "guard".
+    /// Looks: "kid", "guard", "clown".
     static FigureDesc Paper(std::string_view look = "kid");
     /// Paints: "red", "blue". Doors and bumpers are breakable.
     static FigureDesc Car(std::string_view paint = "red");

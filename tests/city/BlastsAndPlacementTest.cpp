@@ -14,6 +14,7 @@
 #include "city/HealthItem.h"
 #include "city/NewSandboxMgr.h"
 #include "city/PortalItem.h"
+#include "city/SandboxSelect.h"
 #include "city/WeaponGravity.h"
 #include "city/WeaponPortal.h"
 #include "city/WeaponTNT.h"
@@ -165,6 +166,9 @@ protected:
         nav = &engine::NavService::Of(t.engine).UseFake();
         mgr = NewSandboxMgr::Instance();
         ASSERT_NE(mgr, nullptr);
+        // An entry without a template: the shot's point goes out, nothing is made.
+        paperEntry = t.engine.CreateObject("PaperEntry")->Add<SandboxSelect>();
+        paperEntry->type = SandboxType::Paper;
     }
     void TearDown() override { engine::PhysicsService::Of(t.engine).RestoreQueries(); }
 
@@ -183,6 +187,7 @@ protected:
     engine::ScriptedPhysicsQueries* rays = nullptr;
     engine::FakeNavQueries* nav = nullptr;
     NewSandboxMgr* mgr = nullptr;
+    SandboxSelect* paperEntry = nullptr;
 };
 
 TEST_F(Placement, PlaceShotRefusesInItsOrderAndPlacesWhereTheRulesSay) {
@@ -220,7 +225,7 @@ TEST_F(Placement, PlaceShotRefusesInItsOrderAndPlacesWhereTheRulesSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mgr->selectedType = c.selected ? std::optional(SandboxType::Paper) : std::nullopt;
+        mgr->selectedItem = c.selected ? paperEntry : nullptr;
         notices.Clear();
         rays->QueueRayHit(c.hit);
         gravity->Attack();

@@ -35,6 +35,7 @@ protected:
         o->Add<engine::BoxCollider>()->SetSize({1.0f, 2.0f, 1.0f});
         NewSandboxItem* item = o->Add<NewSandboxItem>();
         item->type = type;
+        item->Init(false);
         return item;
     }
 };
@@ -59,8 +60,8 @@ TEST_F(ToolsAndMelee, GravityToolAimsGrabsDragsAndDropsAndHoldsItsNoticesDuringT
     ASSERT_TRUE(ui.Click("TakeObj")) << ui.LastProblem();
     EXPECT_TRUE(gravity->moving);
     EXPECT_TRUE(unit->held);
-    EXPECT_NEAR(gravity->dragDistance, glm::distance(player->Object().Position(), unit->Center()),
-                1e-4f);
+    EXPECT_NEAR(gravity->dragDistance,
+                glm::distance(player->Object().Position(), unit->CenterPoint()), 1e-4f);
     // Turning the view 90 degrees drags the unit round with it, at the grab distance.
     controller->SetViewAngle(90.0f, 0.0f);
     t.frames.Step(60);

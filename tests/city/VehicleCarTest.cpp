@@ -418,6 +418,31 @@ TEST_F(CarTest, ACarDestroyedWhileDrivenPutsThePlayerOutBeforeItGoesToThePool) {
         EXPECT_EQ(m.find("载具异常"), std::string::npos) << m;
 }
 
+TEST_F(CarTest, ACarGoesToThePoolOnceWhateverRecyclesItAndTheEraseTakesAParkedOne) {
+    SandboxVehicle* unit = car->Object().Get<SandboxVehicle>();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->inited);
+    const std::string key = carTemplate->Name();
+    const std::size_t before = PoolMgr::Instance().Queued(key);
+    // Destroyed, then the erase notice and a direct recycle in the same frame.
+    unit->healthItem.Get()->Hurt(10000.0f);
+    GameMsg::Send(Msg::SANDBOX_CLEARITEM);
+    car->Recycle();
+    EXPECT_EQ(PoolMgr::Instance().Queued(key), before + 1);
+    t.frames.Step();
+    VehicleCar* again = PlaceCar(t.engine, *carTemplate, {0.0f, 1.2f, -10.0f}, 0.0f);
+    VehicleCar* other = PlaceCar(t.engine, *carTemplate, {6.0f, 1.2f, -10.0f}, 0.0f);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, other) << "one car handed out twice";
+    SandboxVehicle* placed = again->Object().Get<SandboxVehicle>();
+    EXPECT_FALSE(placed->dead) << "a pooled car comes back alive";
+    EXPECT_EQ(placed->state, SandboxState::None);
+    // The erase takes placed cars back like every other unit.
+    GameMsg::Send(Msg::SANDBOX_CLEARITEM);
+    EXPECT_FALSE(again->Object().ActiveSelf());
+    EXPECT_FALSE(placed->inited);
+}
+
 TEST_F(CarTest, TheFollowCameraTurnsAtTheChosenSpeedsAndRecentresOnlyWhileTheLookPadIsIdle) {
     engine::OrbitCamera* orbit = car->cameraFreeLook.Get();
     ASSERT_NE(orbit, nullptr);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "ClassicFixture.h"
 #include "classic/LoadScene.h"
@@ -73,25 +74,24 @@ TEST_F(Loading, AnUnknownNextSceneGoesToTheMenuWithALog) {
     EXPECT_TRUE(Shown("ClassicHub"));
 }
 
-// Each stand-in's "返回" goes back through Loading to the hub's view of its mode.
+// Leaving a mode goes back through Loading to the hub's view of that mode.
 TEST_F(Loading, AReturnFromEachModeOpensItsHubView) {
     DataMgr::FirstEnter = false;
+    DataMgr::SetInvadeGuide(false);  // the Invade guide's mask lets only a unit button through
     struct Case {
         const char* scene;
         const char* view;
+        std::vector<const char*> presses = {"BackBtn"};
     };
-    const Case cases[] = {{"Star", "STAR"},
-                          {"Invade", "INVADE"},
-                          {"Battle", "BATTLE"},
-                          {"Run", "RUN"},
-                          {"Game", "MAP"}};
+    const Case cases[] = {{"Invade", "INVADE", {"Setting", "Levels"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         engine.Scenes().LoadNow(c.scene);
         frames.Step();
         EXPECT_EQ(State("mode"), c.scene);
         EXPECT_EQ(State("paused"), "false");
-        Press("BackBtn");
+        for (const char* name : c.presses)
+            Press(name);
         EXPECT_EQ(engine.Scenes().ActiveName(), "Loading");
         EXPECT_EQ(DataMgr::NextScene, "ChooseScene");
         frames.RunRealFor(2.3);

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/render/Window.h"
+#include "tests/support/RenderOutput.h"
 
 namespace brickfall_test_support {
 
@@ -41,17 +42,6 @@ public:
 };
 
 const auto* const kGlDriverPin = ::testing::AddGlobalTestEnvironment(new GlDriverPin);
-
-/// $BRICKFALL_RENDER_OUT, else <tmp>/brickfall-render; created if missing.
-inline std::filesystem::path RenderOutputFolder() {
-    const char* dir = std::getenv("BRICKFALL_RENDER_OUT");
-    const std::filesystem::path out =
-        dir != nullptr ? std::filesystem::path(dir)
-                       : std::filesystem::temp_directory_path() / "brickfall-render";
-    std::error_code ignored;
-    std::filesystem::create_directories(out, ignored);
-    return out;
-}
 
 }  // namespace brickfall_test_support
 

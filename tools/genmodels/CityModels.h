@@ -24,6 +24,11 @@ std::vector<DemoModel> MakeCityBuildings();
 /// The street props, sorted by file name.
 std::vector<DemoModel> MakeCityProps();
 
+/// The sandbox's placeable buildings (kiosk, watchtower, hut), sorted by file name.
+std::vector<DemoModel> MakeSandboxBuildings();
+std::vector<WrittenFile> WriteSandboxFolder(const std::filesystem::path& folder,
+                                            std::string& error);
+
 /// Writes every building and prop plus README.txt into `folder`; as WriteDemoFolder.
 std::vector<WrittenFile> WriteCityFolder(const std::filesystem::path& folder, std::string& error);
 

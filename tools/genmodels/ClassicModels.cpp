@@ -1,6 +1,7 @@
 #include "tools/genmodels/ClassicModels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -421,6 +422,85 @@ VoxModel Tile(bool locked) {
     return p.Done();
 }
 
+// --- Star arena: the ten buff pictures, flat glyphs on a rounded tile -----------------------
+
+// A glyph of 12 rows by 12 columns ('#' main colour, '+' second colour, '.' empty), top row
+// first, painted one cell proud of a 14 x 14 tile.
+VoxModel BuffTile(VoxColor tile, VoxColor rim, VoxColor main, VoxColor second,
+                  const std::array<const char*, 12>& rows) {
+    Painter p(14, 3, 14);
+    p.Box(1, 1, 0, 13, 3, 14, rim);
+    p.Box(0, 1, 1, 14, 3, 13, rim);
+    p.Box(1, 1, 1, 13, 2, 13, tile);
+    for (int r = 0; r < 12; ++r) {
+        for (int c = 0; c < 12; ++c) {
+            const char ch = rows[static_cast<std::size_t>(r)][c];
+            if (ch == '.') continue;
+            p.Cell(1 + c, 0, 12 - r, ch == '#' ? main : second);
+        }
+    }
+    return p.Done();
+}
+
+std::vector<DemoModel> MakeStarBuffModels() {
+    using Rows = std::array<const char*, 12>;
+    const Rows question{"....####....", "...######...", "..##....##..", "........##..",
+                        ".......##...", "......##....", ".....##.....", ".....##.....",
+                        "............", ".....##.....", ".....##.....", "............"};
+    const Rows heartPlus{"............", ".###....###.", "#####..#####", "#####++#####",
+                         "####++++####", "#####++#####", ".##########.", "..########..",
+                         "...######...", "....####....", ".....##.....", "............"};
+    const Rows heart{"............", ".###....###.", "#####..#####", "############",
+                     "############", "############", ".##########.", "..########..",
+                     "...######...", "....####....", ".....##.....", "............"};
+    const Rows arrowUp{".....##.....", "....####....", "...######...", "..########..",
+                       ".####++####.", "....#++#....", "....#++#....", "....#++#....",
+                       "....#++#....", "....#++#....", "....####....", "............"};
+    const Rows bolt{"......####..", ".....####...", "....####....", "...####.....",
+                    "..########..", "......####..", ".....####...", "....####....",
+                    "...####.....", "..###.......", "..#.........", "............"};
+    const Rows flame{".....#......", ".....##.....", "....###.....", "....####....",
+                     "...#####.#..", "...###+####.", "..###++####.", "..##+++###..",
+                     "..##++++##..", "...#++++#...", "....####....", "............"};
+    const Rows chevrons{"............", "#...#.......", "##..##......", ".##..##.....",
+                        "..##..##....", "...##..##...", "...##..##...", "..##..##....",
+                        ".##..##.....", "##..##......", "#...#.......", "............"};
+    const Rows people{"..##....##..", ".####..####.", ".####..####.", "..##....##..",
+                      "............", ".####..####.", "######++####", "######++####",
+                      "######++####", ".##.##..##.#", ".##.##..##.#", "............"};
+    const Rows shield{"############", "############", "#####++#####", "#####++#####",
+                      "###++++++###", "###++++++###", ".####++####.", ".####++####.",
+                      "..########..", "...######...", "....####....", ".....##....."};
+    const Rows burst{".....##.....", ".#...##...#.", "..#..##..#..", "...######...",
+                     "...##++##...", "#####++#####", "#####++#####", "...##++##...",
+                     "...######...", "..#..##..#..", ".#...##...#.", ".....##....."};
+    std::vector<DemoModel> models;
+    const auto add = [&](int i, std::string what, VoxModel m) {
+        models.push_back(
+            {"star_buff_" + std::to_string(i) + ".vox", std::move(what), std::move(m)});
+    };
+    add(0, "Star buff 0: random weapon",
+        BuffTile(pal::kNavy, pal::kGold, pal::kGold, pal::kWhite, question));
+    add(1, "Star buff 1: more health",
+        BuffTile(pal::kNavy, pal::kRed, pal::kRed, pal::kWhite, heartPlus));
+    add(2, "Star buff 2: heal", BuffTile(pal::kNavy, pal::kRed, pal::kRed, pal::kWhite, heart));
+    add(3, "Star buff 3: weapon damage",
+        BuffTile(pal::kNavy, pal::kOrange, pal::kOrange, pal::kGold, arrowUp));
+    add(4, "Star buff 4: fire rate",
+        BuffTile(pal::kNavy, pal::kGold, pal::kGold, pal::kWhite, bolt));
+    add(5, "Star buff 5: jet-pack fuel",
+        BuffTile(pal::kNavy, pal::kCyan, pal::kOrange, pal::kGold, flame));
+    add(6, "Star buff 6: move speed",
+        BuffTile(pal::kNavy, pal::kCyan, pal::kCyan, pal::kWhite, chevrons));
+    add(7, "Star buff 7: summon allies",
+        BuffTile(pal::kNavy, pal::kCard, pal::kCyan, pal::kWhite, people));
+    add(8, "Star buff 8: ally health",
+        BuffTile(pal::kNavy, pal::kCard, pal::kCyan, pal::kWhite, shield));
+    add(9, "Star buff 9: ally damage",
+        BuffTile(pal::kNavy, pal::kCard, pal::kViolet, pal::kWhite, burst));
+    return models;
+}
+
 }  // namespace
 
 std::vector<DemoModel> MakeClassicModels() {
@@ -456,6 +536,8 @@ std::vector<DemoModel> MakeClassicModels() {
     add("card_claimed.vox", "daily reward card, claimed", Card(true));
     add("button.vox", "level button, open", Tile(false));
     add("button_locked.vox", "level button, locked", Tile(true));
+    for (DemoModel& m : MakeStarBuffModels())
+        models.push_back(std::move(m));
     return models;
 }
 

@@ -419,6 +419,19 @@ std::vector<DemoModel> MakeFigureParts() {
                        kBoot};
     civilian.shortSleeves = true;
     AddBiped(out, civilian, game::shapes::kHumanoid, 141);
+    // The sandbox's fighters: a police officer on the player's side, two street gangsters
+    // against it (purple hoodies, and red and black with a black helmet).
+    BipedLook police{"humanoid_police", kSkin, kSkinShade, kHairBlack, kBlue,
+                     kBlueDark,         kBlue, kBlueDark,  kBlack,     kBlack};
+    police.helmet = false;
+    AddBiped(out, police, game::shapes::kHumanoid, 161);
+    BipedLook thug{"humanoid_thug", kTan,    kTanShade, kHairBlack, kPurple,
+                   kPurpleDark,     kPurple, kBlack,    kBlack,     kPurpleDark};
+    AddBiped(out, thug, game::shapes::kHumanoid, 171);
+    BipedLook raider{"humanoid_raider", kSkin,    kSkinShade, kBlack, kBlack, kRed,
+                     kRedDark,          kRedDark, kBoot,      kRed};
+    raider.glasses = true;
+    AddBiped(out, raider, game::shapes::kHumanoid, 181);
     BipedLook brute{"brute", kTan, kTanShade, kHairBlack, kRedDark,
                     kRed,    kTan, kDenim,    kBoot,      kBlack};
     brute.bald = true;
@@ -428,6 +441,7 @@ std::vector<DemoModel> MakeFigureParts() {
     Dog(out);
     PaperFigure(out, {"paper_kid", kYellow, kGreen, kRedDark, kHairBrown, kRed, false}, 601);
     PaperFigure(out, {"paper_guard", kBlue, kBlueDark, kBlack, kHairBlack, kBlueDark, true}, 621);
+    PaperFigure(out, {"paper_clown", kPurpleLight, kRed, kYellow, kRed, kGreen, true}, 641);
     CarBody(out, "red", kRed, kRedDark, 701);
     CarBody(out, "blue", kBlue, kBlueDark, 721);
     CarShared(out);

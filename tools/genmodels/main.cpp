@@ -1,11 +1,13 @@
 // genmodels: writes the demo models, the figure parts, the city's buildings and props and its
 // item models, the monster lab's models and the classic hub's models, each folder with its
 // README (by default the source tree's content/demo/, content/figures/, content/city/world/,
-// content/city/items/, content/lab/ and content/classic/).
+// content/city/items/, content/city/sandbox/, content/city/boss/, content/lab/ and
+// content/classic/).
 // Deterministic: running it again rewrites the same bytes.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "BossModels.h"
 #include "CityModels.h"
 #include "ClassicCharModels.h"
 #include "ClassicModels.h"
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
     app.add_option("--figures", figures, "Folder to write the figure part .vox files to");
     app.add_option("--city", city, "Folder to write the city's building and prop .vox files to");
     app.add_option("--items", items, "Folder to write the city item .vox files to");
+    std::string sandbox = BRICKFALL_SOURCE_DIR "/content/city/sandbox";
+    app.add_option("--sandbox", sandbox, "Folder to write the sandbox's placeable buildings to");
     std::string lab = BRICKFALL_SOURCE_DIR "/content/lab";
     app.add_option("--lab", lab, "Folder to write the monster lab's .vox files to");
     std::string classic = BRICKFALL_SOURCE_DIR "/content/classic";
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
                    "Folder to write the classic character's .vox files to");
     std::string vehicles = BRICKFALL_SOURCE_DIR "/content/city/vehicles";
     app.add_option("--vehicles", vehicles, "Folder to write the city car .vox files to");
+    std::string boss = BRICKFALL_SOURCE_DIR "/content/city/boss";
+    app.add_option("--boss", boss, "Folder to write the Burst bosses' .vox files to");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -52,6 +58,9 @@ int main(int argc, char** argv) {
         const auto made = genmodels::WriteItemFolder(items, error);
         if (made.empty()) files.clear();
         files.insert(files.end(), made.begin(), made.end());
+        const auto placed = genmodels::WriteSandboxFolder(sandbox, error);
+        if (placed.empty()) files.clear();
+        files.insert(files.end(), placed.begin(), placed.end());
         const auto labFiles = genmodels::WriteLabFolder(lab, error);
         if (labFiles.empty()) files.clear();
         files.insert(files.end(), labFiles.begin(), labFiles.end());
@@ -64,6 +73,9 @@ int main(int argc, char** argv) {
         const auto cars = genmodels::WriteVehicleFolder(vehicles, error);
         if (cars.empty()) files.clear();
         files.insert(files.end(), cars.begin(), cars.end());
+        const auto bosses = genmodels::WriteBossFolder(boss, error);
+        if (bosses.empty()) files.clear();
+        files.insert(files.end(), bosses.begin(), bosses.end());
     }
     if (files.empty()) {
         std::cerr << "genmodels: " << error << "\n";

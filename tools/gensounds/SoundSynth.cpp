@@ -150,6 +150,41 @@ Buffer ClassicClick() {
     return b;
 }
 
+// The Invade result: a rising major arpeggio for a win, a falling minor one for a loss.
+Buffer InvadeResult(bool win) {
+    const int notes[2][4] = {{72, 76, 79, 84}, {67, 63, 60, 55}};
+    const double step = 0.14;
+    Buffer b(Samples(step * 4 + 0.5));
+    for (int n = 0; n < 4; ++n) {
+        const double f = Midi(notes[win ? 0 : 1][n]);
+        const double start = n * step;
+        const double length = n == 3 ? 0.55 : step + 0.05;
+        for (std::size_t i = Samples(start); i < b.size() && i < Samples(start + length); ++i) {
+            const double t = static_cast<double>(i) / kRate - start;
+            const double tone = std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t);
+            b[i] += 0.45 * Envelope(t, 0.005, length * 0.6) * tone;
+        }
+    }
+    FadeOut(b, 0.05);
+    return b;
+}
+
+// A boss's footstep loop: two heavy thuds (a falling low tone and a burst of dull noise) in
+// 0.9 s, so it loops at a slow stride.
+Buffer StarBossStep() {
+    Buffer b(Samples(0.9));
+    Noise noise(0xb055u);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double local = t < 0.45 ? t : t - 0.45;
+        const double f = 70.0 - 30.0 * std::min(local / 0.2, 1.0);
+        b[i] = Envelope(local, 0.004, 0.16) *
+               (std::sin(2 * kPi * f * local) + 0.25 * noise.Next() * Envelope(local, 0.001, 0.03));
+    }
+    FadeOut(b, 0.02);
+    return b;
+}
+
 Buffer Click() {
     Buffer b(Samples(0.06));
     Noise noise(0xc11cu);
@@ -327,6 +362,68 @@ Buffer UnitPlaced() {
     return b;
 }
 
+// The boss's arrival: a war horn in two low notes over a drum boom, with a siren rising behind.
+Buffer BossArrival() {
+    Buffer b(Samples(2.4));
+    Noise noise(0xb055u);
+    LowPass boom(90.0);
+    LowPass brass(1400.0);
+    double horn = 0.0;
+    double siren = 0.0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // A1 for the first beat, then up to E2, with a slow vibrato.
+        const double note = t < 0.9 ? Midi(33) : Midi(40);
+        horn += note * (1.0 + 0.006 * std::sin(2 * kPi * 5.0 * t)) / kRate;
+        const double saw = 2.0 * (horn - std::floor(horn)) - 1.0;
+        const double hornEnv = std::min(1.0, t / 0.12) * (t < 0.85 ? 1.0 : 0.6) *
+                               std::exp(-std::max(0.0, t - 0.9) / 0.9);
+        siren += (500.0 + 500.0 * std::min(1.0, t / 2.0)) / kRate;
+        const double sirenEnv = 0.18 * std::min(1.0, t / 0.6) * std::exp(-t / 1.6);
+        b[i] = 0.9 * hornEnv * brass(saw) + sirenEnv * std::sin(2 * kPi * siren) +
+               2.5 * Envelope(t, 0.003, 0.4) * boom(noise.Next()) +
+               1.8 * Envelope(t - 0.9, 0.003, 0.35) * boom(noise.Next());
+    }
+    FadeOut(b, 0.3);
+    return b;
+}
+
+// The placed units' attacks: a punch for the allies, a lower growl-and-thump for the enemies,
+// a heavy slam for the brute, a paper slap for the paper figures.
+Buffer Punch(double pitch, double length, std::uint32_t seed, double growl) {
+    Buffer b(Samples(length));
+    Noise noise(seed);
+    LowPass lp(700.0 * pitch);
+    HighPass hp(2000.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double n = noise.Next();
+        const double whoosh = Envelope(t, 0.02, 0.05) * 0.35 * hp(n);
+        const double thump = Envelope(t - 0.06, 0.002, 0.07 * length / 0.3) *
+                             (1.1 * lp(n) + 0.8 * std::sin(2 * kPi * 110.0 * pitch * t));
+        const double voice =
+            growl * Envelope(t, 0.03, 0.18) *
+            std::sin(2 * kPi * (90.0 * pitch + 30.0 * std::sin(2 * kPi * 9 * t)) * t);
+        b[i] = whoosh + thump + voice;
+    }
+    FadeOut(b, 0.03);
+    return b;
+}
+
+Buffer PaperSlap() {
+    Buffer b(Samples(0.22));
+    Noise noise(0x9a9e5u);
+    HighPass hp(1800.0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // Two flaps of a sheet, the second the louder.
+        b[i] =
+            (0.5 * Envelope(t, 0.002, 0.02) + Envelope(t - 0.07, 0.002, 0.035)) * hp(noise.Next());
+    }
+    FadeOut(b, 0.02);
+    return b;
+}
+
 }  // namespace
 
 std::vector<Sound> MakeAllSounds() {
@@ -343,10 +440,22 @@ std::vector<Sound> MakeAllSounds() {
         {"8统一攻击.wav", ToPcm(UnitAttack(), 0.8)},
         {"9爆炸.wav", ToPcm(Explosion(), 0.9)},
         {"10放置单位.wav", ToPcm(UnitPlaced(), 0.7)},
+        {"15友军攻击.wav", ToPcm(Punch(1.2, 0.3, 0xa11e5u, 0.0), 0.8)},
+        {"16敌人攻击.wav", ToPcm(Punch(0.8, 0.35, 0xe7e7u, 0.25), 0.8)},
+        {"17巨人攻击.wav", ToPcm(Punch(0.5, 0.5, 0xb707eu, 0.4), 0.85)},
+        {"18纸人攻击.wav", ToPcm(PaperSlap(), 0.75)},
+        {"19Boss出现.wav", ToPcm(BossArrival(), 0.85)},
         {"classic/hub_bgm.wav", ToPcm(ClassicTune(), 0.8)},
         {"classic/hub_click.wav", ToPcm(ClassicClick(), 0.7)},
+        {"classic/invade_win.wav", ToPcm(InvadeResult(true), 0.8)},
+        {"classic/invade_fail.wav", ToPcm(InvadeResult(false), 0.8)},
+        {"classic/star_boss_step.wav", ToPcm(StarBossStep(), 0.9)},
     };
     for (Sound& sound : MakeClassicCharSounds())
+        sounds.push_back(std::move(sound));
+    for (Sound& sound : MakeClassicGameSounds())
+        sounds.push_back(std::move(sound));
+    for (Sound& sound : MakeClassicModeSounds())
         sounds.push_back(std::move(sound));
     for (Sound& sound : MakeCarSounds())
         sounds.push_back(std::move(sound));

@@ -26,6 +26,10 @@ std::vector<Sound> MakeClassicCharSounds();
 
 /// The city car's engine loop (city/car_engine.wav), part of MakeAllSounds.
 std::vector<Sound> MakeCarSounds();
+/// The free-roam scene's clips (classic/game_*.wav), part of MakeAllSounds.
+std::vector<Sound> MakeClassicGameSounds();
+/// The classic modes' own clips (classic/battle_*.wav), part of MakeAllSounds.
+std::vector<Sound> MakeClassicModeSounds();
 
 /// The monster lab's thirteen clips (written under Lab/), named as its sound player asks.
 std::vector<Sound> MakeLabSounds();

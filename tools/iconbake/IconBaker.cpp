@@ -333,6 +333,8 @@ std::vector<IconEntry> IconBaker::ClassicIcons() {
     model("card_claimed", 192, 0.0f, 0.0f);
     model("button", 192, 0.0f, 0.0f);
     model("button_locked", 192, 0.0f, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        model("star_buff_" + std::to_string(i), 192, 0.0f, 0.0f);
     return icons;
 }
 

@@ -4,13 +4,24 @@
 //   iconbake --model figures/car_wheel.vox --out wheel.png
 //   iconbake --icons            (rewrites content/Icons/figure_*.png and Icons/city/*.png)
 //   iconbake --classic          (rewrites content/UI/classic/*.png and the weapons' silhouettes)
+//   iconbake --game             (rewrites the sandbox panel's icons, content/UI/classic/game/)
 //   iconbake --sheet docs/figures.png
 //   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 //   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
+//   iconbake --sandbox          (rewrites the box view's unit pictures, Icons/city/sandbox/)
+//   iconbake --invade           (rewrites the Invade unit buttons' pictures, UI/classic/invade/)
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <glm/vec3.hpp>
 
+#include "city/SandboxTables.h"
+#include "classic/ClassicTypes.h"
+#include "classic/game/GameSandbox.h"
+#include "classic/invade/InvadeBuild.h"
+#include "classic/invade/InvadeTables.h"
 #include "engine/core/Engine.h"
+#include "engine/resources/PackagedFiles.h"
 #include "lab/scenes/LabMonsters.h"
 #include "lab/scenes/LabStage.h"
 #include "tools/iconbake/IconBaker.h"
@@ -47,13 +58,100 @@ std::vector<iconbake::IconEntry> LabIcons() {
     return out;
 }
 
+// The box view's unit entries, each from its unit's look: fighters a little turned in their
+// idle pose, buildings from a corner above.
+std::vector<iconbake::IconEntry> SandboxIcons() {
+    std::vector<iconbake::IconEntry> out;
+    const engine::PackagedFiles files(BRICKFALL_SOURCE_DIR "/content");
+    const Tarnok::SandboxTables tables = Tarnok::LoadSandboxTables(files);
+    if (!tables) {
+        std::fprintf(stderr, "iconbake: %s\n", tables.error.c_str());
+        return out;
+    }
+    for (const Tarnok::SandboxEntryRow& entry : tables.entries) {
+        const Tarnok::SandboxUnitRow* unit = tables.Unit(entry.unit);
+        if (unit == nullptr) continue;
+        iconbake::IconEntry icon;
+        icon.path = entry.icon;
+        icon.request.size = 160;
+        if (unit->type == "Building") {
+            icon.request.model = unit->look + ".vox";
+            icon.request.yaw = 35.0f;
+            icon.request.pitch = 25.0f;
+        } else {
+            std::string figure = unit->look;
+            if (const auto colon = figure.find(':'); colon != std::string::npos)
+                figure[colon] = '_';
+            icon.request.figure = figure;
+            icon.request.clip = "Idle";
+            icon.request.yaw = 25.0f;
+            icon.request.pitch = 10.0f;
+        }
+        out.push_back(std::move(icon));
+    }
+    return out;
+}
+
+// The death screen's slideshow: the two Burst bosses' cores and the titan's head, each from its
+// front (content/UI/city/).
+std::vector<iconbake::IconEntry> BurstPictures() {
+    const struct {
+        const char* model;
+        float yaw;
+    } shots[] = {{"city/boss/titan_core.vox", 210.0f},
+                 {"city/boss/sentinel_core.vox", 150.0f},
+                 {"city/boss/titan_head.vox", 200.0f}};
+    std::vector<iconbake::IconEntry> out;
+    for (int i = 0; i < 3; ++i) {
+        iconbake::IconEntry icon;
+        icon.path = "UI/city/dead_" + std::to_string(i) + ".png";
+        icon.request.model = shots[i].model;
+        icon.request.size = 512;
+        icon.request.yaw = shots[i].yaw;
+        icon.request.pitch = 12.0f;
+        out.push_back(std::move(icon));
+    }
+    return out;
+}
+
+// The Invade unit buttons' pictures: every unit template of both sides as the field shows it,
+// a little turned, in its rest pose.
+std::vector<iconbake::IconEntry> InvadeIcons() {
+    std::vector<iconbake::IconEntry> out;
+    const engine::PackagedFiles files(BRICKFALL_SOURCE_DIR "/content");
+    const Classic::InvadeTables tables = Classic::LoadInvadeTables(files);
+    if (!tables) {
+        std::fprintf(stderr, "iconbake: %s\n", tables.error.c_str());
+        return out;
+    }
+    for (const auto* side : {&tables.enemies, &tables.humans}) {
+        for (const Classic::InvadeUnitRow& row : *side) {
+            iconbake::IconEntry entry;
+            entry.path = row.icon;
+            entry.request.size = 160;
+            entry.request.yaw = 25.0f;
+            entry.request.pitch = 12.0f;
+            entry.request.build = [row](engine::Engine& e, game::FigureModels& models) {
+                engine::GameObject* unit =
+                    Classic::invade_build::BuildUnitFigure(e, models, row, nullptr);
+                // The picture frames the figure itself, whatever its size on the field.
+                unit->SetLocalScale(glm::vec3(1.0f));
+                return unit;
+            };
+            out.push_back(std::move(entry));
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Renders voxel figures and models to PNG pictures"};
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet, citySheet;
-    bool icons = false, labIcons = false, classic = false;
+    bool icons = false, labIcons = false, classic = false, sandbox = false, burst = false,
+         game = false, invade = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -65,7 +163,15 @@ int main(int argc, char** argv) {
     app.add_flag("--icons", icons, "Rewrite the committed icons under content/Icons/");
     app.add_flag("--classic", classic,
                  "Rewrite the classic hub's pictures under content/UI/classic/");
+    app.add_flag(
+        "--game", game,
+        "Rewrite the free-roam sandbox panel's entry icons under content/UI/classic/game/");
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
+    app.add_flag("--sandbox", sandbox,
+                 "Rewrite the box view's unit pictures (content/Icons/city/sandbox/)");
+    app.add_flag("--burst", burst, "Rewrite the death screen's boss pictures (content/UI/city/)");
+    app.add_flag("--invade", invade,
+                 "Rewrite the Invade unit buttons' pictures (content/UI/classic/invade/)");
     app.add_flag("--lab", labIcons, "Rewrite the lab's monster pictures (content/Lab/)");
     app.add_option("--city-sheet", citySheet,
                    "Write the contact sheet of the city's buildings and props to this PNG");
@@ -78,8 +184,10 @@ int main(int argc, char** argv) {
         std::printf("wrote %s\n", sheet.c_str());
         return 0;
     }
-    if (labIcons) {
-        for (const iconbake::IconEntry& icon : LabIcons()) {
+    if (labIcons || sandbox || burst) {
+        for (const iconbake::IconEntry& icon : burst     ? BurstPictures()
+                                               : sandbox ? SandboxIcons()
+                                                         : LabIcons()) {
             const auto image = baker->Bake(icon.request);
             const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
             if (!image || !image->SavePng(path)) return 1;
@@ -88,7 +196,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!citySheet.empty()) {
-        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200).SavePng(citySheet))
+        if (!baker->CitySheet(BRICKFALL_SOURCE_DIR "/content/city/world", 8, 200)
+                 .SavePng(citySheet))
             return 1;
         std::printf("wrote %s\n", citySheet.c_str());
         return 0;
@@ -99,6 +208,42 @@ int main(int argc, char** argv) {
             const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
             if (!image || !image->SavePng(path)) return 1;
             std::printf("wrote %s\n", path.c_str());
+        }
+        return 0;
+    }
+    if (invade) {
+        std::filesystem::create_directories(BRICKFALL_SOURCE_DIR "/content/UI/classic/invade");
+        const auto entries = InvadeIcons();
+        if (entries.empty()) return 1;
+        for (const iconbake::IconEntry& icon : entries) {
+            const auto image = baker->Bake(icon.request);
+            const std::string path = BRICKFALL_SOURCE_DIR "/content/" + icon.path;
+            if (!image || !image->SavePng(path)) return 1;
+            std::printf("wrote %s\n", path.c_str());
+        }
+        return 0;
+    }
+    if (game) {
+        namespace fs = std::filesystem;
+        // Every entry of the sandbox panel, named <TAB>_<index>.png as its table names it.
+        const fs::path folder = fs::path(BRICKFALL_SOURCE_DIR) / "content/UI/classic/game";
+        fs::create_directories(folder);
+        const int counts[] = {4, 3, 4, 1, 3, 6, 2};
+        for (int tab = 0; tab < 7; ++tab) {
+            const auto type = static_cast<Classic::ITEM_TYPE>(tab);
+            for (int index = 0; index < counts[tab]; ++index) {
+                iconbake::IconRequest entry;
+                entry.build = [type, index](engine::Engine& e, game::FigureModels&) {
+                    return Classic::MakeEntryLook(e, type, index);
+                };
+                entry.size = 256;
+                entry.yaw = type == Classic::ITEM_TYPE::OTHERS ? 70.0f : 25.0f;
+                const auto image = baker->Bake(entry);
+                const fs::path path = folder / (std::string(Classic::ItemTypeName(type)) + "_" +
+                                                std::to_string(index) + ".png");
+                if (!image || !image->SavePng(path.string())) return 1;
+                std::printf("wrote %s\n", path.string().c_str());
+            }
         }
         return 0;
     }

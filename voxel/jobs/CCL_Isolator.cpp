@@ -1,5 +1,7 @@
 #include "voxel/jobs/CCL_Isolator.h"
 
+#include <algorithm>
+
 #include "voxel/jobs/VoxelOverride.h"
 
 namespace Frangor::Isolation {
@@ -46,9 +48,24 @@ void CCL_Isolator::Begin(const VoxelData& data) {
     if (data.length != cclJob.length || data.voxels.Length() != voxelNative.Length()) {
         Setup(data.length);
     }
-    voxelNative.CopyFrom(data.voxels.AsSpan());
     runJob.local = false;
+    if (copyOnWorker) {
+        copyAndLabel_.isolator = this;
+        copyAndLabel_.cells = &data.voxels;
+        copied_.store(false, std::memory_order_relaxed);
+        handle = jobs_->Schedule(copyAndLabel_);
+        return;
+    }
+    voxelNative.CopyFrom(data.voxels.AsSpan());
     handle = jobs_->Schedule(runJob);
+}
+
+void CCL_Isolator::CopyAndLabelJob::Execute() {
+    // Begin sized the buffer for the grid: one block copy (never past either end).
+    const std::size_t n = std::min(cells->Length(), isolator->voxelNative.Length());
+    std::copy_n(cells->begin(), n, isolator->voxelNative.begin());
+    isolator->copied_.store(true, std::memory_order_release);
+    isolator->runJob.Execute();
 }
 
 void CCL_Isolator::Begin(const VoxelData& data, std::span<const int> removed) {

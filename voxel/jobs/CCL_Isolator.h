@@ -13,6 +13,7 @@
 //   ... later frames: if (isolator.IsFinished()) { const auto& labels = isolator.GetResults(); }
 //   ... after a cut:  isolator.Begin(data, cutCells); ... isolator.EmptyCutOff(data);
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -62,12 +63,26 @@ public:
     /// full pass pays for some 16 cells, so a run that gives up has spent about one more full
     /// pass.
     std::size_t localBudget = 0;
+    /// Off by default. On: a whole-grid Begin copies the cells on the worker, as the first step
+    /// of its job, and the caller keeps `data` alive and its cells unchanged while ReadsGrid().
+    bool copyOnWorker = false;
+    /// A worker still copies the cells given to the last Begin.
+    bool ReadsGrid() const { return !copied_.load(std::memory_order_acquire); }
 
 private:
+    /// The copy of the cells, then the labelling, in one run on a worker.
+    struct CopyAndLabelJob final : engine::Job {
+        CCL_Isolator* isolator = nullptr;
+        const engine::NativeArray<Voxel>* cells = nullptr;
+        void Execute() override;
+    };
+
     void Setup(glm::ivec3 length);
 
     engine::JobSystem* jobs_;
     CclWorkspace workspace_;
+    CopyAndLabelJob copyAndLabel_;
+    std::atomic<bool> copied_{true};
 };
 
 }  // namespace Frangor::Isolation

@@ -7,10 +7,8 @@ namespace Frangor::Meshing {
 
 GreedyMesher::GreedyMesher(engine::JobSystem& jobs, float objScale, const VoxelData& data)
     : MesherBase(jobs), size_(data.length) {
-    // Overwritten whole by every Prepare before a job reads it.
-    inputVoxels.AllocateUninitialized(data.voxels.Length());
     boundValues.Allocate(2);
-    bitRows_.Allocate(size_);
+    copyAndSweep_.mesher = this;
 
     greedyJob.vertIndex = 0;
     greedyJob.inputVoxels = &inputVoxels;
@@ -37,24 +35,66 @@ GreedyMesher::~GreedyMesher() {
     Dispose();
 }
 
+void GreedyMesher::AllocateBuffers() {
+    if (allocated_) return;
+    allocated_ = true;
+    // Overwritten whole by every copy before the greedy job reads it.
+    inputVoxels.AllocateUninitialized(static_cast<std::size_t>(size_.x) *
+                                      static_cast<std::size_t>(size_.y) *
+                                      static_cast<std::size_t>(size_.z));
+    bitRows_.Allocate(size_);
+}
+
+bool GreedyMesher::Accepts(const VoxelData& data) {
+    const std::size_t cells = static_cast<std::size_t>(size_.x) *
+                              static_cast<std::size_t>(size_.y) * static_cast<std::size_t>(size_.z);
+    // Every buffer is sized for the grid this mesher was made for.
+    assert(data.length == size_ && data.voxels.Length() == cells);
+    if (data.length == size_ && data.voxels.Length() == cells) return true;
+    // Never mesh out of bounds; deliver an empty mesh rather than the previous one.
+    vertices.Clear();
+    triangles.Clear();
+    colors.Clear();
+    normals.Clear();
+    vertexCount_ = 0;
+    return false;
+}
+
 void GreedyMesher::PrepareMesher(const VoxelData& data) {
-    if (dataDisposed) return;
-    // Every buffer was sized for the grid this mesher was made for.
-    assert(data.length == size_ && data.voxels.Length() == inputVoxels.Length());
-    if (data.length != size_ || data.voxels.Length() != inputVoxels.Length()) {
-        // Never mesh out of bounds; deliver an empty mesh rather than the previous one.
-        vertices.Clear();
-        triangles.Clear();
-        colors.Clear();
-        normals.Clear();
-        vertexCount_ = 0;
-        return;
-    }
+    if (dataDisposed || !Accepts(data)) return;
+    AllocateBuffers();
     greedyJob.inputSize = data.length;
     std::copy(data.voxels.begin(), data.voxels.end(), inputVoxels.begin());
     greedyJob.inputPalette = &data.palette;
     vertexCount_ = 0;
     greedyJobHandle = jobs_.Schedule(greedyJob);
+}
+
+void GreedyMesher::PrepareOnWorker(const VoxelData& data) {
+    if (data.length == glm::ivec3(0)) {
+        isEmpty = true;
+        return;
+    }
+    isEmpty = false;
+    if (dataDisposed || !Accepts(data)) return;
+    greedyJob.inputSize = data.length;
+    greedyJob.inputPalette = &data.palette;
+    copyAndSweep_.cells = &data.voxels;
+    copied_.store(false, std::memory_order_relaxed);
+    vertexCount_ = 0;
+    greedyJobHandle = jobs_.Schedule(copyAndSweep_);
+}
+
+void GreedyMesher::CopyAndSweepJob::Execute() {
+    mesher->AllocateBuffers();
+    std::copy(cells->begin(), cells->end(), mesher->inputVoxels.begin());
+    // From here the caller may change its cells again.
+    mesher->copied_.store(true, std::memory_order_release);
+    mesher->greedyJob.Execute();
+}
+
+bool GreedyMesher::ReadsGrid() const {
+    return !copied_.load(std::memory_order_acquire);
 }
 
 bool GreedyMesher::IsGreedyJobFinished() const {

@@ -96,6 +96,9 @@ void ClearRange(Word* row, int i, int w) {
     });
 }
 
+using F4 = float __attribute__((vector_size(16)));
+using U4 = std::uint32_t __attribute__((vector_size(16)));
+
 bool IsSet(const Word* row, int i) {
     return ((row[i >> 6] >> (i & 63)) & 1u) != 0;
 }
@@ -365,16 +368,54 @@ void GreedyMesherJob::SweepAxis(int d, const Word* rows) {
 }
 
 // The quads of a plane marked by CoverSmallPlane, in row order of their first cells; the same
-// values as EmitQuad writes, with the axes known at compile time so that a quad's corners stay
-// in registers.
+// values as EmitQuad writes. The axes are known at compile time, the write cursors and bounds
+// live in locals (stores through the float cursors cannot then make the compiler reload them),
+// and each stream is written with 16-byte stores from per-key and per-facing patterns.
 template <int D>
-void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf) {
+void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, int keyCount) {
     constexpr int U = (D + 1) % 3;
     constexpr int V = (D + 2) % 3;
     const Word* starts = bitRows->starts.Data();
     const std::uint32_t* quadAt = bitRows->quadAt.Data();
     const float* at = coordinates_;
-    const float fixed = at[p];
+    const float c = at[p];
+
+    // Per key: its colour, and its facing: 0 towards −d (normal 1), 1 towards +d (normal 2).
+    // The facing picks the winding and the normal by index, not by branch: in a noisy grid it
+    // changes from quad to quad without a pattern.
+    F4 rgba[64];
+    int facingOf[64];
+    for (int k = 0; k < keyCount; ++k) {
+        const engine::Color entry = (*inputPalette)[keyOf[k] & 0xffu];
+        rgba[k] = F4{entry.r, entry.g, entry.b, entry.a};
+        facingOf[k] = (keyOf[k] >> 8) == 2 ? 1 : 0;
+    }
+    // Four copies of each facing's normal as three 16-byte words.
+    F4 normal[2][3];
+    for (int n = 0; n < 2; ++n) {
+        float f[12];
+        for (int vtx = 0; vtx < 4; ++vtx) {
+            f[3 * vtx + 0] = facing_[n + 1].x;
+            f[3 * vtx + 1] = facing_[n + 1].y;
+            f[3 * vtx + 2] = facing_[n + 1].z;
+        }
+        std::memcpy(normal[n], f, sizeof f);
+    }
+    // first, first − s + 2, first + s + 2, first + 3 | first + s + 1, first − s + 1, with s = 1
+    // for a −d face and −1 for a +d face.
+    const U4 winding[2] = {{0, 1, 3, 3}, {0, 3, 1, 3}};
+    const std::uint32_t windingTail[2][2] = {{2, 0}, {0, 2}};
+
+    float* pos = reinterpret_cast<float*>(outPositions_);
+    float* nrm = reinterpret_cast<float*>(outNormals_);
+    float* col = reinterpret_cast<float*>(outColors_);
+    std::uint32_t* tri = outIndices_;
+    int first = vertIndex;
+    int lowU = std::numeric_limits<int>::max(), highU = std::numeric_limits<int>::min();
+    int lowV = lowU, highV = highU;
+    const bool integerBounds = integerBounds_;
+    glm::vec3 bMin = boundsMin, bMax = boundsMax;
+
     for (int j = 0; j < height; ++j) {
         Word marks = starts[j];
         while (marks != 0) {
@@ -383,61 +424,85 @@ void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf) 
             const std::uint32_t q = quadAt[j * 64 + i];
             const int w = static_cast<int>(q & 0xffu);
             const int h = static_cast<int>((q >> 8) & 0xffu);
-            const std::uint16_t key = keyOf[q >> 16];
-            const std::uint8_t normal = static_cast<std::uint8_t>(key >> 8);
-            // The winding turns with the facing: s = 1 for a −d face, −1 for a +d face.
-            const int s = normal == 2 ? -1 : 1;
-            const int first = vertIndex;
-            int* tri = outIndices_;
-            tri[0] = first;
-            tri[1] = first - s + 2;
-            tri[2] = first + s + 2;
-            tri[3] = first + 3;
-            tri[4] = first + s + 1;
-            tri[5] = first - s + 1;
-            outIndices_ += 6;
-            glm::vec3 bl;
-            bl[D] = fixed;
-            bl[U] = at[i];
-            bl[V] = at[j];
-            glm::vec3 br = bl;
-            br[V] = at[j + h];
-            glm::vec3 tl = bl;
-            tl[U] = at[i + w];
-            glm::vec3 tr = tl;
-            tr[V] = br[V];
-            const glm::vec3 corners[4] = {bl, br, tl, tr};
-            if (integerBounds_) {
-                glm::ivec3& low = lowCell_;
-                glm::ivec3& high = highCell_;
-                low[D] = std::min(low[D], p);
-                high[D] = std::max(high[D], p);
-                low[U] = std::min(low[U], i);
-                high[U] = std::max(high[U], i + w);
-                low[V] = std::min(low[V], j);
-                high[V] = std::max(high[V], j + h);
+            const int slot = static_cast<int>(q >> 16);
+            const int facing = facingOf[slot];
+
+            const auto base = static_cast<std::uint32_t>(first);
+            const U4 head = winding[facing] + base;
+            const std::uint32_t tail[2] = {base + windingTail[facing][0],
+                                           base + windingTail[facing][1]};
+            std::memcpy(tri, &head, sizeof head);
+            std::memcpy(tri + 4, tail, sizeof tail);
+            tri += 6;
+
+            // Corners bl, br (+h along v), tl (+w along u), tr, each (x, y, z).
+            const float u0 = at[i], u1 = at[i + w], v0 = at[j], v1 = at[j + h];
+            F4 a, b, e;
+            if constexpr (D == 0) {  // (c, u, v)
+                a = F4{c, u0, v0, c};
+                b = F4{u0, v1, c, u1};
+                e = F4{v0, c, u1, v1};
+            } else if constexpr (D == 1) {  // (v, c, u)
+                a = F4{v0, c, u0, v1};
+                b = F4{c, u0, v0, c};
+                e = F4{u1, v1, c, u1};
+            } else {  // (u, v, c)
+                a = F4{u0, v0, c, u0};
+                b = F4{v1, c, u1, v0};
+                e = F4{c, u1, v1, c};
+            }
+            std::memcpy(pos, &a, 16);
+            std::memcpy(pos + 4, &b, 16);
+            std::memcpy(pos + 8, &e, 16);
+            pos += 12;
+            if (integerBounds) {
+                lowU = std::min(lowU, i);
+                highU = std::max(highU, i + w);
+                lowV = std::min(lowV, j);
+                highV = std::max(highV, j + h);
             } else {
-                for (const glm::vec3& c : corners) {
-                    for (int a = 0; a < 3; ++a) {
-                        boundsMin[a] = c[a] < boundsMin[a] ? c[a] : boundsMin[a];
-                        boundsMax[a] = c[a] > boundsMax[a] ? c[a] : boundsMax[a];
-                    }
+                // Strict comparisons in vertex order, as one pass over the written stream.
+                float corners[12];
+                std::memcpy(corners, &a, 16);
+                std::memcpy(corners + 4, &b, 16);
+                std::memcpy(corners + 8, &e, 16);
+                for (int k = 0; k < 12; ++k) {
+                    const int axis = k % 3;
+                    bMin[axis] = corners[k] < bMin[axis] ? corners[k] : bMin[axis];
+                    bMax[axis] = corners[k] > bMax[axis] ? corners[k] : bMax[axis];
                 }
             }
-            std::copy(corners, corners + 4, outPositions_);
-            outPositions_ += 4;
-            vertIndex += 4;
-            const engine::Color entry = (*inputPalette)[key & 0xffu];
-            const glm::vec4 rgba(entry.r, entry.g, entry.b, entry.a);
-            const glm::vec3 facing = facing_[normal];
-            for (int c = 0; c < 4; ++c) {
-                outColors_[c] = rgba;
-                outNormals_[c] = facing;
-            }
-            outColors_ += 4;
-            outNormals_ += 4;
+
+            const F4* n = normal[facing];
+            std::memcpy(nrm, &n[0], 16);
+            std::memcpy(nrm + 4, &n[1], 16);
+            std::memcpy(nrm + 8, &n[2], 16);
+            nrm += 12;
+            const F4 colour = rgba[slot];
+            std::memcpy(col, &colour, 16);
+            std::memcpy(col + 4, &colour, 16);
+            std::memcpy(col + 8, &colour, 16);
+            std::memcpy(col + 12, &colour, 16);
+            col += 16;
+            first += 4;
         }
     }
+
+    if (first != vertIndex && integerBounds) {
+        lowCell_[D] = std::min(lowCell_[D], p);
+        highCell_[D] = std::max(highCell_[D], p);
+        lowCell_[U] = std::min(lowCell_[U], lowU);
+        highCell_[U] = std::max(highCell_[U], highU);
+        lowCell_[V] = std::min(lowCell_[V], lowV);
+        highCell_[V] = std::max(highCell_[V], highV);
+    }
+    boundsMin = bMin;
+    boundsMax = bMax;
+    outPositions_ = reinterpret_cast<glm::vec3*>(pos);
+    outNormals_ = reinterpret_cast<glm::vec3*>(nrm);
+    outColors_ = reinterpret_cast<glm::vec4*>(col);
+    outIndices_ = tri;
+    vertIndex = first;
 }
 
 // The plain sweep takes the first uncovered face in row order, widens it along u over faces of
@@ -480,9 +545,14 @@ bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Vox
                 const int b = std::countr_zero(f);
                 f &= f - 1;
                 const std::size_t at = rowBase + static_cast<std::size_t>(b) * stride[u];
-                const bool towardsPlus = ((plus >> b) & 1u) != 0;
-                const std::uint16_t key = static_cast<std::uint16_t>(
-                    towardsPlus ? layerBelow[at].color | 0x200u : layerAbove[at].color | 0x100u);
+                // A solid cell below the plane shows a +d face (normal 2), one above a −d face.
+                // The layer is picked by index, not by branch: the facing has no pattern in a
+                // noisy grid, a branch on it would miss often.
+                const unsigned towardsPlus = static_cast<unsigned>((plus >> b) & 1u);
+                const Voxel* const layers[2] = {layerAbove, layerBelow};
+                const unsigned color = layers[towardsPlus][at].color;
+                const std::uint16_t key =
+                    static_cast<std::uint16_t>(color | (0x100u << towardsPlus));
                 int slot = slotOf[key];
                 if (slot < 0) {
                     if (keyCount == kMaxKeys) {
@@ -533,13 +603,13 @@ bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Vox
 
     switch (d) {
         case 0:
-            EmitStarts<0>(p, height, keyOf);
+            EmitStarts<0>(p, height, keyOf, keyCount);
             break;
         case 1:
-            EmitStarts<1>(p, height, keyOf);
+            EmitStarts<1>(p, height, keyOf, keyCount);
             break;
         default:
-            EmitStarts<2>(p, height, keyOf);
+            EmitStarts<2>(p, height, keyOf, keyCount);
             break;
     }
     return true;
@@ -550,7 +620,7 @@ inline void GreedyMesherJob::EmitQuad(glm::ivec3 corner, int u, int v, int w, in
     // The winding turns with the facing: s = 1 for a −d face, −1 for a +d face.
     const int s = normal == 2 ? -1 : 1;
     const int first = vertIndex;
-    int* tri = outIndices_;
+    std::uint32_t* tri = outIndices_;
     tri[0] = first;
     tri[1] = first - s + 2;
     tri[2] = first + s + 2;

@@ -50,7 +50,7 @@ public:
     float inputTargetSize = 1.0f;
     engine::NativeList<glm::vec3>* vertices = nullptr;
     /// Six per quad.
-    engine::NativeList<int>* triangles = nullptr;
+    engine::NativeList<std::uint32_t>* triangles = nullptr;
     engine::NativeList<glm::vec3>* normals = nullptr;
     /// Vertex colours r, g, b, a: the palette entries, in the layout of the colour stream.
     engine::NativeList<glm::vec4>* colors = nullptr;
@@ -77,7 +77,7 @@ private:
     /// Makes room for `quads` more quads after the ones written so far.
     void ReserveQuads(std::size_t quads);
     template <int D>
-    void EmitStarts(int p, int height, const std::uint16_t* keyOf);
+    void EmitStarts(int p, int height, const std::uint16_t* keyOf, int keyCount);
     [[gnu::always_inline]] void EmitQuad(glm::ivec3 corner, int u, int v, int w, int h,
                                          std::uint8_t color, std::uint8_t normal);
 
@@ -86,7 +86,7 @@ private:
     glm::vec3* outPositions_ = nullptr;
     glm::vec3* outNormals_ = nullptr;
     glm::vec4* outColors_ = nullptr;
-    int* outIndices_ = nullptr;
+    std::uint32_t* outIndices_ = nullptr;
     const float* coordinates_ = nullptr;
     bool integerBounds_ = false;  ///< bounds from lowCell_ / highCell_ instead of per vertex
     glm::ivec3 lowCell_{0};

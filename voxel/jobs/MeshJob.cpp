@@ -28,9 +28,10 @@ void JoinBounds(std::span<const GreedyListsView> parts, glm::vec3& min, glm::vec
     }
 }
 
-// Index format, indices and bounds; the three streams are already in `block`.
+// Index format, indices and bounds; the three streams are already in `block`, and with
+// `indicesInPlace` the 32-bit indices as well (when the vertex count takes them).
 void FinishBlock(std::span<const GreedyListsView> parts, engine::MeshData& block,
-                 engine::NativeArray<glm::vec3>& boundsValues) {
+                 engine::NativeArray<glm::vec3>& boundsValues, bool indicesInPlace = false) {
     const std::size_t vertexCount = block.positions.size();
     std::size_t indexCount = 0;
     for (const GreedyListsView& part : parts)
@@ -38,14 +39,14 @@ void FinishBlock(std::span<const GreedyListsView> parts, engine::MeshData& block
 
     const auto writeIndices = [&parts](auto* out) {
         using Index = std::remove_pointer_t<decltype(out)>;
-        int offset = 0;
+        std::uint32_t offset = 0;
         for (const GreedyListsView& part : parts) {
-            const int* in = part.tris->Data();
+            const std::uint32_t* in = part.tris->Data();
             const std::size_t n = part.tris->Length();
             for (std::size_t i = 0; i < n; ++i)
                 out[i] = static_cast<Index>(in[i] + offset);
             out += n;
-            offset += static_cast<int>(part.vert->Length());
+            offset += static_cast<std::uint32_t>(part.vert->Length());
         }
     };
     if (vertexCount < kMaxVerticesFor16BitIndices) {
@@ -56,8 +57,10 @@ void FinishBlock(std::span<const GreedyListsView> parts, engine::MeshData& block
     } else {
         block.indexFormat = engine::IndexFormat::UInt32;
         block.indices16.clear();
-        block.indices32.resize(indexCount);
-        writeIndices(block.indices32.data());
+        if (!indicesInPlace) {
+            block.indices32.resize(indexCount);
+            writeIndices(block.indices32.data());
+        }
     }
 
     if (vertexCount == 0) {
@@ -101,7 +104,10 @@ void MeshJob::Execute() {
     colors->Swap(block.colors);
     // One part: no index is raised, so the traded vertex list is never counted.
     const GreedyListsView part{vert, tris, colors, normals, boundsMin, boundsMax};
-    FinishBlock(std::span<const GreedyListsView>(&part, 1), block, *boundsValues);
+    const bool wide = block.positions.size() >= kMaxVerticesFor16BitIndices;
+    // The list holds the 32-bit indices as they are to be: trade it as well.
+    if (wide) tris->Swap(block.indices32);
+    FinishBlock(std::span<const GreedyListsView>(&part, 1), block, *boundsValues, wide);
 }
 
 }  // namespace Frangor::Meshing

@@ -5,6 +5,7 @@
 // Owned and scheduled by GreedyMesher; TripleMeshJob does the same for three lists joined in order.
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <span>
@@ -23,7 +24,7 @@ inline constexpr std::size_t kMaxVerticesFor16BitIndices = 65000;
 /// positions (GreedyMesherJob::boundsMin / boundsMax).
 struct GreedyListsView {
     const engine::NativeList<glm::vec3>* vert = nullptr;
-    const engine::NativeList<int>* tris = nullptr;
+    const engine::NativeList<std::uint32_t>* tris = nullptr;
     const engine::NativeList<glm::vec4>* colors = nullptr;
     const engine::NativeList<glm::vec3>* normals = nullptr;
     const glm::vec3* boundsMin = nullptr;
@@ -40,9 +41,10 @@ void WriteMeshBlock(std::span<const GreedyListsView> parts, engine::MeshData& bl
 class MeshJob final : public engine::Job {
 public:
     /// Positions, normals and colours are handed to the block by trading storage: after a run
-    /// these three lists hold the block's previous buffers, not the greedy output.
+    /// these three lists hold the block's previous buffers, not the greedy output. So are the
+    /// indices when the mesh takes 32-bit ones; 16-bit ones are written from them.
     engine::NativeList<glm::vec3>* vert = nullptr;
-    const engine::NativeList<int>* tris = nullptr;
+    engine::NativeList<std::uint32_t>* tris = nullptr;
     engine::NativeList<glm::vec4>* colors = nullptr;
     engine::NativeList<glm::vec3>* normals = nullptr;
     /// Bounds of the greedy job's positions, kept by that job while it wrote them.

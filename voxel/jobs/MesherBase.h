@@ -5,6 +5,7 @@
 //
 // Driving one rebuild (main thread, one step per frame):
 //   mesher->Prepare(grid);                                  // copies the cells, schedules stage 1
+//                                                           // (PrepareOnWorker: copied by it)
 //   ... until mesher->IsGreedyJobFinished() ...
 //   if (settings.meshConstructionJob) {
 //       mesher->StartBuildMesh();                           // schedules stage 2
@@ -38,6 +39,12 @@ public:
     virtual void Prepare(const VoxelData& data);
     /// Copies the cells and schedules the greedy stage.
     virtual void PrepareMesher(const VoxelData& data) = 0;
+    /// As Prepare, but a mesher that can copies the cells on a worker, as the first step of its
+    /// greedy job: the caller keeps `data` alive and its cells unchanged while ReadsGrid(). The
+    /// base copies on this thread (Prepare).
+    virtual void PrepareOnWorker(const VoxelData& data) { Prepare(data); }
+    /// A worker still copies the cells given to PrepareOnWorker.
+    virtual bool ReadsGrid() const { return false; }
     /// false (and `mesh` untouched) when `isEmpty`; else GetMeshFromJob(mesh) and true.
     virtual bool CompleteMeshBuilding(engine::MeshData& mesh);
     /// Waits for the mesh stage and moves its block into `mesh`, with the bounds the job

@@ -31,10 +31,19 @@ void SphereFragmenter::StartFragmenting(const VoxelData& data, std::span<const i
     }
     if (dataDisposed) return;
     jobs_->Wait(handle);
-    voxels.CopyFrom(data.voxels.AsSpan());
     removedVoxels.Clear();
     for (int cell : _removedVoxels)
         removedVoxels.Add(cell);
+    const std::span<const Voxel> cells = data.voxels.AsSpan();
+    if (voxels.Length() != cells.size()) {
+        voxels.CopyFrom(cells);
+    } else {
+        // The job reads the removed cells only: those are copied, not the whole grid.
+        for (const int cell : _removedVoxels) {
+            if (cell >= 0 && static_cast<std::size_t>(cell) < cells.size())
+                voxels[static_cast<std::size_t>(cell)] = cells[static_cast<std::size_t>(cell)];
+        }
+    }
     job.indexLength = data.length;
     job.sphereMin = settings->minSphereRadius;
     job.sphereMax = settings->maxSphereRadius;

@@ -20,7 +20,9 @@ namespace Frangor::Fragmenting {
 class SphereFragmenter final : public VoxelJob, public IFragmenter {
 public:
     engine::NativeList<int> removedVoxels;
-    engine::NativeArray<Voxel> voxels;  ///< one entry per grid cell, zero-filled until started
+    /// One entry per grid cell: each start copies the removed cells' values (the job reads no
+    /// other entry); the rest may be left from earlier starts or zero.
+    engine::NativeArray<Voxel> voxels;
     engine::NativeList<Voxel> outputFragments;
     engine::NativeList<glm::ivec3> outputLengths;
     SphereFragmenterJob job;

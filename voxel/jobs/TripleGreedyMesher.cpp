@@ -14,7 +14,7 @@ TripleGreedyMesher::TripleGreedyMesher(engine::JobSystem& jobs, float objScale,
 
     GreedyMesherJob* jobsByAxis[3] = {&greedyJobD0, &greedyJobD1, &greedyJobD2};
     engine::NativeList<glm::vec3>* vertexLists[3] = {&vertices1, &vertices2, &vertices3};
-    engine::NativeList<int>* triangleLists[3] = {&triangles1, &triangles2, &triangles3};
+    engine::NativeList<std::uint32_t>* triangleLists[3] = {&triangles1, &triangles2, &triangles3};
     engine::NativeList<glm::vec4>* colorLists[3] = {&colors1, &colors2, &colors3};
     engine::NativeList<glm::vec3>* normalLists[3] = {&normals1, &normals2, &normals3};
     for (int d = 0; d < 3; ++d) {

@@ -45,9 +45,9 @@ public:
     alignas(64) engine::NativeList<glm::vec3> vertices1;
     alignas(64) engine::NativeList<glm::vec3> vertices2;
     alignas(64) engine::NativeList<glm::vec3> vertices3;
-    alignas(64) engine::NativeList<int> triangles1;
-    alignas(64) engine::NativeList<int> triangles2;
-    alignas(64) engine::NativeList<int> triangles3;
+    alignas(64) engine::NativeList<std::uint32_t> triangles1;
+    alignas(64) engine::NativeList<std::uint32_t> triangles2;
+    alignas(64) engine::NativeList<std::uint32_t> triangles3;
     alignas(64) engine::NativeList<glm::vec4> colors1;
     alignas(64) engine::NativeList<glm::vec4> colors2;
     alignas(64) engine::NativeList<glm::vec4> colors3;

@@ -11,15 +11,15 @@ namespace Frangor::Meshing {
 class TripleMeshJob final : public engine::Job {
 public:
     const engine::NativeList<glm::vec3>* vert1 = nullptr;
-    const engine::NativeList<int>* tris1 = nullptr;
+    const engine::NativeList<std::uint32_t>* tris1 = nullptr;
     const engine::NativeList<glm::vec4>* colors1 = nullptr;
     const engine::NativeList<glm::vec3>* normals1 = nullptr;
     const engine::NativeList<glm::vec3>* vert2 = nullptr;
-    const engine::NativeList<int>* tris2 = nullptr;
+    const engine::NativeList<std::uint32_t>* tris2 = nullptr;
     const engine::NativeList<glm::vec4>* colors2 = nullptr;
     const engine::NativeList<glm::vec3>* normals2 = nullptr;
     const engine::NativeList<glm::vec3>* vert3 = nullptr;
-    const engine::NativeList<int>* tris3 = nullptr;
+    const engine::NativeList<std::uint32_t>* tris3 = nullptr;
     const engine::NativeList<glm::vec4>* colors3 = nullptr;
     const engine::NativeList<glm::vec3>* normals3 = nullptr;
     /// Bounds of the positions of each greedy job (its boundsMin / boundsMax).

@@ -1,5 +1,6 @@
 // The match's pieces on a bare engine: the destroy score and its HUD count, the message bar's
-// timeline, the staged city load and the obstacle refit of a turned building.
+// timeline, the death screen's slideshow, the staged city load and the obstacle refit of a turned
+// building.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -8,6 +9,7 @@
 #include "CityWorldFixture.h"
 #include "city/CityDynamicLoad.h"
 #include "city/DynamicObstacle.h"
+#include "city/ImageSwitching.h"
 #include "city/MessageView.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavObstacle.h"
@@ -15,6 +17,7 @@
 #include "engine/render/MeshView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
+#include "engine/ui/UiImage.h"
 #include "shell/Msg.h"
 
 namespace Tarnok::testing {
@@ -142,6 +145,97 @@ TEST_F(MessageBar, TheSameTextIsDroppedAndAnotherTakesTheBarOverWithAFreshHold) 
     EXPECT_EQ(view->Shown(), "该位置无法放置") << "the first text's hide was cancelled";
     frames.RunRealFor(0.3);
     EXPECT_EQ(view->Shown(), "");
+}
+
+TEST_F(MessageBar, ANewTextEndsTheOlderOnesGrowOrShrinkSoItsCompletionCannotTakeTheBar) {
+    // During the older text's growth.
+    GameMsg::Send(Msg::GAME_MESSAGE, std::string("当前武器弹药不足"));
+    frames.RunRealFor(0.1);
+    GameMsg::Send(Msg::GAME_MESSAGE, std::string("该位置无法放置"));
+    frames.RunRealFor(0.25);
+    EXPECT_EQ(view->Shown(), "该位置无法放置") << "the older growth's end set its text back";
+    EXPECT_FLOAT_EQ(BarScale(), 1.0f);
+    frames.RunRealFor(1.9);  // past the older text's hide (0.2 + 2 s after it came)
+    EXPECT_EQ(view->Shown(), "该位置无法放置");
+    EXPECT_FLOAT_EQ(BarScale(), 1.0f);
+    frames.RunRealFor(0.5);
+    EXPECT_EQ(view->Shown(), "");
+
+    // During the older text's shrink.
+    frames.RunRealFor(0.5);
+    GameMsg::Send(Msg::GAME_MESSAGE, std::string("室内空间无法放置"));
+    frames.RunRealFor(2.25);  // grown, held, the shrink under way
+    ASSERT_EQ(view->Shown(), "");
+    ASSERT_NE(engine.FindObject("messageBar"), nullptr);
+    GameMsg::Send(Msg::GAME_MESSAGE, std::string("距离太近无法放置"));
+    frames.RunRealFor(0.3);
+    EXPECT_EQ(view->Shown(), "距离太近无法放置") << "the shrink's end hid the new text";
+    EXPECT_FLOAT_EQ(BarScale(), 1.0f);
+}
+
+TEST_F(MessageBar, AFloodOfTextsInOneFrameLeavesTheLastWithOneHold) {
+    for (int i = 0; i < 200; ++i)
+        GameMsg::Send(Msg::GAME_MESSAGE, "第" + std::to_string(i) + "条");
+    EXPECT_EQ(view->Shown(), "第199条");
+    frames.RunRealFor(2.1);
+    EXPECT_EQ(view->Shown(), "第199条");
+    frames.RunRealFor(0.15);
+    EXPECT_EQ(view->Shown(), "");
+    frames.RunRealFor(0.2);
+    EXPECT_EQ(engine.FindObject("messageBar"), nullptr);
+    EXPECT_EQ(engine.Timers().PendingCount(), 0u) << "no hide left behind";
+}
+
+// Three full-screen images under one slideshow.
+class Slideshow : public CityMatch {
+protected:
+    Slideshow() {
+        engine::GameObject* canvas = engine::ui::MakeCanvas(engine, "Canvas");
+        engine::GameObject* holder = engine::ui::MakeFill(engine, "Slides", canvas);
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject* slide =
+                engine::ui::MakeFill(engine, "Slide" + std::to_string(i), holder);
+            images.push_back(slide->Add<engine::UiImage>());
+        }
+        show = holder->Add<ImageSwitching>();
+        for (engine::UiImage* image : images)
+            show->images.emplace_back(image);
+    }
+    float Scale(int i) const {
+        return images[static_cast<std::size_t>(i)]->Object().LocalScale().x;
+    }
+    float Alpha(int i) const { return images[static_cast<std::size_t>(i)]->Alpha(); }
+    std::size_t Order(int i) const {
+        return images[static_cast<std::size_t>(i)]->Object().SiblingIndex();
+    }
+    std::vector<engine::UiImage*> images;
+    ImageSwitching* show = nullptr;
+};
+
+TEST_F(Slideshow, GrowsTheShownImageThenCrossFadesToTheNextBehindItOnRealTimeAndWraps) {
+    frames.SetTimeScale(0.0f);  // the real clock drives it
+    frames.Step();
+    EXPECT_FLOAT_EQ(Alpha(0), 1.0f) << "starts on the first image";
+    EXPECT_FLOAT_EQ(Alpha(2), 0.0f) << "the others wait unseen";
+    frames.RunRealFor(4.5);
+    EXPECT_GT(Scale(0), 1.1f) << "out-sine: well on its way half-way";
+    EXPECT_LT(Scale(0), 1.25f);
+    EXPECT_FLOAT_EQ(Scale(1), 1.0f);
+    frames.RunRealFor(3.6);  // just past 8 s: the switch
+    EXPECT_EQ(show->Switches(), 1);
+    EXPECT_EQ(show->currIndex, 1);
+    EXPECT_EQ(Order(1), 0u) << "the next image is drawn behind";
+    EXPECT_LT(Alpha(1), 0.2f) << "fading in from transparent";
+    EXPECT_GT(Alpha(0), 0.8f) << "fading out";
+    frames.RunRealFor(1.1);
+    EXPECT_FLOAT_EQ(Alpha(1), 1.0f);
+    EXPECT_FLOAT_EQ(Alpha(0), 0.0f);
+    EXPECT_FLOAT_EQ(Scale(0), 1.0f) << "set back once faded";
+    EXPECT_GT(Scale(1), 1.0f);
+    frames.RunRealFor(16.0);  // two more switches (16 s, 24 s): 2, then back to 0
+    EXPECT_EQ(show->Switches(), 3);
+    EXPECT_EQ(show->currIndex, 0);
+    EXPECT_FLOAT_EQ(Alpha(0), 1.0f);
 }
 
 TEST_F(CityMatch, TheStagedLoadSwitchesOnOneBuildingPerWaitAreaByArea) {

@@ -31,6 +31,7 @@
 #include "shell/NewDataMgr.h"
 #include "shell/RewardNode.h"
 #include "shell/scenes/ShellScenes.h"
+#include "voxel/DynamicVoxelObj.h"
 
 namespace Tarnok::testing {
 
@@ -57,12 +58,26 @@ protected:
     ~CityWorld() override { GameMsg::Clear(); }
 
     /// City built directly, then frames until its staged load is done and every building has
-    /// its first mesh.
-    void LoadCity() {
-        engine.Scenes().LoadNow("City");
-        ASSERT_EQ(engine.Scenes().ActiveName(), "City") << engine.Scenes().LastBuildError();
+    /// its first mesh and collider.
+    void LoadCity() { LoadMatch("City"); }
+
+    /// City or Burst built directly, then frames until its staged load is done.
+    void LoadMatch(const std::string& scene) {
+        engine.Scenes().LoadNow(scene);
+        ASSERT_EQ(engine.Scenes().ActiveName(), scene) << engine.Scenes().LastBuildError();
         ASSERT_TRUE(frames.StepUntil([this] { return State("city.loaded") == "true"; }, 2000));
         frames.Step(30);
+        // On a busy machine the workers may still be baking: wait for every mesh and collider.
+        ASSERT_TRUE(frames.StepUntil(
+            [this] {
+                for (const Frangor::DynamicVoxelObj* obj :
+                     engine.FindAll<Frangor::DynamicVoxelObj>())
+                    if (obj->meshRegenerationActive || obj->meshRegenerationRequested ||
+                        obj->colliderBakeActive || obj->colliderBakeRequested)
+                        return false;
+                return true;
+            },
+            2000));
     }
 
     /// The component T on the active object `name`; fails the test (and stops) without one.
@@ -75,6 +90,13 @@ protected:
             std::abort();
         }
         return *found;
+    }
+
+    /// A line of `level` holding `part` was logged.
+    bool Logged(engine::LogLevel level, std::string_view part) const {
+        for (const std::string& text : log.Texts(level))
+            if (text.find(part) != std::string::npos) return true;
+        return false;
     }
 
     /// A published key as text ("" when not published).

@@ -27,6 +27,9 @@ const PackagedSound kSounds[] = {
     {"Sounds/7火箭筒发射", 0.5f, 2.5f}, {"Sounds/13激光射击", 0.1f, 1.0f},
     {"Sounds/14方块放置", 0.05f, 0.5f}, {"Sounds/8统一攻击", 0.1f, 0.8f},
     {"Sounds/9爆炸", 0.5f, 3.0f},       {"Sounds/10放置单位", 0.1f, 1.0f},
+    {"Sounds/15友军攻击", 0.1f, 0.8f},  {"Sounds/16敌人攻击", 0.1f, 0.8f},
+    {"Sounds/17巨人攻击", 0.1f, 1.0f},  {"Sounds/18纸人攻击", 0.05f, 0.5f},
+    {"Sounds/19Boss出现", 1.0f, 3.0f},
 };
 
 // The lab's clips, by the names its sound player loads from Sounds/Lab/.

@@ -51,7 +51,7 @@ struct BakeScene : PhysicsScene {
     GameObject* crate;
 };
 
-TEST(MeshColliderBake, HandsTheShapeOverOnALaterFrameWithoutTheMainThreadWaiting) {
+TEST(MeshColliderBake, HandsTheShapeOverWhenPolledWithoutTheMainThreadWaiting) {
     for (const JobMode mode : {JobMode::NextFrame, JobMode::Workers}) {
         SCOPED_TRACE(static_cast<int>(mode));
         BakeScene s(mode);
@@ -65,9 +65,12 @@ TEST(MeshColliderBake, HandsTheShapeOverOnALaterFrameWithoutTheMainThreadWaiting
             },
             5000);
         ASSERT_TRUE(handed);
-        EXPECT_GT(s.floor->handedIn, s.floor->startedIn);
         if (mode == JobMode::NextFrame) {
             EXPECT_EQ(s.floor->handedIn, s.floor->startedIn + 1);
+        } else {
+            // A worker may finish before the owner's first poll, which then hands it over in
+            // the frame it started; never earlier.
+            EXPECT_GE(s.floor->handedIn, s.floor->startedIn);
         }
         EXPECT_EQ(s.physics.World().MeshId(s.collider->Id()), 77u);
         EXPECT_EQ(s.physics.World().Stats().meshShapesFromBake, 1u);

@@ -133,7 +133,7 @@ TEST(AppScreenshot, CommandLineAnswers) {
         {"--headless --frames 3 --scene Demo", 0, "scene 'Demo', 3 frames"},
         {"--headless --frames 3 --scene Nowhere", 2,
          "unknown scene 'Nowhere' (scenes: DemoCity, Demo, DestructionDemo, health, ChooseScene, "
-         "City, Burst, VeskoGame, Loading, Star, Invade, Battle, Run, Game)"},
+         "City, Burst, VeskoGame, Loading, Star, Game, Invade, Battle, Run)"},
         // The window path on the offscreen driver, stopped after a few frames.
         {"--frames 3 --width 200 --height 150", 0, "closed after 3 frames of scene 'ChooseScene'",
          true},

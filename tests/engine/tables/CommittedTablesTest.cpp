@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "classic/ClassicTables.h"
+#include "classic/battle/BattleTables.h"
+#include "classic/game/GameTables.h"
+#include "classic/invade/InvadeTables.h"
+#include "classic/run/RunTables.h"
+#include "classic/star/StarTables.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/tables/TableSchema.h"
@@ -40,6 +45,50 @@ std::map<std::string, Checker> Schemas() {
         {"classic/hub_entries.json",
          [](const PackagedFiles& f, std::string_view p) {
              return Classic::HubEntrySchema().Check(f, p);
+         }},
+        {"classic/star_items.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::StarItemSchema().Check(f, p);
+         }},
+        {"classic/star_shelters.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::StarShelterSchema().Check(f, p);
+         }},
+        {"classic/sandbox_entries.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::SandboxEntrySchema().Check(f, p);
+         }},
+        {"classic/invade_units.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::InvadeUnitSchema().Check(f, p);
+         }},
+        {"classic/invade_levels.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::InvadeLevelSchema().Check(f, p);
+         }},
+        {"classic/battle_names.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::BattleNameSchema().Check(f, p);
+         }},
+        {"classic/battle_colors.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::BattleColorSchema().Check(f, p);
+         }},
+        {"classic/battle_fighters.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::BattleFighterSchema().Check(f, p);
+         }},
+        {"classic/battle_maps.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::BattleMapSchema().Check(f, p);
+         }},
+        {"classic/run_points.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::RunPointSchema().Check(f, p);
+         }},
+        {"classic/run_monsters.json",
+         [](const PackagedFiles& f, std::string_view p) {
+             return Classic::RunMonsterSchema().Check(f, p);
          }},
     };
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/genmodels/BossModels.h"
 #include "tools/genmodels/CityModels.h"
 #include "tools/genmodels/ClassicCharModels.h"
 #include "tools/genmodels/ClassicModels.h"
@@ -122,6 +123,7 @@ void ExpectModelsStand(const fs::path& dir) {
 TEST(DemoContent, EveryFileImportsAtItsListedSizeAndStandsOnTheGround) {
     ExpectModelsStand(kDemoDir);
     ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "world");
+    ExpectModelsStand(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "boss");
 }
 
 // Each generated folder against its committed copy: every file byte for byte, none missing,
@@ -170,6 +172,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
                             &genmodels::WriteClassicFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "classic" / "char",
                             "classic_char", &genmodels::WriteClassicCharFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "boss", "boss",
+                            &genmodels::WriteBossFolder);
 }
 
 }  // namespace

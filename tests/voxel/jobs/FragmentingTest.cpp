@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <random>
 #include <set>
@@ -246,6 +247,43 @@ TEST(Fragmenters, MatchTheLiteralJobsOnRandomCuts) {
         ASSERT_EQ(std::vector<glm::ivec3>(cubes.outputVoxels.begin(), cubes.outputVoxels.end()),
                   Reference::VoxelFragments(removed, cells, size, seed, cubeSettings.cover))
             << round;
+    }
+}
+
+// One sphere fragmenter over a run of cuts on the same grid, as an object uses it: between cuts
+// the cut cells are emptied and other cells recoloured, and every start still matches the
+// literal job on the grid as it then is (a start reads no cell left from an earlier one).
+TEST(SphereFragmenter, ReusedOverCutsOfAChangingGridMatchesTheLiteralJob) {
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    engine::JobSystem jobs(engine::JobMode::Inline);
+    const glm::ivec3 size(23, 17, 19);
+    std::vector<Voxel> cells = Testing::RandomCells(rng, size, 0.8, 7);
+    VoxelData data = Testing::MakeGrid(cells, size);
+    float draw = 0.0f;
+    SphereFragmenter sphere(jobs, data, [&] { return draw; });
+    for (int cut = 0; cut < 40; ++cut) {
+        const glm::vec3 centre(unit(rng) * size.x, unit(rng) * size.y, unit(rng) * size.z);
+        const std::vector<int> removed = BallCells(size, centre, 2.0f + unit(rng) * 6.0f);
+        draw = unit(rng);
+        const SphereFragmenterData settings{1, 1 + cut % 4, 0.5f + unit(rng)};
+        sphere.StartFragmenting(data, removed, settings);
+        const Reference::FragmentOutput oracle = Reference::SphereFragments(
+            removed, cells, size, DrawFragmentSeed(draw), settings.minSphereRadius,
+            settings.maxSphereRadius, settings.fragmentCover);
+        ASSERT_EQ(std::vector<Voxel>(sphere.outputFragments.begin(), sphere.outputFragments.end()),
+                  oracle.outputFragments)
+            << cut;
+        ASSERT_EQ(std::vector<glm::ivec3>(sphere.outputLengths.begin(), sphere.outputLengths.end()),
+                  oracle.outputLengths)
+            << cut;
+        for (const int i : removed)
+            cells[static_cast<std::size_t>(i)] = emptyVoxel;
+        for (int k = 0; k < 300; ++k) {
+            Voxel& v = cells[static_cast<std::size_t>(rng() % cells.size())];
+            v = Voxel(static_cast<std::uint8_t>(rng() % 7), true);
+        }
+        std::copy(cells.begin(), cells.end(), data.voxels.begin());
     }
 }
 

@@ -199,6 +199,27 @@ TEST(CCL_Isolator, RelabelsAFreshCopyAtEveryBegin) {
     EXPECT_TRUE(isolator.IsFinished());
 }
 
+// With the copy on the worker the grid is read until the job runs: cells changed before that
+// reach the labels, and Begin itself leaves the cells unread.
+TEST(CCL_Isolator, CopyOnWorkerReadsTheGridUntilItsJobRan) {
+    engine::JobSystem jobs(engine::JobMode::NextFrame);
+    const glm::ivec3 size(1, 3, 1);
+    VoxelData data = Testing::MakeGrid(Testing::CellsFromRows(size, {"#", "#", "#"}), size);
+    CCL_Isolator isolator(jobs, IsolationOrigin::YNeg, data);
+    isolator.copyOnWorker = true;
+    EXPECT_FALSE(isolator.ReadsGrid());
+    isolator.Begin(data);
+    EXPECT_TRUE(isolator.ReadsGrid());
+    jobs.BeginFrame();
+    EXPECT_FALSE(isolator.ReadsGrid());
+    EXPECT_EQ(isolator.GetResults()[2], 1);
+    isolator.Begin(data);
+    data.voxels[1] = emptyVoxel;  // before the job ran: part of its copy
+    jobs.BeginFrame();
+    EXPECT_EQ(isolator.GetResults()[2], 3);
+    EXPECT_EQ(jobs.Stats().waitsOnUnfinished, 0u);
+}
+
 // Grids that need more provisional labels than 16 bits hold. Columns along z on every other
 // cell of the x-y plane each take a label at z = 0, and a roof at the top plane joins them.
 std::vector<Voxel> Columns(glm::ivec3 size, int columns, bool roof) {

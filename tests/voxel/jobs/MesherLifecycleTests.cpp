@@ -76,6 +76,40 @@ TEST(MesherLifecycle, RebuildsUseTheCellsCopiedAtPrepare) {
     }
 }
 
+// PrepareOnWorker: the single-job mesher copies the cells in its greedy job (the grid is read
+// until that ran, so a change made before it reaches the mesh); the three-job one copies them at
+// once, as Prepare does. Either way the mesh is the literal sweep's of the cells copied.
+TEST(MesherLifecycle, PrepareOnWorkerReadsTheGridUntilTheCopyRan) {
+    struct Case {
+        MeshCalculationType type;
+        bool copiesInTheJob;
+    };
+    for (const Case& c :
+         {Case{MeshCalculationType::Simple, true}, Case{MeshCalculationType::Parallel3, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        VoxelData grid = RandomGrid(21, {19, 13, 10}, 3, 0.5);
+        JobSystem jobs(JobMode::Manual);
+        auto mesher = Meshing::MakeMesher(c.type, jobs, 0.5f, grid);
+        for (int rebuild = 0; rebuild < 2; ++rebuild) {
+            const MeshData before = Reference::ReferenceMesh(grid, 0.5f);
+            mesher->PrepareOnWorker(grid);
+            EXPECT_EQ(mesher->ReadsGrid(), c.copiesInTheJob);
+            for (std::size_t i = static_cast<std::size_t>(rebuild); i < grid.voxels.Length();
+                 i += 5)
+                grid.voxels[i] = emptyVoxel;
+            const MeshData after = Reference::ReferenceMesh(grid, 0.5f);
+            jobs.RunHeld();
+            EXPECT_FALSE(mesher->ReadsGrid());
+            mesher->StartBuildMesh();
+            jobs.RunHeld();
+            MeshData mesh;
+            ASSERT_TRUE(mesher->CompleteMeshBuilding(mesh));
+            EXPECT_EQ(CompareMeshes(c.copiesInTheJob ? after : before, mesh), "");
+        }
+        EXPECT_EQ(jobs.Stats().waitsOnUnfinished, 0u);
+    }
+}
+
 TEST(MesherLifecycle, OnlyTheThreeJobMesherRunsAMeshJobWithoutVertices) {
     const VoxelData grid = MakeGrid({6, 6, 6}, {});
     struct Case {

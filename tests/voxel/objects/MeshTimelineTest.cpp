@@ -1,6 +1,7 @@
 // One mesh rebuild, frame by frame, with jobs held to the next frame: which flag is set in which
 // frame, when the mesh holder gets the new mesh, when the collider gets it, when the obstacle is
-// refitted and how many jobs each frame schedules. Also: the main thread never waits for a job.
+// refitted and how many jobs each frame schedules (the frame the collider takes the new mesh hands
+// the old one to a release job). Also: the main thread never waits for a job.
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ const std::vector<TimelineCase> kCases = {
       {3, true, false, false, false, false, 0, 0},
       {4, false, true, false, true, false, 1, 0},
       {5, false, false, true, false, false, 0, 1},
-      {6, false, false, false, false, true, 0, 0},
+      {6, false, false, false, false, true, 0, 1},
       {7, false, false, false, false, false, 0, 0}}},
     {"SimpleWithoutMeshJob",
      MeshCalculationType::Simple,
@@ -59,7 +60,7 @@ const std::vector<TimelineCase> kCases = {
      {{1, true, false, false, false, false, 0, 1},
       {2, false, true, false, true, false, 1, 0},
       {3, false, false, true, false, false, 0, 1},
-      {4, false, false, false, false, true, 0, 0},
+      {4, false, false, false, false, true, 0, 1},
       {5, false, false, false, false, false, 0, 0}}},
     {"ThreeAxesWithMeshJob",
      MeshCalculationType::Parallel3,
@@ -69,14 +70,14 @@ const std::vector<TimelineCase> kCases = {
       {3, true, false, false, false, false, 0, 0},
       {4, false, true, false, true, false, 1, 0},
       {5, false, false, true, false, false, 0, 1},
-      {6, false, false, false, false, true, 0, 0}}},
+      {6, false, false, false, false, true, 0, 1}}},
     {"ThreeAxesWithoutMeshJob",
      MeshCalculationType::Parallel3,
      false,
      {{1, true, false, false, false, false, 0, 3},
       {2, false, true, false, true, false, 1, 0},
       {3, false, false, true, false, false, 0, 1},
-      {4, false, false, false, false, true, 0, 0}}},
+      {4, false, false, false, false, true, 0, 1}}},
 };
 
 class MeshTimeline : public ::testing::TestWithParam<TimelineCase> {};

@@ -63,6 +63,36 @@ TEST(VoxelObjAssign, FirstAssignmentBuildsTwiceAndTheSecondMeshReplacesTheFirst)
     EXPECT_EQ(s.obj->currentVoxelCount, 8);
 }
 
+// A mesh is built on a worker, so the one a rebuild replaces is freed by a job in the frame
+// after the scene let go of it (the mesh holder, and a mesh collider once its new shape is
+// baked), not on the main thread where freeing it could wait for that worker's heap.
+TEST(VoxelObjAssign, TheReplacedMeshIsFreedByAJobOnceTheSceneLetGoOfIt) {
+    for (const ColliderKind kind : {ColliderKind::None, ColliderKind::Box, ColliderKind::Mesh}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        VoxelObjScene<> s(kind);
+        s.obj->AssignVoxelData(SolidGrid({4, 2, 1}), false);
+        ASSERT_TRUE(s.Settle());
+        std::weak_ptr<const engine::MeshData> old = s.view->Mesh();
+        ASSERT_FALSE(old.expired());
+        s.obj->meshRegenerationRequested = true;
+        int letGo = -1, freed = -1;
+        for (int frame = 0; frame < 12 && freed < 0; ++frame) {
+            s.t.frames.Step();
+            if (old.expired()) {
+                freed = frame;
+                break;
+            }
+            const auto held = old.lock();
+            const bool scene = s.view->Mesh() == held ||
+                               (s.meshCollider != nullptr && s.meshCollider->Mesh() == held);
+            if (!scene && letGo < 0) letGo = frame;
+        }
+        ASSERT_GE(letGo, 0);
+        EXPECT_EQ(freed, letGo + 1);
+        EXPECT_EQ(s.Waits(), 0u);
+    }
+}
+
 TEST(VoxelObjAssign, ReplacementWhileARebuildRunsIsIgnored) {
     VoxelObjScene<> s;
     s.obj->AssignVoxelData(SolidGrid({4, 2, 1}), false);
