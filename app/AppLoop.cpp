@@ -83,10 +83,12 @@ void AddFrameStats(RunStats& stats, double seconds, const engine::RenderService*
 }
 
 // Steps `frames` frames of 1/60 s, stopping early at SIGTERM or SIGINT; returns how many ran.
+// The first frame always runs, so a stop that came during start-up still leaves a frame to
+// write a requested picture from.
 int StepFrames(engine::Engine& engine, int frames, RunStats& stats) {
     engine::FrameStepper stepper(engine);
     int ran = 0;
-    for (; ran < frames && StopSignal::Received() == 0; ++ran) {
+    for (; ran < frames && (ran == 0 || StopSignal::Received() == 0); ++ran) {
         const FrameClock clock;
         stepper.Step();
         AddFrameStats(stats, clock.Seconds(), engine::RenderService::Of(engine));

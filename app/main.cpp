@@ -7,6 +7,7 @@
 #include "AppLoop.h"
 #include "ScriptedSession.h"
 #include "ShellApp.h"
+#include "StopSignal.h"
 #include "engine/audio/EngineAudio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -17,6 +18,9 @@
 #include "voxel/demo/DestructionDemo.h"
 
 int main(int argc, char** argv) {
+    // From the first moment: a stop asked for while the display and the engine start up still
+    // ends in a finished frame and what was asked for written.
+    app::StopSignal::Install();
     CLI::App cli{"Brickfall"};
     app::AppOptions options;
     app::AddAppOptions(cli, options);

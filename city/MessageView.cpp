@@ -41,6 +41,16 @@ void MessageView::Clear() {
     ViewBase::Clear();
 }
 
+void MessageView::OnDestroyed() {
+    if (listening_ && GameMsg::Instance().MsgDict.contains(Msg::GAME_MESSAGE))
+        GameMsg::Remove(Msg::GAME_MESSAGE, this, &MessageView::Show_Message);
+    if (listening_ && GameMsg::Instance().MsgDict.contains(Msg::GAME_HOLDER))
+        GameMsg::Remove(Msg::GAME_HOLDER, this, &MessageView::Show_RewardPopup);
+    listening_ = false;
+    StopAnimations();  // the pending hide would run on the freed bar
+    ViewBase::OnDestroyed();
+}
+
 void MessageView::Show(std::function<void()> callback) {
     StopAnimations();
     if (engine::GameObject* bar = messageBar.Get()) bar->SetActive(false);

@@ -46,6 +46,9 @@ public:
     MessageView() { type = View::MessageView; }
     void Register() override;
     void Clear() override;
+    /// Destroyed without a reset (its scene replaced straight away), the bar removes its
+    /// listeners too.
+    void OnDestroyed() override;
     /// Hides the bar and the popup, then shows the panel.
     void Show(std::function<void()> callback = {}) override;
     void Hide(std::function<void()> callback = {}) override;

@@ -54,6 +54,16 @@ void PlayerView::Register() {
 }
 
 void PlayerView::Clear() {
+    StopListening();
+    ViewBase::Clear();
+}
+
+void PlayerView::OnDestroyed() {
+    StopListening();
+    ViewBase::OnDestroyed();
+}
+
+void PlayerView::StopListening() {
     if (listening_) {
         listening_ = false;
         // After GameMsg::Clear the names are gone and so are the listeners.
@@ -75,7 +85,6 @@ void PlayerView::Clear() {
         if (dict.contains(Msg::UPDATE_GETVEHICLE))
             GameMsg::Remove(Msg::UPDATE_GETVEHICLE, this, &PlayerView::UpdateGetVehicle);
     }
-    ViewBase::Clear();
 }
 
 void PlayerView::OnClick_Erase() {
@@ -84,7 +93,11 @@ void PlayerView::OnClick_Erase() {
         GameMgr::Game_Erase(false);
         return;
     }
-    Constant::openVideo([] { GameMgr::Game_Erase(true); });
+    // Granted late, after a retry or a trip home, the grant is not the new match's: its units
+    // and blocks stay.
+    Constant::openVideo([self = engine::Ref<PlayerView>(this)] {
+        if (self.Get() != nullptr) GameMgr::Game_Erase(true);
+    });
 }
 
 void PlayerView::OnClick_Box() {

@@ -3,7 +3,7 @@
 // and ammunition, the prop's picture, the box and erase buttons, the grab, detonator and
 // enter-car buttons. It listens to the HUD notices of the bus (weapon, ammunition, health, TNT,
 // game info, destroy score, gravity tool, vehicle in reach) and shows what they carry; Clear
-// removes the listeners.
+// and the panel's destruction remove the listeners.
 //
 // The weapon, prop and gravity switch buttons are the player rig's controls (the rig wires them
 // to the player); GravityUI holds them so the panel can show and tint them. What a held item
@@ -71,6 +71,9 @@ public:
     void Show(std::function<void()> callback = {}) override;
     void Hide(std::function<void()> callback = {}) override;
     void Clear() override;
+    /// A panel destroyed without a reset (its scene replaced straight away) removes its
+    /// listeners too: the bus does not test its targets.
+    void OnDestroyed() override;
 
     void OnClick_Erase();
     /// Pauses the match behind the selection box (GameMgr::Game_Paused(BoxView)); the guide
@@ -88,6 +91,8 @@ public:
     void UpdateGetVehicle(Vehicle* vehicle);
 
 private:
+    void StopListening();
+
     bool wired_ = false;
     bool listening_ = false;
 };

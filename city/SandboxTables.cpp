@@ -4,6 +4,7 @@
 #include "city/Weapons.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
+#include "game/figure/FigureKit.h"
 
 namespace Tarnok {
 
@@ -18,6 +19,25 @@ bool Fights(SandboxType type) {
 }
 
 }  // namespace
+
+std::optional<game::FigureDesc> FigureOfLook(std::string_view look) {
+    const std::size_t colon = look.find(':');
+    const std::string_view kind = look.substr(0, colon);
+    const std::string_view variant =
+        colon == std::string_view::npos ? std::string_view() : look.substr(colon + 1);
+    // The kit's makers fall back to a default look for a variant they lack; a table that names
+    // one must not get a soldier instead, so the variant is matched against the kit's own list.
+    std::string name;
+    if (kind == "brute" && colon == std::string_view::npos)
+        name = "brute";
+    else if ((kind == "humanoid" || kind == "paper") && !variant.empty())
+        name = std::string(kind) + "_" + std::string(variant);
+    else
+        return std::nullopt;
+    for (game::FigureDesc& desc : game::FigureKit::All())
+        if (desc.name == name) return std::move(desc);
+    return std::nullopt;
+}
 
 const SandboxUnitRow* SandboxTables::Unit(const std::string& name) const {
     for (const SandboxUnitRow& row : units)
@@ -96,7 +116,15 @@ SandboxTables LoadSandboxTables(const engine::PackagedFiles& files, const std::s
         for (std::size_t j = 0; j < i; ++j)
             if (t.units[j].name == u.name)
                 return fail(label + ": field 'name' repeats entry " + std::to_string(j));
-        if (!Fights(*type)) continue;
+        if (!Fights(*type)) {
+            if (!files.Exists(u.look + ".vox"))
+                return fail(label + ": field 'look' is \"" + u.look + "\", but there is no " +
+                            u.look + ".vox under content/");
+            continue;
+        }
+        if (!FigureOfLook(u.look))
+            return fail(label + ": field 'look' is \"" + u.look +
+                        "\", not a figure the kit has (humanoid:<look>, brute, paper:<look>)");
         if (u.health <= 0) return fail(label + ": a fighter needs a 'health' above 0");
         if (u.speed <= 0.0f)
             return fail(label + ": a fighter needs a navigation agent ('speed' above 0)");

@@ -3,13 +3,18 @@
 // look, health, reach, damage, cool-down, walking speed, sound) and the box view's entries
 // (sandbox_entries.json: what each places or hands out, and whether it is free, paid or offered
 // for an advert). LoadSandboxTables checks what the schema cannot; the first problem is the
-// error (file, entry and field) and no rows are returned. Doubtful values that still play
-// (a reach too short to hit from where the unit stops walking) are logged as warnings and kept.
+// error (file, entry and field) and no rows are returned; among others a fighter whose look the
+// figure kit lacks and a building whose .vox is missing, so that every unit can be built.
+// Doubtful values that still play (a reach too short to hit from where the unit stops walking)
+// are logged as warnings and kept.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/tables/TableSchema.h"
+#include "game/figure/FigureKit.h"
 
 namespace engine {
 class PackagedFiles;
@@ -69,6 +74,10 @@ const engine::TableSchema<SandboxEntryRow>& SandboxEntrySchema();
 /// The distance a walking unit stops at short of its target is atkRange - 5; closer than two
 /// agent radii (and a margin) it never gets.
 bool ReachesFromStop(const SandboxUnitRow& row);
+
+/// The figure kit's description for a fighter's look ("humanoid:soldier", "brute", "paper:kid"),
+/// or none when the kit has no such kind or variant.
+std::optional<game::FigureDesc> FigureOfLook(std::string_view look);
 
 /// Reads both tables from `folder` (relative to content/).
 SandboxTables LoadSandboxTables(const engine::PackagedFiles& files,

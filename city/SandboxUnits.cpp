@@ -34,16 +34,6 @@ namespace {
 
 using engine::GameObject;
 
-std::optional<game::FigureDesc> FigureOf(const std::string& look) {
-    const std::size_t colon = look.find(':');
-    const std::string kind = look.substr(0, colon);
-    const std::string variant = colon == std::string::npos ? "" : look.substr(colon + 1);
-    if (kind == "humanoid") return game::FigureKit::Humanoid(variant);
-    if (kind == "brute") return game::FigureKit::Brute();
-    if (kind == "paper") return game::FigureKit::Paper(variant);
-    return std::nullopt;
-}
-
 void SetLayerTree(GameObject& object, int layer) {
     object.SetLayer(layer);
     for (GameObject* child : object.Children())
@@ -167,7 +157,7 @@ GameObject* BuildUnitTemplate(engine::Engine& e, const SandboxUnitRow& row,
     const std::optional<SandboxType> type = SandboxTypeFrom(row.type);
     if (!type) return nullptr;
     if (*type == SandboxType::Building) return BuildBuilding(e, row);
-    const std::optional<game::FigureDesc> desc = FigureOf(row.look);
+    const std::optional<game::FigureDesc> desc = FigureOfLook(row.look);
     if (!desc) {
         engine::Log::Warning("Sandbox unit '" + row.name + "': no figure look '" + row.look + "'");
         return nullptr;

@@ -9,12 +9,12 @@
 // key + "Pool" per key), and when that root is gone (a scene change) the next Get starts a new
 // root and forgets every queue. Nothing else is checked: give an object back once per handing-out.
 
-#include <deque>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -38,19 +38,36 @@ public:
 
     /// `name` with every "(Clone)" removed.
     static std::string KeyOf(std::string_view name);
+    /// The same, written into `key` (its storage is reused).
+    static void KeyOf(std::string_view name, std::string& key);
     /// Objects waiting under `key` (objects destroyed meanwhile included until a Get drops them).
     std::size_t Queued(std::string_view key) const;
     /// The root container, or null before the first Get of this scene.
     engine::GameObject* Root() const { return pool.Get(); }
 
 private:
+    /// First in, first out over one vector: the slots before `head` are taken; a queue that
+    /// empties starts over at the front, and one that fills moves its live part down before
+    /// growing, so a pool cycling its objects keeps reusing the same storage.
+    struct Queue {
+        std::vector<engine::ObjectRef> items;
+        std::size_t head = 0;
+
+        std::size_t Size() const { return items.size() - head; }
+        void PushBack(engine::ObjectRef ref);
+        void PopBack() { items.pop_back(); }
+        /// The oldest entry, removed; an empty ref when none is left.
+        engine::ObjectRef PopFront();
+    };
+
     engine::GameObject* Take(const engine::GameObject& original, const glm::vec3* position,
                              const glm::quat* rotation);
     /// Front of `key`'s queue, skipping objects that were destroyed while parked.
     engine::GameObject* PopFront(std::string_view key);
 
-    std::map<std::string, std::deque<engine::ObjectRef>, std::less<>> objectPool;
+    std::map<std::string, Queue, std::less<>> objectPool;
     engine::ObjectRef pool;
+    std::string keyScratch_;  // Push's key, kept so giving back needs no new string
 };
 
 }  // namespace Tarnok

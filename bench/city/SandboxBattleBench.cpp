@@ -103,11 +103,11 @@ void BM_CityBattleFrame(benchmark::State& state) {
             mgr->PlaceItem(at + ahead * (distance + random.Range(-3.0f, 3.0f)) +
                            side * random.Range(-12.0f, 12.0f));
     };
-    // A first battle warms the pool, the lists and the path buffers; it is erased after 5 s.
+    // A first battle warms the pool, the lists and the path buffers; it is erased after 15 s.
     squad("Ally_Soldier", 14.0f);
     squad("Enemy_Thug", 34.0f);
     mgr->FightState();
-    frames.Step(300);
+    frames.Step(900);
     Tarnok::GameMsg::Send(Tarnok::Msg::SANDBOX_CLEARITEM);
     frames.RunRealFor(4.5);
     squad("Ally_Soldier", 14.0f);

@@ -1,13 +1,17 @@
 #include "city/scenes/CityScene.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "city/BoxView.h"
 #include "city/BurstBossMgr.h"
 #include "city/GameModeMgr.h"
+#include "city/GravityMoveState.h"
 #include "city/MessageView.h"
+#include "city/NewWeapon.h"
 #include "city/Player.h"
 #include "city/PlayerView.h"
 #include "city/SandboxTables.h"
@@ -28,6 +32,9 @@
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiBuild.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 #include "shell/GameUI.h"
 #include "voxel/VoxFileSource.h"
 #include "voxel/VoxelManager.h"
@@ -63,24 +70,68 @@ engine::GameObject* FindNamed(engine::GameObject& root, std::string_view name) {
     return nullptr;
 }
 
-// The player panel shows the player's items and tints its controls: the switch buttons and the
-// detonator are the rig's.
-void ConnectPlayer(const CityPlayer& player, GameUI* registry) {
+// A picture on the left of a switch button (the label moves to its right half), named `name`.
+engine::UiImage* ButtonPicture(engine::Engine& e, engine::Button* button, const std::string& name,
+                               const std::string& picture) {
+    if (button == nullptr) return nullptr;
+    engine::GameObject& object = button->Object();
+    const engine::UiRect* rect = object.Get<engine::UiRect>();
+    const float side = rect != nullptr ? std::min(rect->size.x, rect->size.y) : 100.0f;
+    engine::GameObject* holder = engine::ui::MakeRect(e, name, &object, {0, 0.5f}, {side * 0.5f, 0},
+                                                      glm::vec2(side * 0.84f));
+    engine::UiImage* image = holder->Add<engine::UiImage>();
+    image->picture = picture;
+    image->raycastTarget = false;
+    if (engine::GameObject* label = object.FindChild(object.Name() + "_Text"))
+        if (auto* labelRect = label->Get<engine::UiRect>()) labelRect->position.x = side * 0.42f;
+    return image;
+}
+
+// The player panel shows the player's items and tints its controls: the switch buttons, the
+// crosshair, the grab controls and the detonator are the rig's. The two grab controls are
+// gathered under one "moveBtn" so the gravity notice shows and hides them together.
+void ConnectPlayer(engine::Engine& e, const CityPlayer& player, GameUI* registry) {
     if (registry == nullptr) return;
     for (const auto& ref : registry->views) {
         auto* view = dynamic_cast<PlayerView*>(ref.Get());
         if (view == nullptr) continue;
         view->describeWeapon = player.describeWeapon;
+        view->describeGravity = [](const GravityMoveState& state, engine::Color& colour) {
+            colour = state.color;
+            return state.active;
+        };
         if (player.hud == nullptr) return;
         const auto button = [&](const char* name) -> engine::Button* {
             engine::GameObject* object = FindNamed(*player.hud, name);
             return object != nullptr ? object->Get<engine::Button>() : nullptr;
         };
-        view->gravityUI.gravityBtn = button("SwitchWeapon_Gravity");
-        view->gravityUI.weaponBtn = button("NextWeapon");
-        view->gravityUI.propBtn = button("NextProp");
-        if (engine::GameObject* ignite = FindNamed(*player.hud, "Ignite"))
-            view->gravityUI.explosionBtn = ignite;
+        // The pictures start as the items the buttons would take: the default weapon (its
+        // notice follows at the match start) and the first prop.
+        const Player* body = player.body != nullptr ? player.body->Get<Player>() : nullptr;
+        const auto iconOf = [](const std::vector<engine::Ref<NewWeapon>>& items) {
+            for (const auto& item : items)
+                if (const NewWeapon* w = item.Get()) return w->icon;
+            return std::string();
+        };
+        GravityUI& g = view->gravityUI;
+        g.gravityBtn = button("SwitchWeapon_Gravity");
+        g.weaponBtn = button("NextWeapon");
+        g.propBtn = button("NextProp");
+        if (body != nullptr)
+            if (const NewWeapon* gravity = body->gravityItem.Get())
+                ButtonPicture(e, g.gravityBtn.Get(), "gravityImg", gravity->icon);
+        g.weaponImg = ButtonPicture(e, g.weaponBtn.Get(), "weaponImg",
+                                    body != nullptr ? iconOf(body->weapons) : std::string());
+        g.propImg = ButtonPicture(e, g.propBtn.Get(), "propImg",
+                                  body != nullptr ? iconOf(body->props) : std::string());
+        if (engine::GameObject* crosshair = FindNamed(*player.hud, "Crosshair"))
+            g.moveImg = crosshair->Get<engine::UiImage>();
+        engine::GameObject* move = engine::ui::MakeFill(e, "moveBtn", player.hud);
+        for (const char* grab : {"TakeObj", "PutObj"})
+            if (engine::GameObject* control = FindNamed(*player.hud, grab))
+                control->SetParent(move, false);
+        g.moveBtn = engine::ObjectRef(move);
+        if (engine::GameObject* ignite = FindNamed(*player.hud, "Ignite")) g.explosionBtn = ignite;
     }
 }
 
@@ -145,7 +196,7 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
     // The player's death ends the match; the fall then brings the death screen.
     if (Player* body = player.body->Get<Player>()) body->gameOver = [] { GameMgr::Game_Over(); };
     GameUI* registry = BuildCityViews(e, *canvas, tables.views);
-    ConnectPlayer(player, registry);
+    ConnectPlayer(e, player, registry);
     SandboxContent content;
     if (registry != nullptr) {
         PlayerView* playerView = nullptr;

@@ -10,6 +10,8 @@
 #include "classic/DataMgr.h"
 #include "classic/battle/BattleMgr.h"
 #include "engine/anim/AnimatorComponent.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
@@ -212,6 +214,7 @@ void BattleItem::Attack() {
         timer = attack_Interval;
         timer_Stopped = kHumanStand;
         Trigger("Shoot");
+        Sound(clip_Shot);
         const engine::GameObject* shot = bullet.Get();
         const engine::GameObject* from = muzzle.Get();
         if (shot != nullptr) {
@@ -254,6 +257,15 @@ void BattleItem::Hurt(float amount, engine::ObjectRef attacked) {
     }
 }
 
+void BattleItem::Sound(const std::optional<engine::AudioClip>& clip) {
+    engine::AudioPlayerComponent* source = audioSource.Get();
+    if (source == nullptr || !clip) return;
+    const int volume = DataMgr::Volume();
+    source->SetEnabled(volume > 0);
+    if (volume <= 0) return;
+    source->Player().PlayOneShot(*clip, static_cast<float>(volume) / 100.0f * kSoundScale);
+}
+
 void BattleItem::Die() {
     if (Dead) return;
     Dead = true;
@@ -262,6 +274,7 @@ void BattleItem::Die() {
     for (engine::Collider* c : Object().GetAll<engine::Collider>())
         c->SetEnabled(false);
     Trigger("Death");
+    Sound(clip_Death);
     engine::TimerQueue& timers = OwnerEngine().Timers();
     const engine::Ref<engine::Component> self(this);
     auto back = [this] {

@@ -9,18 +9,22 @@
 // kSearchAngle of the facing on the player's layer and the other team's, the last qualifying
 // collider of the query's order taken; the chase ends at max_Range. A death hides the figure
 // kDeathHide later (at once without an animator) and brings the fighter back kReviveDelay after
-// that at a spawn point of its team, with a fresh Init.
+// that at a spawn point of its team, with a fresh Init. A human's shot and any fighter's fall
+// sound once through its audio source at Volume / 100 x 0.5; at volume 0 the source is switched
+// off and nothing plays.
 
 #include <glm/vec3.hpp>
 #include <optional>
 
 #include "classic/ClassicTypes.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TimerQueue.h"
 
 namespace engine {
 class AnimatorComponent;
+class AudioPlayerComponent;
 class Collider;
 class NavAgent;
 }  // namespace engine
@@ -37,6 +41,7 @@ public:
     static constexpr float kHumanStand = 0.2f;
     static constexpr double kDeathHide = 2.0;
     static constexpr double kReviveDelay = 5.0;
+    static constexpr float kSoundScale = 0.5f;
 
     float health = 50.0f;
     float damage = 100.0f;
@@ -60,6 +65,10 @@ public:
     /// The figure shown (hidden while dead) and its animator; both may be empty.
     engine::ObjectRef figure;
     engine::Ref<engine::AnimatorComponent> animator;
+    /// Where the fighter's shots and fall sound, and their clips; any may be empty.
+    engine::Ref<engine::AudioPlayerComponent> audioSource;
+    std::optional<engine::AudioClip> clip_Shot;
+    std::optional<engine::AudioClip> clip_Death;
 
     /// A new life: team 0 humans 100 / 35 / range 5, team 1 papers 70 / 100 / range 1.5.
     void Init(int t1, int t2);
@@ -83,6 +92,7 @@ private:
     bool TargetGone() const;
     void SearchTarget();
     void Trigger(const char* name);
+    void Sound(const std::optional<engine::AudioClip>& clip);
     engine::NavAgent* Agent() const;
     bool Qualifies(const engine::GameObject& other) const;
 

@@ -9,14 +9,18 @@
 #include "classic/Weapon.h"
 #include "classic/battle/BattleBuild.h"
 #include "classic/battle/BattleCamera.h"
+#include "classic/battle/BattleItem.h"
 #include "classic/battle/BattleMgr.h"
 #include "classic/battle/BattlePaperRoot.h"
 #include "classic/battle/BattleRankItem.h"
 #include "classic/battle/BattleReport.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Colliders.h"
 #include "engine/resources/PackagedFiles.h"
+#include "engine/resources/Resources.h"
 #include "game/figure/FigureModels.h"
 
 namespace Classic {
@@ -85,6 +89,21 @@ void BuildBattleScene(engine::Engine& e) {
     view->mapIndex = chosen;
 
     battle_build::BuildFighters(c, player.enemyBullet);
+    // The fighters' voices: a shot for the humans, a fall for both sides.
+    if (const engine::Resources* resources = e.Service<engine::Resources>()) {
+        const auto shot = engine::AudioClip::Load(*resources, "Sounds/classic/battle_shot");
+        const auto fall = engine::AudioClip::Load(*resources, "Sounds/classic/battle_death");
+        for (const auto* side : {&mgr->humans, &mgr->papers}) {
+            for (const engine::ObjectRef& ref : *side) {
+                engine::GameObject* fighter = ref.Get();
+                BattleItem* item = fighter != nullptr ? fighter->Get<BattleItem>() : nullptr;
+                if (item == nullptr) continue;
+                item->audioSource = fighter->Add<engine::AudioPlayerComponent>();
+                if (side == &mgr->humans) item->clip_Shot = shot;
+                item->clip_Death = fall;
+            }
+        }
+    }
     battle_build::BuildScreens(c, player);
 }
 

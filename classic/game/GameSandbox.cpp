@@ -1,8 +1,10 @@
 #include "classic/game/GameSandbox.h"
 
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classic/Bullet.h"
@@ -11,6 +13,9 @@
 #include "classic/game/PlanetMgr.h"
 #include "classic/sandbox/SandboxItem.h"
 #include "classic/sandbox/SandboxMgr.h"
+#include "engine/anim/AnimatorComponent.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/ClipLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
@@ -20,6 +25,10 @@
 #include "engine/render/EmitterPresets.h"
 #include "engine/render/EmitterView.h"
 #include "engine/render/MeshView.h"
+#include "engine/resources/PackagedFiles.h"
+#include "game/figure/Figure.h"
+#include "game/figure/FigureKit.h"
+#include "game/figure/FigureModels.h"
 
 namespace Classic {
 
@@ -43,31 +52,100 @@ struct UnitLook {
     float damage;
     float speed;
     bool paper;
+    const char* figure = "humanoid";  // "humanoid", "brute", "monster" or "paper"
+    const char* look = "soldier";     // the humanoid's or the paper's look
 };
 
-// A figure of cells: a paper cut-out is one cell thick, the others have depth.
-std::vector<Box> Figure(const UnitLook& u) {
-    const float d = u.paper ? 0.04f : 0.18f;
-    const Color head{u.body.r * 1.15f, u.body.g * 1.15f, u.body.b * 1.15f, 1};
-    const Color dark{u.body.r * 0.6f, u.body.g * 0.6f, u.body.b * 0.6f, 1};
-    return {{{-0.3f, 0.0f, -d}, {-0.05f, 0.8f, d}, dark},
-            {{0.05f, 0.0f, -d}, {0.3f, 0.8f, d}, dark},
-            {{-0.36f, 0.8f, -d}, {0.36f, 1.4f, d}, u.body},
-            {{-0.54f, 0.85f, -d}, {-0.36f, 1.35f, d}, u.body},
-            {{0.36f, 0.85f, -d}, {0.54f, 1.35f, d}, u.body},
-            {{-0.22f, 1.4f, -d}, {0.22f, 1.8f, d}, head},
-            {{-0.14f, 1.6f, d}, {-0.04f, 1.68f, d + 0.02f}, {0.05f, 0.05f, 0.05f, 1}},
-            {{0.04f, 1.6f, d}, {0.14f, 1.68f, d + 0.02f}, {0.05f, 0.05f, 0.05f, 1}}};
+game::FigureDesc FigureOf(const UnitLook& u) {
+    const std::string_view kind = u.figure;
+    if (u.paper || kind == "paper") return game::FigureKit::Paper(u.look);
+    if (kind == "brute") return game::FigureKit::Brute();
+    if (kind == "monster") return game::FigureKit::Monster();
+    return game::FigureKit::Humanoid(u.look);
+}
+
+// The sandbox unit's clips by the names its rules trigger: "Idle", "Run", "Fight" (the stance
+// while attacking), "attack0" (one blow or shot, back to the stance) and "Death" (kept).
+std::shared_ptr<const engine::AnimatorController> UnitController(const game::FigureDesc& desc,
+                                                                 bool ranged) {
+    const auto clips = engine::ClipLibrary::Make(desc.rig, game::FigureKit::Metrics(desc));
+    auto c = std::make_shared<engine::AnimatorController>("SandboxUnit");
+    c->AddLayer("Base");
+    for (const char* name : {"Idle", "Run", "Fight", "attack0", "Death"})
+        c->AddParameter(name, engine::AnimParamType::Trigger);
+    const auto clip = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            if (clips->Has(name)) return clips->Clip(name);
+        return clips->Clip("Idle");
+    };
+    c->AddState(0, "Idle", clip({"Idle"}));
+    c->SetDefaultState(0, "Idle");
+    c->AddState(0, "Run", clip({"Run", "Walk"}));
+    c->AddState(0, "Fight",
+                clip(ranged ? std::initializer_list<const char*>{"Aim", "Idle"}
+                            : std::initializer_list<const char*>{"Idle"}));
+    c->AddState(0, "attack0",
+                clip(ranged ? std::initializer_list<const char*>{"Shoot", "Attack"}
+                            : std::initializer_list<const char*>{"Attack"}));
+    c->AddState(0, "Death", clip({"Death"}));
+    c->SetTerminal(0, "Death");
+    const auto when = [&](const char* to, float fade) {
+        engine::AnimTransition t;
+        t.to = to;
+        t.conditions = {{to, engine::AnimConditionMode::If, 0.0f}};
+        t.duration = fade;
+        t.canTransitionToSelf = std::string_view(to) == "attack0";
+        c->AddTransition(0, t);
+    };
+    when("Death", 0.1f);
+    when("Idle", 0.15f);
+    when("Run", 0.15f);
+    when("Fight", 0.15f);
+    when("attack0", 0.05f);
+    engine::AnimTransition back;
+    back.from = "attack0";
+    back.to = "Fight";
+    back.exitTime = 1.0f;
+    back.duration = 0.1f;
+    c->AddTransition(0, back);
+    return c;
+}
+
+void TintAll(engine::GameObject& object, Color tint) {
+    if (auto* view = object.Get<engine::MeshView>()) view->tint = tint;
+    for (engine::GameObject* child : object.Children())
+        TintAll(*child, tint);
+}
+
+// The unit's figure on the kit, under `parent`, in the unit's colour.
+game::Figure* BuildFigure(engine::Engine& e, const UnitLook& u, game::FigureModels& models,
+                          engine::GameObject* parent) {
+    const game::FigureDesc desc = FigureOf(u);
+    game::Figure* figure = game::Figure::Build(
+        e, desc, models, UnitController(desc, u.attack == ATTACK_TYPE::RANGE), parent);
+    if (std::string_view(u.figure) == "monster") {
+        figure->FillSlot("Slot_Head", game::FigureKit::MonsterSlotModel("horns"), models);
+        figure->FillSlot("Slot_Hand_R", game::FigureKit::MonsterSlotModel("claw"), models);
+    }
+    // Half the unit's colour over the models' own, so kin on one rig stay apart.
+    TintAll(figure->Object(),
+            Color{0.5f + 0.5f * u.body.r, 0.5f + 0.5f * u.body.g, 0.5f + 0.5f * u.body.b, 1});
+    return figure;
+}
+
+game::FigureModels ModelsOf(engine::Engine& e) {
+    const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
+    return files != nullptr ? game::FigureModels(files->Root())
+                            : game::FigureModels::FromPackagedFiles();
 }
 
 engine::GameObject* UnitTemplate(engine::Engine& e, const UnitLook& u,
-                                 const engine::ObjectRef& bullet) {
+                                 const engine::ObjectRef& bullet, game::FigureModels& models) {
     engine::GameObject* root = e.CreateTemplate(u.name);
     root->SetTag(u.type == ITEM_TYPE::ALLIES ? "Allies" : "Enemy");
     root->SetLayer(ClassicLayers::GravyGunObject);
     root->SetLocalScale(glm::vec3(u.scale));
-    engine::GameObject* look = e.CreateObject("Body", root);
-    Mesh(look, Figure(u));
+    game::Figure* figure = BuildFigure(e, u, models, root);
     // A kinematic body moved by the agent: contacts with other units and the player report.
     root->Add<engine::RigidBody>()->SetKinematic(true);
     engine::CapsuleCollider* capsule = root->Add<engine::CapsuleCollider>();
@@ -94,6 +172,7 @@ engine::GameObject* UnitTemplate(engine::Engine& e, const UnitLook& u,
     unit->agentSpeed = u.speed;
     unit->fireEffect = fire;
     unit->ShootPoint = muzzle;
+    unit->animatorCom = figure->Animator();
     if (u.attack == ATTACK_TYPE::RANGE) unit->bullet = bullet;
     return root;
 }
@@ -137,7 +216,9 @@ constexpr UnitLook kPapers[] = {{"PaperSoldier",
                                  60,
                                  8,
                                  3.0f,
-                                 true},
+                                 true,
+                                 "paper",
+                                 "guard"},
                                 {"PaperBlade",
                                  ITEM_TYPE::PAPER,
                                  ATTACK_TYPE::MELEE,
@@ -146,7 +227,9 @@ constexpr UnitLook kPapers[] = {{"PaperSoldier",
                                  80,
                                  12,
                                  3.5f,
-                                 true},
+                                 true,
+                                 "paper",
+                                 "clown"},
                                 {"PaperArcher",
                                  ITEM_TYPE::PAPER,
                                  ATTACK_TYPE::RANGE,
@@ -155,7 +238,9 @@ constexpr UnitLook kPapers[] = {{"PaperSoldier",
                                  60,
                                  6,
                                  3.0f,
-                                 true},
+                                 true,
+                                 "paper",
+                                 "kid"},
                                 {"PaperGiant",
                                  ITEM_TYPE::PAPER,
                                  ATTACK_TYPE::MELEE,
@@ -164,7 +249,9 @@ constexpr UnitLook kPapers[] = {{"PaperSoldier",
                                  250,
                                  20,
                                  2.5f,
-                                 true}};
+                                 true,
+                                 "paper",
+                                 "guard"}};
 constexpr UnitLook kEnemies[] = {{"GreenBrute",
                                   ITEM_TYPE::ENEMIES,
                                   ATTACK_TYPE::MELEE,
@@ -173,7 +260,9 @@ constexpr UnitLook kEnemies[] = {{"GreenBrute",
                                   120,
                                   12,
                                   3.0f,
-                                  false},
+                                  false,
+                                  "brute",
+                                  "soldier"},
                                  {"Shooter",
                                   ITEM_TYPE::ENEMIES,
                                   ATTACK_TYPE::RANGE,
@@ -182,7 +271,9 @@ constexpr UnitLook kEnemies[] = {{"GreenBrute",
                                   90,
                                   10,
                                   3.0f,
-                                  false},
+                                  false,
+                                  "humanoid",
+                                  "raider"},
                                  {"Bull",
                                   ITEM_TYPE::ENEMIES,
                                   ATTACK_TYPE::MELEE,
@@ -191,7 +282,9 @@ constexpr UnitLook kEnemies[] = {{"GreenBrute",
                                   300,
                                   25,
                                   4.0f,
-                                  false}};
+                                  false,
+                                  "monster",
+                                  "soldier"}};
 constexpr UnitLook kAllies[] = {{"Titan",
                                  ITEM_TYPE::ALLIES,
                                  ATTACK_TYPE::RANGE,
@@ -200,7 +293,9 @@ constexpr UnitLook kAllies[] = {{"Titan",
                                  800,
                                  40,
                                  3.0f,
-                                 false},
+                                 false,
+                                 "humanoid",
+                                 "soldier"},
                                 {"Rifleman",
                                  ITEM_TYPE::ALLIES,
                                  ATTACK_TYPE::RANGE,
@@ -209,7 +304,9 @@ constexpr UnitLook kAllies[] = {{"Titan",
                                  120,
                                  12,
                                  3.5f,
-                                 false},
+                                 false,
+                                 "humanoid",
+                                 "police"},
                                 {"Sniper",
                                  ITEM_TYPE::ALLIES,
                                  ATTACK_TYPE::RANGE,
@@ -218,7 +315,9 @@ constexpr UnitLook kAllies[] = {{"Titan",
                                  90,
                                  30,
                                  3.0f,
-                                 false},
+                                 false,
+                                 "humanoid",
+                                 "civilian"},
                                 {"Gunner",
                                  ITEM_TYPE::ALLIES,
                                  ATTACK_TYPE::RANGE,
@@ -227,7 +326,9 @@ constexpr UnitLook kAllies[] = {{"Titan",
                                  200,
                                  20,
                                  2.5f,
-                                 false}};
+                                 false,
+                                 "humanoid",
+                                 "thug"}};
 
 // A syringe of kind `kind`: a glass barrel, its dose in the kind's colour, plunger and needle.
 std::vector<Box> SyringeCells(int kind) {
@@ -263,7 +364,9 @@ engine::GameObject* Look(engine::Engine& e, const char* name, const std::vector<
 engine::GameObject* MakeEntryLook(engine::Engine& e, ITEM_TYPE type, int index) {
     const auto unit = [&](const UnitLook* looks, int count) -> engine::GameObject* {
         if (index < 0 || index >= count) return nullptr;
-        engine::GameObject* root = Look(e, looks[index].name, Figure(looks[index]));
+        game::FigureModels models = ModelsOf(e);
+        engine::GameObject* root = e.CreateObject(looks[index].name);
+        BuildFigure(e, looks[index], models, root);
         root->SetLocalScale(glm::vec3(looks[index].scale));
         return root;
     };
@@ -301,12 +404,13 @@ SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world,
         sandbox->spawns.push_back(parts.spawn);
     }
     sandbox->skyboxes = {"Islands", "Station", "Desert"};
+    game::FigureModels models = ModelsOf(e);
     for (const UnitLook& u : kPapers)
-        sandbox->papers.push_back(UnitTemplate(e, u, enemyShot));
+        sandbox->papers.push_back(UnitTemplate(e, u, enemyShot, models));
     for (const UnitLook& u : kEnemies)
-        sandbox->enemies.push_back(UnitTemplate(e, u, enemyShot));
+        sandbox->enemies.push_back(UnitTemplate(e, u, enemyShot, models));
     for (const UnitLook& u : kAllies)
-        sandbox->allies.push_back(UnitTemplate(e, u, allyShot));
+        sandbox->allies.push_back(UnitTemplate(e, u, allyShot, models));
 
     engine::GameObject* shipTemplates = e.CreateTemplate("SandboxShips");
     sandbox->ships.push_back(MakeShip(e, shipTemplates, false, world.explosion, world.shipBullet));
@@ -327,8 +431,10 @@ SandboxMgr* BuildGameSandbox(engine::Engine& e, GameWorld& world,
                                             80,
                                             8,
                                             3.0f,
-                                            false},
-                                           enemyShot);
+                                            false,
+                                            "monster",
+                                            "soldier"},
+                                           enemyShot, models);
     for (GameMapParts& parts : world.maps) {
         for (const engine::ObjectRef& zone : parts.planets) {
             engine::GameObject* object = zone.Get();

@@ -1,12 +1,14 @@
 #include "classic/sandbox/SandboxItem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
 
 #include "classic/Bullet.h"
 #include "classic/Character.h"
+#include "classic/ClassicLayers.h"
 #include "classic/ClassicSound.h"
 #include "classic/DataMgr.h"
 #include "classic/MessageMgr.h"
@@ -19,6 +21,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/PhysicsService.h"
 #include "engine/render/ObjectBounds.h"
 #include "shell/PoolMgr.h"
 
@@ -294,6 +298,43 @@ void SandboxItem::Shoot() {
 }
 
 void SandboxItem::OnPhysicsStep() {
+    // Units are kinematic and the character is a controller, so the engine reports no solid
+    // contact between them; the unit looks for what its capsule touches itself, within a
+    // small reach around it.
+    if (!CanAttack || !Inited || Dead || !fighting) return;
+    const engine::CapsuleCollider* capsule = Get<engine::CapsuleCollider>();
+    if (capsule == nullptr || capsule->Radius() <= 0.0f) return;
+    const glm::vec3 scale = Object().LossyScale();
+    const float radius = capsule->Radius() * std::max(std::abs(scale.x), std::abs(scale.z));
+    const float height = std::max(capsule->Height() * std::abs(scale.y), 2.0f * radius);
+    const float shaft = height - 2.0f * radius;
+    const glm::vec3 up = Object().Up();
+    const glm::vec3 base = Object().LocalToWorldPoint(capsule->Center()) - up * (shaft * 0.5f);
+    engine::PhysicsService& physics = engine::PhysicsService::Of(OwnerEngine());
+    std::array<engine::ColliderHit, kReachCapacity> hits{};
+    // Only the character and the units can be struck; the ground would crowd them out.
+    constexpr engine::LayerMask kReachMask =
+        ClassicLayers::Bits(ClassicLayers::Character) | ClassicLayers::kGravyObject;
+    // Spheres along the capsule's axis, a radius apart, each the capsule's radius plus the reach.
+    const int spheres = 1 + static_cast<int>(std::ceil(shaft / radius));
+    for (int i = 0; i < spheres && CanAttack; ++i) {
+        const float along =
+            spheres > 1 ? shaft * static_cast<float>(i) / static_cast<float>(spheres - 1) : 0.0f;
+        const std::size_t found =
+            std::min(physics.Queries().OverlapSphereInto(base + up * along, radius + kMeleeReach,
+                                                         hits, kReachMask),
+                     hits.size());
+        for (std::size_t h = 0; h < found && CanAttack; ++h) {
+            engine::GameObject* touched = physics.ObjectOf(hits[h]);
+            if (touched == nullptr) continue;
+            // A part's collider stands for its unit.
+            if (SandboxItem* unit = UnitOn(*touched)) {
+                if (unit == this) continue;
+                touched = &unit->Object();
+            }
+            ContactAttack(*touched);
+        }
+    }
 }
 
 void SandboxItem::OnContactEnter(const engine::Contact& contact) {

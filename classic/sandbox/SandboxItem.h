@@ -13,9 +13,13 @@
 //  - SyringeBuff by DataMgr::SyringeType: 0 shrink -0.1, 1 grow +0.2, both kept within
 //    kScaleMin..kScaleMax and rounded to one decimal (ties to even); 4 shield (movable only);
 //    5 kill (-9999); 2 and 3 nothing; junk types are refused with a log. Refusals toast.
+//  - The contact attack lands, with CanAttack, on whatever lies within kMeleeReach of the unit's
+//    capsule each physics step (or touches it in a reported contact): an ally hits "Enemy", a
+//    hostile unit "Player" and "Allies"; then CanAttack waits `interval` again.
 //  - Death runs once; the unit is recycled kRecycleDelay later with an animator, else at once,
 //    and leaves its planet, its Run group or the sandbox lists.
 
+#include <cstddef>
 #include <glm/vec3.hpp>
 
 #include "classic/ClassicTypes.h"
@@ -44,6 +48,9 @@ public:
     static constexpr float kBulletSpeed = 50.0f;
     static constexpr float kBulletRange = 200.0f;
     static constexpr float kKillDamage = 9999.0f;
+    /// How far past its capsule a unit's contact attack reaches.
+    static constexpr float kMeleeReach = 0.5f;
+    static constexpr std::size_t kReachCapacity = 16;
     static constexpr const char* kNoEffectToast = "药水效果对该单位无效";
     static constexpr const char* kInvincibleToast = "该单位处于无敌状态";
 

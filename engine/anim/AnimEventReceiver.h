@@ -14,6 +14,7 @@
 // handlers: the copy's components register their own in their created hooks.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,13 +53,17 @@ public:
     int Dispatch(const AnimEvent& event) { return Dispatch(event.function, event.intArg); }
 
 private:
+    void ReserveCalls();
+
     struct Entry {
         std::string name;
         Ref<Component> owner;
         Handler plain;
         IntHandler withInt;
     };
-    std::vector<Entry> entries_;
+    // Shared so a dispatch can hold the handlers it calls without copying them.
+    std::vector<std::shared_ptr<const Entry>> entries_;
+    std::vector<std::shared_ptr<const Entry>> calls_;
     std::set<std::string, std::less<>> warned_;
 };
 

@@ -194,6 +194,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     bindings_.clear();
     layers_.clear();
     if (!controller_) return;
+    // Room for the events of a busy frame, so the first attack of a warm unit takes no heap.
+    pending_.reserve(8);
+    firing_.reserve(8);
     for (const AnimLayer& l : controller_->Layers()) {
         LayerRun run;
         run.weight = std::clamp(l.defaultWeight, 0.0f, 1.0f);
@@ -277,7 +280,9 @@ void Animator::CheckTransitions(int layer, float prevNormalized) {
 void Animator::Update(float dt, PoseTarget& target) {
     if (!controller_) return;
     const float step = std::max(0.0f, dt) * speed_;
-    const AnimEventDispatch collect = [this](const AnimEvent& e) { pending_.push_back(e); };
+    // Events are held by address: they live in the controller's clips, which the dispatch below
+    // keeps alive.
+    const AnimEventDispatch collect = [this](const AnimEvent& e) { pending_.push_back(&e); };
     if (step > 0.0f) {
         for (int l = 0; l < LayerCount(); ++l) {
             LayerRun& run = layers_[static_cast<std::size_t>(l)];
@@ -310,6 +315,18 @@ void Animator::Update(float dt, PoseTarget& target) {
         owned_.assign(static_cast<std::size_t>(nodes), 0);
         rest_.assign(static_cast<std::size_t>(nodes), NodePose{});
         bindings_.clear();
+    }
+    // Every clip of the controller is bound to the target at once, not when it first plays:
+    // a unit's first attack or death then finds its binding made.
+    if (bindings_.empty()) {
+        for (const AnimLayer& layer : controller_->Layers()) {
+            for (const AnimState& s : layer.states) {
+                if (s.clip) Binding(s.clip.get(), target);
+                if (s.blend)
+                    for (const BlendTree::Motion& m : s.blend->Motions())
+                        if (m.clip) Binding(m.clip.get(), target);
+            }
+        }
     }
     accum_.Reset(nodes);
     for (int n = 0; n < nodes; ++n)
@@ -351,9 +368,22 @@ void Animator::Update(float dt, PoseTarget& target) {
         target.SetNode(n, p);
     }
 
-    std::vector<AnimEvent> events;
-    events.swap(pending_);
-    Dispatch(events);
+    if (pending_.empty()) return;
+    // A handler may set another controller: the clips the events live in stay until the end.
+    const std::shared_ptr<const AnimatorController> keep = controller_;
+    if (dispatching_) {
+        // A handler updated this animator again while the outer events are still being sent.
+        std::vector<const AnimEvent*> events;
+        events.swap(pending_);
+        Dispatch(events);
+        return;
+    }
+    // Both buffers keep their room between frames; a nested update collects into the other one.
+    firing_.swap(pending_);
+    dispatching_ = true;
+    Dispatch(firing_);
+    dispatching_ = false;
+    firing_.clear();
 }
 
 const std::vector<int>& Animator::Binding(const AnimationClip* clip, const PoseTarget& target) {
@@ -419,10 +449,10 @@ void Animator::Own(int node, std::uint8_t channels, const PoseTarget& target) {
     owned_[i] |= fresh;
 }
 
-void Animator::Dispatch(std::vector<AnimEvent>& events) {
+void Animator::Dispatch(const std::vector<const AnimEvent*>& events) {
     if (!dispatch_) return;
-    for (const AnimEvent& e : events)
-        dispatch_(e);
+    for (const AnimEvent* e : events)
+        dispatch_(*e);
 }
 
 std::string_view Animator::CurrentState(int layer) const {
@@ -463,8 +493,9 @@ void Animator::FinishClip(int layer) {
     const AnimationClip* clip = Clip(layer, run.current);
     // An exit time the jump passes must still be seen by the next Update's transition check.
     if (!run.carriedPrev) run.carriedPrev = run.cursor.Normalized(clip);
-    std::vector<AnimEvent> events;
-    run.cursor.Finish(clip, [&events](const AnimEvent& e) { events.push_back(e); });
+    const std::shared_ptr<const AnimatorController> keep = controller_;
+    std::vector<const AnimEvent*> events;
+    run.cursor.Finish(clip, [&events](const AnimEvent& e) { events.push_back(&e); });
     Dispatch(events);
 }
 

@@ -90,14 +90,17 @@ private:
     /// Clip seconds of the state's timing clip that `seconds` of layer time move it by.
     float StateStep(const AnimState& state, float seconds);
     void Own(int node, std::uint8_t channels, const PoseTarget& target);
-    void Dispatch(std::vector<AnimEvent>& events);
+    void Dispatch(const std::vector<const AnimEvent*>& events);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;  // per controller parameter
     std::vector<LayerRun> layers_;
     float speed_ = 1.0f;
     AnimEventDispatch dispatch_;
-    std::vector<AnimEvent> pending_;
+    // The events this Update passed (in its controller's clips), and the buffer being sent.
+    std::vector<const AnimEvent*> pending_;
+    std::vector<const AnimEvent*> firing_;
+    bool dispatching_ = false;
     mutable std::set<std::string, std::less<>> warned_;
 
     // Pose state of the target.

@@ -4,8 +4,8 @@
 // Voices run on the real time given to Update: one that does not loop finishes once its clip's
 // length has passed while it was not paused.
 
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -25,6 +25,9 @@ struct AudioEvent {
 
 class NullAudioBackend final : public AudioBackend {
 public:
+    /// Starts with room for a long session's calls, so recording them rarely allocates.
+    NullAudioBackend() { events_.reserve(1024); }
+
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
     VoiceId PlayOneShot(const AudioClip& clip, float volume) override;
     void Pause(VoiceId voice) override;
@@ -46,7 +49,7 @@ public:
     /// Voices not yet finished or stopped (paused ones included).
     std::size_t LiveVoices() const { return voices_.size(); }
     /// Ends a voice as if its clip had played out (no Stop event).
-    void Finish(VoiceId voice) { voices_.erase(voice); }
+    void Finish(VoiceId voice);
 
 private:
     struct Voice {
@@ -57,10 +60,16 @@ private:
         bool loop = false;
         bool paused = false;
     };
+    using Voices = std::vector<std::pair<VoiceId, Voice>>;
+
     VoiceId Start(AudioEventKind kind, const AudioClip& clip, float volume, bool loop);
     void Record(AudioEventKind kind, VoiceId id, const Voice& voice);
+    Voices::iterator Find(VoiceId voice);
+    Voices::const_iterator Find(VoiceId voice) const;
 
-    std::map<VoiceId, Voice> voices_;
+    // In id order (ids only grow, so a new voice goes at the end): a finished voice's slot is
+    // reused by the next one instead of a node per voice.
+    Voices voices_;
     std::vector<AudioEvent> events_;
     VoiceId nextId_ = 1;
 };

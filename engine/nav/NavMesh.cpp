@@ -189,6 +189,11 @@ struct NavMesh::Impl {
     int obstacleCount = 0;
     mutable bool dirty = false;
     mutable std::uint64_t revision = 0;
+    // Path queries' working buffers (the corridor's made with the mesh, the corners' at the
+    // first full path): a query answered every frame (is the player reachable?) takes nothing
+    // from the heap. The Detour query is single-threaded anyway.
+    mutable std::vector<dtPolyRef> pathPolys;
+    mutable std::vector<float> pathCorners;
 
     void Reset() {
         query.reset();
@@ -535,6 +540,7 @@ bool NavMesh::Build(const NavBuildInput& input, const NavBakeSettings& settings)
         m.Reset();
         return false;
     }
+    m.pathPolys.resize(kMaxPathPolys);
     ++m.revision;
     return true;
 }
@@ -572,10 +578,13 @@ std::optional<NavHit> NavMesh::SamplePosition(glm::vec3 position, float maxDista
     return NavHit{point, std::max(0, static_cast<int>(area) - 1), distance};
 }
 
-NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, NavAreaMask mask) const {
+// The polygon corridor from `from` toward `to` into the shared buffer; the status says how far
+// it got, `end` is the target's mesh point and `count` the corridor's length.
+NavPathStatus NavMesh::FindCorridor(glm::vec3 from, glm::vec3 to, NavAreaMask mask, float* start,
+                                    float* end, int& count) const {
     const Impl& m = *impl_;
-    NavPath path;
-    if (!m.query) return path;
+    count = 0;
+    if (!m.query) return NavPathStatus::Invalid;
     m.FlushAll();
     const dtQueryFilter filter = MakeFilter(mask);
     const glm::vec3 ext = m.QueryExtents();
@@ -583,35 +592,53 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, NavAreaMask mask) c
     const float a[3] = {from.x, from.y, from.z};
     const float b[3] = {to.x, to.y, to.z};
     dtPolyRef startRef = 0, endRef = 0;
-    float start[3], end[3];
     m.query->findNearestPoly(a, half, &filter, &startRef, start);
     m.query->findNearestPoly(b, half, &filter, &endRef, end);
-    if (!startRef || !endRef) return path;
+    if (!startRef || !endRef) return NavPathStatus::Invalid;
 
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
-    int count = 0;
-    const dtStatus status = m.query->findPath(startRef, endRef, start, end, &filter, polys.data(),
-                                              &count, kMaxPathPolys);
-    if (dtStatusFailed(status) || count == 0) return path;
-    const bool reached = polys[static_cast<std::size_t>(count) - 1] == endRef &&
+    m.pathPolys.resize(kMaxPathPolys);
+    const dtStatus status = m.query->findPath(startRef, endRef, start, end, &filter,
+                                              m.pathPolys.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) {
+        count = 0;
+        return NavPathStatus::Invalid;
+    }
+    const bool reached = m.pathPolys[static_cast<std::size_t>(count) - 1] == endRef &&
                          !dtStatusDetail(status, DT_PARTIAL_RESULT);
+    return reached ? NavPathStatus::Complete : NavPathStatus::Partial;
+}
+
+NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to, NavAreaMask mask) const {
+    const Impl& m = *impl_;
+    NavPath path;
+    float start[3], end[3];
+    int count = 0;
+    const NavPathStatus status = FindCorridor(from, to, mask, start, end, count);
+    if (status == NavPathStatus::Invalid) return path;
     float goal[3];
     dtVcopy(goal, end);
-    if (!reached) {
-        m.query->closestPointOnPoly(polys[static_cast<std::size_t>(count) - 1], end, goal, nullptr);
+    if (status != NavPathStatus::Complete) {
+        m.query->closestPointOnPoly(m.pathPolys[static_cast<std::size_t>(count) - 1], end, goal,
+                                    nullptr);
     }
-    std::vector<float> straight(kMaxPathPolys * 3);
+    m.pathCorners.resize(kMaxPathPolys * 3);
     int corners = 0;
-    m.query->findStraightPath(start, goal, polys.data(), count, straight.data(), nullptr, nullptr,
-                              &corners, kMaxPathPolys);
-    path.status = reached ? NavPathStatus::Complete : NavPathStatus::Partial;
+    m.query->findStraightPath(start, goal, m.pathPolys.data(), count, m.pathCorners.data(), nullptr,
+                              nullptr, &corners, kMaxPathPolys);
+    path.status = status;
     path.corners.reserve(static_cast<std::size_t>(corners));
     for (int i = 0; i < corners; ++i) {
-        path.corners.emplace_back(straight[static_cast<std::size_t>(i) * 3],
-                                  straight[static_cast<std::size_t>(i) * 3 + 1],
-                                  straight[static_cast<std::size_t>(i) * 3 + 2]);
+        path.corners.emplace_back(m.pathCorners[static_cast<std::size_t>(i) * 3],
+                                  m.pathCorners[static_cast<std::size_t>(i) * 3 + 1],
+                                  m.pathCorners[static_cast<std::size_t>(i) * 3 + 2]);
     }
     return path;
+}
+
+NavPathStatus NavMesh::PathStatus(glm::vec3 from, glm::vec3 to, NavAreaMask mask) const {
+    float start[3], end[3];
+    int count = 0;
+    return FindCorridor(from, to, mask, start, end, count);
 }
 
 NavObstacleId NavMesh::AddObstacle(const NavObstacleDesc& desc) {

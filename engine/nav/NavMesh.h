@@ -38,6 +38,9 @@ public:
     /// it ends at the reachable point closest to it; Invalid (no corners) when the start or the
     /// target has no mesh point within the agent query box.
     NavPath CalculatePath(glm::vec3 from, glm::vec3 to, NavAreaMask mask = kNavAllAreas) const;
+    /// CalculatePath's status alone, without its corners; it allocates nothing (the search
+    /// buffer is made with the mesh).
+    NavPathStatus PathStatus(glm::vec3 from, glm::vec3 to, NavAreaMask mask = kNavAllAreas) const;
 
     /// Returns a null id (with a warning) when the mesh is not built or the obstacle table is full.
     NavObstacleId AddObstacle(const NavObstacleDesc& desc);
@@ -70,6 +73,9 @@ public:
     glm::vec3 QueryExtents() const;
 
 private:
+    NavPathStatus FindCorridor(glm::vec3 from, glm::vec3 to, NavAreaMask mask, float* start,
+                               float* end, int& count) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

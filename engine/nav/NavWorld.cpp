@@ -322,7 +322,7 @@ std::optional<NavHit> NavWorld::SamplePosition(glm::vec3 position, float maxDist
 }
 
 NavPathStatus NavWorld::PathStatus(glm::vec3 from, glm::vec3 to, NavAreaMask mask) const {
-    return impl_->mesh.CalculatePath(from, to, mask).status;
+    return impl_->mesh.PathStatus(from, to, mask);
 }
 
 NavObstacleId NavWorld::AddObstacle(const NavObstacleDesc& desc) {
@@ -455,7 +455,7 @@ NavPathStatus NavWorld::AgentPathStatus(NavAgentId id) const {
 NavPathStatus NavWorld::PathStatusTo(NavAgentId id, glm::vec3 target) const {
     const Agent* a = impl_->Find(id);
     if (!a || !IsOnNavMesh(id)) return NavPathStatus::Invalid;
-    return impl_->mesh.CalculatePath(a->position, target, a->desc.areaMask).status;
+    return impl_->mesh.PathStatus(a->position, target, a->desc.areaMask);
 }
 
 bool NavWorld::Warp(NavAgentId id, glm::vec3 position) {

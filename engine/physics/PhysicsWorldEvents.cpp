@@ -113,7 +113,7 @@ void PhysicsWorld::State::CollectEvents() {
 
     std::size_t used = 0;
     auto next = [this, &used]() -> ContactEvent& {
-        if (used == events.size()) events.emplace_back();
+        if (used == events.size()) events.emplace_back().points.reserve(kContactPointsPerPair);
         ContactEvent& e = events[used++];
         e.points.clear();
         e.normal = glm::vec3(0.0f);

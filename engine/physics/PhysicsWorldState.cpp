@@ -42,6 +42,15 @@ PhysicsWorld::State::State(PhysicsWorld& owner, glm::vec3 gravity) : world(owner
     // UpdateCollisionPresence) and are refreshed where they move (PlaceOwnObject) or are added.
     dynamics->setForceUpdateAllAabbs(false);
     filter = std::make_unique<LayerFilter>(*this);
+    // Room for the contacts of a busy scene (a street battle with its debris), so the steps that
+    // first reach such numbers take nothing from the heap.
+    touchPoints.reserve(1024);
+    touching.reserve(512);
+    touchingNext.reserve(512);
+    events.reserve(512);
+    events.resize(256);
+    for (ContactEvent& e : events)
+        e.points.reserve(kContactPointsPerPair);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     matrix.fill(kAllLayers);
     // Wheels push the body before Bullet integrates the step, so the suspension meets gravity

@@ -146,6 +146,9 @@ struct VehicleRec {
     std::unique_ptr<WheelVehicleAction> action;
 };
 
+/// A touching pair's points come from one contact manifold, which holds at most four.
+inline constexpr std::size_t kContactPointsPerPair = 4;
+
 struct PairKey {
     std::uint64_t a = 0;
     std::uint64_t b = 0;
@@ -200,6 +203,7 @@ struct PhysicsWorld::State {
     /// put back if it is destroyed before the step, so the destruction reports their exits.
     std::vector<std::pair<std::uint32_t, std::pair<PairKey, TrackedPair>>> silenced;
     /// Events of the last step are the first `eventCount`; later entries keep their buffers.
+    /// Every entry has room for kContactPointsPerPair points from the start.
     std::vector<ContactEvent> events;
     std::size_t eventCount = 0;
 

@@ -1,6 +1,7 @@
 // The sandbox's tables: the committed ones load with every kind the box needs and with a
-// picture per entry; broken ones are refused with one line naming file, entry and field; a
-// reach too short to hit from where the unit stops walking is a warning; the unlock record.
+// picture per entry; broken ones (down to a unit that could not be built) are refused with one
+// line naming file, entry and field; a reach too short to hit from where the unit stops walking
+// is a warning; the unlock record.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,17 @@ TEST_F(BrokenSandboxTables, RefusesWithOneLineNamingFileEntryAndField) {
          "[]", "fighters are melee units"},
         {"unknown kind", R"([{"name": "A", "type": "Tank", "look": "brute"}])", "[]",
          "field 'type' is \"Tank\""},
+        {"fighter with a look the kit lacks",
+         R"([{"name": "A", "type": "Allies", "atk": "Melee", "look": "humanoid:pirate",
+              "health": 9, "speed": 3}])",
+         "[]", "sandbox_units.json: entry 0 (\"A\"): field 'look' is \"humanoid:pirate\""},
+        {"fighter of a kind the kit lacks",
+         R"([{"name": "A", "type": "Paper", "atk": "Melee", "look": "dragon:red", "health": 9,
+              "speed": 3}])",
+         "[]", "field 'look' is \"dragon:red\", not a figure the kit has"},
+        {"building whose model is missing",
+         R"([{"name": "B", "type": "Building", "look": "city/sandbox/nowhere"}])", "[]",
+         "entry 0 (\"B\"): field 'look' is \"city/sandbox/nowhere\", but there is no"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -98,6 +99,36 @@ TEST_F(PoolMgrTest, ObjectsComeBackInTheOrderTheyWereGivenBack) {
     EXPECT_NE(d, b);
     EXPECT_NE(d, c);
     EXPECT_EQ(d->Parent(), a->Parent()) << "one container per key";
+}
+
+TEST_F(PoolMgrTest, OrderHoldsWhileAQueueEmptiesRefillsAndGrowsInAnyMix) {
+    // Rounds of gives and takes in a mix that leaves the queue empty, short and long, checked
+    // against a plain first-in-first-out list.
+    const struct {
+        int give, take;
+    } rounds[] = {{3, 1}, {1, 2}, {4, 1}, {2, 5}, {6, 2}, {1, 1}, {5, 3}, {2, 6}, {7, 4}, {3, 3}};
+    std::vector<engine::GameObject*> out;
+    std::deque<engine::GameObject*> parked;
+    for (int i = 0; i < 8; ++i)
+        out.push_back(pool.Get(*bullet));
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto& r : rounds) {
+            for (int i = 0; i < r.give && !out.empty(); ++i) {
+                pool.Push(*out.front());
+                parked.push_back(out.front());
+                out.erase(out.begin());
+            }
+            for (int i = 0; i < r.take; ++i) {
+                engine::GameObject* got = pool.Get(*bullet);
+                if (!parked.empty()) {
+                    ASSERT_EQ(got, parked.front()) << "pass " << pass;
+                    parked.pop_front();
+                }
+                out.push_back(got);
+            }
+            ASSERT_EQ(pool.Queued("Bullet"), parked.size());
+        }
+    }
 }
 
 TEST_F(PoolMgrTest, KeysAreNamesWithEveryCloneMarkRemoved) {

@@ -1,7 +1,7 @@
 // The City scene on the real physics, navigation and voxel jobs: every building destructible
 // and scored with its obstacle, the navigation mesh empty inside the buildings, a cut's debris
-// counted by the destroy score and counted up on the HUD, and the way in from the menu through
-// the loading screen and back.
+// counted by the destroy score and counted up on the HUD, the player panel following the hand,
+// and the way in from the menu through the loading screen and back.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +9,11 @@
 #include "CityWorldFixture.h"
 #include "city/DynamicObstacle.h"
 #include "city/GameModeMgr.h"
+#include "city/NewSandboxMgr.h"
+#include "city/NewWeapon.h"
+#include "city/Player.h"
+#include "city/SandboxSelect.h"
+#include "city/WeaponGravity.h"
 #include "city/scenes/CityLayout.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavObstacle.h"
@@ -17,6 +22,7 @@
 #include "engine/physics/PhysicsService.h"
 #include "engine/render/MeshView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "shell/ModeView.h"
 #include "shell/NewLoadScene.h"
 #include "voxel/DestroyVoxelObj.h"
@@ -149,6 +155,77 @@ TEST_F(CityScene, TheFirstEraseIsFreeAndThenTheEraseButtonShowsItsAdvertBadge) {
     // Every further erase goes through an advert and leaves the count at 0.
     ASSERT_TRUE(ui.Click("eraseBtn")) << ui.LastProblem();
     EXPECT_EQ(GameMgr::EraseCount, 0);
+}
+
+// The player panel follows the hand: the weapon and prop switches show the picture of the item
+// they hold, the rounds show only for a shooter, and the grab controls come and go with the
+// gravity tool, whose aim at a unit tints the crosshair.
+TEST_F(CityScene, ThePanelShowsTheHeldItemsAndTheGravityToolBringsTheGrabControls) {
+    LoadCity();
+    const Player& player = *Player::Instance();
+    const auto picture = [&](const char* name) { return Part<engine::UiImage>(name).picture; };
+    const auto held = [&] { return player.currWeapon.Get(); };
+    ASSERT_NE(held(), nullptr);
+    EXPECT_EQ(picture("weaponImg"), held()->icon) << "the default weapon at the start";
+    EXPECT_FALSE(player.props.empty());
+    EXPECT_EQ(picture("propImg"), player.props.front()->icon) << "the prop the button would take";
+    EXPECT_EQ(engine.FindObject("moveBtn"), nullptr) << "no grab controls without the tool";
+
+    struct Step {
+        const char* press;
+        const char* image;  // the picture that follows the hand; null: neither changes
+        bool grab;          // the grab controls shown
+    };
+    const Step steps[] = {
+        {"NextWeapon", "weaponImg", false}, {"NextWeapon", "weaponImg", false},
+        {"NextProp", "propImg", false},     {"SwitchWeapon_Gravity", nullptr, true},
+        {"NextProp", "propImg", false},     {"SwitchWeapon_Gravity", nullptr, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.press);
+        const std::string weaponBefore = picture("weaponImg");
+        const std::string propBefore = picture("propImg");
+        ASSERT_TRUE(ui.Click(step.press)) << ui.LastProblem();
+        frames.Step();
+        const NewWeapon& hand = *held();
+        if (step.image == nullptr) {
+            EXPECT_EQ(picture("weaponImg"), weaponBefore);
+            EXPECT_EQ(picture("propImg"), propBefore);
+        } else {
+            EXPECT_EQ(picture(step.image), hand.icon);
+            EXPECT_EQ(picture(step.image == std::string("weaponImg") ? "propImg" : "weaponImg"),
+                      step.image == std::string("weaponImg") ? propBefore : weaponBefore);
+        }
+        if (hand.type == WeaponType::Weapon) {
+            EXPECT_EQ(Text("weaponAmmo"),
+                      hand.atk == WeaponAtk::Shoot ? std::to_string(hand.ammo) : " ");
+        }
+        EXPECT_EQ(engine.FindObject("moveBtn") != nullptr, step.grab);
+        EXPECT_EQ(engine.FindObject("TakeObj") != nullptr, step.grab);
+        EXPECT_EQ(engine.FindObject("PutObj") != nullptr, step.grab);
+    }
+    const engine::UiImage& crosshair = Part<engine::UiImage>("Crosshair");
+    EXPECT_EQ(crosshair.color, (engine::Color{1, 1, 1, 1})) << "nothing aimed";
+
+    // A unit placed where the tool aims: the crosshair takes the tool's hit colour.
+    NewSandboxMgr* mgr = NewSandboxMgr::Instance();
+    for (auto& ref : mgr->selectItems)
+        if (ref->name == "Building_Hut") mgr->selectedItem = ref;
+    mgr->PlaceItem(Player::Position() + Player::Forward() * 10.0f);
+    const auto* gravity = static_cast<const WeaponGravity*>(player.gravityItem.Get());
+    ASSERT_TRUE(frames.StepUntil([&] { return gravity->sandboxObj.Get() != nullptr; }, 120));
+    EXPECT_EQ(crosshair.color, gravity->hitColor);
+}
+
+// A panel replaced without the match's reset (a scene loaded straight over it) leaves none of
+// its listeners behind: the next match's notices reach only the new panel.
+TEST_F(CityScene, ACityLoadedStraightOverAnotherLeavesNoListenerOfTheOldPanel) {
+    LoadCity();
+    LoadCity();
+    EXPECT_EQ(Text("healthValue"), "100");
+    EXPECT_EQ(Part<engine::UiImage>("weaponImg").picture, Player::Instance()->currWeapon->icon);
+    GameMsg::Send(Msg::GAME_MESSAGE, std::string("请先选择放置对象"));
+    frames.RunRealFor(0.3);
+    EXPECT_EQ(State("message"), "请先选择放置对象");
 }
 
 TEST_F(CityScene, FromTheMenuThroughTheLoadingScreenIntoTheCityAndBackToTheMenu) {

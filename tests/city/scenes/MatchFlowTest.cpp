@@ -18,6 +18,7 @@
 #include "city/NewWeapon.h"
 #include "city/Player.h"
 #include "city/PlayerController.h"
+#include "city/SandboxSelect.h"
 #include "engine/ui/UiImage.h"
 #include "shell/Constant.h"
 #include "shell/FakeNativeSide.h"
@@ -241,6 +242,45 @@ TEST_F(MatchFlow, ALateRevivalGrantAfterTheSceneChangedDoesNothing) {
     frames.Step(2);
     EXPECT_EQ(engine.Scenes().ActiveName(), "ChooseScene");
     EXPECT_EQ(GameMgr::state, GameState::overed) << "no revival of a match that is gone";
+}
+
+// The erase advert's grant belongs to the match whose button asked for it: after a retry or a
+// trip home it clears nothing, and the new match's units stay where they were placed.
+TEST_F(MatchFlow, ALateEraseGrantAfterARetryOrATripHomeClearsNothing) {
+    for (const char* next : {"ChooseScene", "City"}) {
+        SCOPED_TRACE(next);
+        LoadCity();
+        ASSERT_TRUE(ui.Click("eraseBtn")) << ui.LastProblem();  // the free one
+        side->answer = FakeNativeSide::Answer::Pending;
+        ASSERT_TRUE(ui.Click("eraseBtn")) << ui.LastProblem();
+        ASSERT_EQ(side->pending, 1);
+        std::size_t placed = 0;
+        if (std::string_view(next) == "City") {
+            const engine::ObjectRef oldPanel(engine.FindObject("PlayerView"));
+            GameMgr::Game_Restart(engine);
+            ASSERT_TRUE(frames.StepUntil([&] { return oldPanel.Get() == nullptr; }, 600));
+            ASSERT_TRUE(frames.StepUntil([this] { return State("city.loaded") == "true"; }, 2000));
+            NewSandboxMgr* mgr = NewSandboxMgr::Instance();
+            for (auto& ref : mgr->selectItems)
+                if (ref->name == "Ally_Soldier") mgr->selectedItem = ref;
+            mgr->PlaceItem(Player::Position() + Player::Forward() * 8.0f);
+            placed = mgr->AllieItems.size();
+            ASSERT_EQ(placed, 1u);
+        } else {
+            GameMgr::Game_Home(engine);
+            frames.Step(2);
+        }
+        log.Clear();
+        side->GrantPending();
+
+        frames.Step(2);
+        EXPECT_FALSE(Logged(engine::LogLevel::Info, "清除沙盒对象"));
+        EXPECT_EQ(engine.Scenes().ActiveName(), next);
+        if (NewSandboxMgr* mgr = NewSandboxMgr::Instance()) {
+            EXPECT_EQ(mgr->AllieItems.size(), placed);
+        }
+        side->answer = FakeNativeSide::Answer::Grant;
+    }
 }
 
 TEST_F(MatchFlow, ARewardStandAsksThroughThePopupAndGivesOnlyWhenTheAdvertIsGranted) {

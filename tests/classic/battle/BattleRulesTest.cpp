@@ -266,6 +266,36 @@ TEST_F(BattleRules, AHumanFighterShootsItsTargetAtIntervalsAndStandsBetween) {
     EXPECT_LT(target->health, 1.0e6f) << "the shots land";
 }
 
+TEST_F(BattleRules, FightersSoundTheirShotsAndDeathsOnlyWithVolume) {
+    struct Case {
+        int volume;
+        bool heard;
+    };
+    for (const Case c : {Case{80, true}, Case{0, false}}) {
+        Match(0, 0);
+        ToFight();
+        FreezeFighters();
+        DataMgr::SetVolume(c.volume);
+        audio->ClearEvents();
+        BattleItem* shooter = Fighter(0, 1);
+        BattleItem* target = Fighter(1, 1);
+        target->Object().SetPosition(shooter->Object().Position() +
+                                     shooter->Object().Forward() * 3.0f);
+        target->health = 1.0e6f;
+        shooter->target_Att = engine::ObjectRef(&target->Object());
+        shooter->SetEnabled(true);
+        frames.Step();
+        ASSERT_EQ(shooter->state, ITEM_STATE::ATTACK);
+        EXPECT_EQ(audio->Count(engine::AudioEventKind::OneShot, "battle_shot") > 0, c.heard)
+            << c.volume;
+        EXPECT_EQ(audio->Count(engine::AudioEventKind::OneShot, "battle_death"), 0u);
+        Fighter(1, 2)->Hurt(1.0e7f, PlayerRef());
+        Fighter(0, 2)->Hurt(1.0e7f, PlayerRef());
+        EXPECT_EQ(audio->Count(engine::AudioEventKind::OneShot, "battle_death"), c.heard ? 2u : 0u)
+            << c.volume << ": a human and a paper fall";
+    }
+}
+
 TEST_F(BattleRules, AmmunitionRunsOutWithAMessageAndAnAdvertRefillsIt) {
     Match(0, 0);
     ToFight();

@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "GameFixture.h"
 #include "classic/BeamWeapon.h"
 #include "classic/game/ShipWeapon.h"
 #include "classic/sandbox/SandboxItem.h"
+#include "engine/anim/AnimatorComponent.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "game/figure/Figure.h"
 #include "shell/PoolMgr.h"
 
 namespace Classic::testing {
@@ -173,6 +178,107 @@ TEST_F(GameFixture, TurretBeamHurtsAnEnemyOncePerInterval) {
     Canvas().Event_Click("ShootUp");
     frames.Step(60);
     EXPECT_EQ(hits(), 3);
+}
+
+// Units are kinematic and the character is a controller: neither side is a dynamic body, so
+// the melee has to find what it touches itself. A hit lands once per interval, by side.
+TEST_F(GameFixture, MeleeUnitsHitWhatTheyTouchOncePerIntervalBySide) {
+    struct Case {
+        const char* what;
+        ITEM_TYPE attackerType;
+        int attackerIndex;
+        ITEM_TYPE victimType;  // SHIPS stands for the character
+        int victimIndex;
+    };
+    const Case cases[] = {
+        {"paper soldier on the character", ITEM_TYPE::PAPER, 0, ITEM_TYPE::SHIPS, 0},
+        {"brute on an ally", ITEM_TYPE::ENEMIES, 0, ITEM_TYPE::ALLIES, 1},
+        {"melee ally on an enemy", ITEM_TYPE::ALLIES, 1, ITEM_TYPE::ENEMIES, 0},
+    };
+    for (const Case& c : cases) {
+        LoadGame();
+        SandboxMgr& sandbox = Must(SandboxMgr::Instance(), "SandboxMgr");
+        const glm::vec3 home = Player().Position();
+        const auto place = [&](ITEM_TYPE type, int index, glm::vec3 at) -> SandboxItem& {
+            DataMgr::SetItemType(type);
+            DataMgr::SetItemIndex(index);
+            engine::GameObject* placed = sandbox.Create(at);
+            return Must(placed != nullptr ? placed->Get<SandboxItem>() : nullptr, "unit");
+        };
+        SandboxItem& attacker = place(c.attackerType, c.attackerIndex, home + glm::vec3(3, 0, 0));
+        SandboxItem* victim = nullptr;
+        if (c.victimType != ITEM_TYPE::SHIPS)
+            victim = &place(c.victimType, c.victimIndex, home + glm::vec3(3, 0, 3));
+        // Only the attacker's contact may hurt: nobody shoots, the victim never strikes back.
+        attacker.attack = ATTACK_TYPE::MELEE;
+        attacker.bullet = {};
+        attacker.agentCom->SetStoppingDistance(1.2f);
+        const float before = victim != nullptr ? victim->currHealth : Character::Instance()->health;
+        if (victim != nullptr) {
+            victim->attack = ATTACK_TYPE::NONE;
+            victim->bullet = {};
+            victim->interval = 1000.0;
+            victim->time = 1000.0;
+        }
+        sandbox.Fight();
+        if (victim != nullptr) victim->time = 1000.0;
+        frames.Step(60 * 4);
+        const float after = victim != nullptr ? victim->currHealth : Character::Instance()->health;
+        const float hits = (before - after) / attacker.damage;
+        EXPECT_GE(hits, 1.0f) << c.what << ": the contact attack never landed";
+        EXPECT_LE(hits, 4.0f) << c.what << ": more than one hit an interval";
+        EXPECT_FLOAT_EQ(hits, std::round(hits)) << c.what;
+    }
+}
+
+// Placed units stand on the figure kit: they run, strike and die through their clips, and a
+// dead one lies for the recycle delay before it goes back to the pool.
+TEST_F(GameFixture, UnitsPlayTheirClipsAndLieDeadForTheRecycleDelay) {
+    struct Case {
+        ITEM_TYPE type;
+        int index;
+        const char* pooled;
+        engine::FigureRig rig;
+    };
+    const Case cases[] = {{ITEM_TYPE::PAPER, 0, "PaperSoldier", engine::FigureRig::Paper},
+                          {ITEM_TYPE::ENEMIES, 0, "GreenBrute", engine::FigureRig::Brute},
+                          {ITEM_TYPE::ENEMIES, 2, "Bull", engine::FigureRig::Monster}};
+    for (const Case& c : cases) {
+        LoadGame();
+        DataMgr::SetItemType(c.type);
+        DataMgr::SetItemIndex(c.index);
+        engine::GameObject* placed = Must(SandboxMgr::Instance(), "SandboxMgr")
+                                         .Create(Player().Position() + glm::vec3(4, 0, 0));
+        SandboxItem& unit = Must(placed != nullptr ? placed->Get<SandboxItem>() : nullptr, "unit");
+        const game::Figure* figure = placed->GetInChildren<game::Figure>();
+        engine::AnimatorComponent* animator = unit.animatorCom.Get();
+        if (figure == nullptr || animator == nullptr) {
+            ADD_FAILURE() << c.pooled << " is not on the figure kit";
+            continue;
+        }
+        EXPECT_EQ(figure->Desc().rig, c.rig) << c.pooled;
+        SandboxMgr::Instance()->Fight();
+        std::set<std::string> seen;
+        for (int i = 0; i < 60 * 4; ++i) {
+            frames.Step();
+            seen.emplace(animator->Live().CurrentState());
+        }
+        EXPECT_TRUE(seen.contains("Run")) << c.pooled;
+        EXPECT_TRUE(seen.contains("attack0")) << c.pooled << ": no blow shown";
+        unit.Hurt({}, SandboxItem::kKillDamage);
+        frames.Step(15);
+        // A cross-fade under way finishes first; the death follows it.
+        const auto inDeath = [&] {
+            return animator->Live().CurrentState() == "Death" ||
+                   animator->Live().NextState() == "Death";
+        };
+        EXPECT_TRUE(inDeath()) << c.pooled << " in " << animator->Live().CurrentState();
+        frames.Step(static_cast<int>(SandboxItem::kRecycleDelay * 60.0) - 25);
+        EXPECT_TRUE(placed->ActiveSelf()) << c.pooled << ": recycled before its death was shown";
+        EXPECT_EQ(Tarnok::PoolMgr::Instance().Queued(c.pooled), 0u) << c.pooled;
+        frames.Step(20);
+        EXPECT_EQ(Tarnok::PoolMgr::Instance().Queued(c.pooled), 1u) << c.pooled;
+    }
 }
 
 TEST_F(GameFixture, ADrivenShipLostOpensTheDeathPopupOnce) {

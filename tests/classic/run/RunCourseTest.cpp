@@ -3,6 +3,8 @@
 // weapon offer and rewards, the panels and ways out, the monster zones and the guide's path.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RunFixture.h"
 #include "classic/Weapon.h"
 #include "classic/run/RunMonsters.h"
@@ -183,6 +185,23 @@ TEST_F(RunCourse, MonsterZonesSpawnAtStartAndFightWhileThePlayerIsInside) {
     zone->monsters.front()->Hurt({}, 9999.0f);
     RunSeconds(SandboxItem::kRecycleDelay + 0.2);
     EXPECT_EQ(zone->monsters.size(), before - 1);
+}
+
+TEST_F(RunCourse, ZoneMonstersThatReachThePlayerHurtItOncePerInterval) {
+    Course(0);
+    std::vector<RunMonsters*> zones = engine.FindAll<RunMonsters>();
+    ASSERT_FALSE(zones.empty());
+    RunMonsters* zone = zones.front();
+    ASSERT_FALSE(zone->monsters.empty());
+    // One monster alone, so the hits can be counted.
+    SandboxItem& monster = *zone->monsters.front();
+    for (std::size_t i = 1; i < zone->monsters.size(); ++i)
+        zone->monsters[i]->Object().SetActive(false);
+    Player().Teleport(zone->Object().Position());
+    RunSeconds(4.0);
+    const float hits = (Player().healthMax - Player().health) / std::floor(monster.damage);
+    EXPECT_GE(hits, 1.0f) << "the monster never hurt the player";
+    EXPECT_LE(hits, 4.0 / monster.interval + 1.0) << "more than one hit an interval";
 }
 
 TEST_F(RunCourse, TheGuideWalksStickJumpAndShoot) {

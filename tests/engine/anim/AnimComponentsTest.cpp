@@ -386,5 +386,48 @@ TEST_F(AnimScene, AThrowingEventHandlerIsLoggedAndTheOtherHandlersStillRun) {
                   "animation event 'Step' of EventCounter on 'Unit' threw: bad step"}));
 }
 
+TEST_F(AnimScene, HandlersMaySendEventsAndRegisterHandlersWhileOneIsSent) {
+    GameObject* object = engine.CreateObject("Unit");
+    EventCounter* counter = object->Add<EventCounter>();
+    AnimEventReceiver& receiver = *object->Get<AnimEventReceiver>();
+    std::vector<std::string> calls;
+    receiver.Add("Outer", *counter, [&] {
+        calls.push_back("outer 1");
+        EXPECT_EQ(receiver.Dispatch("Count", 4), 1);
+        // The receiver's own buffers grow under the handler that is running.
+        for (int i = 0; i < 8; ++i)
+            receiver.Add("Outer", *counter, [&calls] { calls.push_back("added"); });
+    });
+    receiver.Add("Outer", *counter, [&] { calls.push_back("outer 2"); });
+    EXPECT_EQ(receiver.Dispatch("Outer"), 2) << "only the handlers there when it was sent";
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer 1", "outer 2"}));
+    EXPECT_EQ(counter->values, (std::vector<int>{4}));
+    calls.clear();
+    EXPECT_EQ(receiver.Dispatch("Outer"), 10);
+    EXPECT_EQ(calls.size(), 10u);
+}
+
+TEST_F(AnimScene, EventsOfOneStepAllArriveWhenAHandlerSetsAnotherController) {
+    // The only owner of the controller (and its clip) is the animator.
+    auto clip = std::make_shared<AnimationClip>("Busy", 1.0f, true);
+    clip->AddEvent(0.1f, "Step");
+    clip->AddEvent(0.2f, "Count");
+    auto own = std::make_shared<AnimatorController>("busy");
+    own->AddState(0, "Busy", clip).SetDefaultState(0, "Busy");
+    clip.reset();
+    GameObject* figure = engine.CreateObject("Figure");
+    AddParts(figure);
+    AnimatorComponent* animator = figure->Add<AnimatorComponent>(std::move(own));
+    figure->Add<EventCounter>();
+    AnimEventReceiver::Of(*figure).Add("Step", *animator,
+                                       [&] { animator->Live().SetController(controller); });
+    frames.SetFrameTime(0.3);
+    frames.Step();
+    EXPECT_EQ(Counter(animator).steps, 1);
+    EXPECT_EQ(Counter(animator).values, (std::vector<int>{0}))
+        << "the second event of the step, from the clip of the controller set aside";
+    EXPECT_EQ(animator->Live().Controller(), controller.get());
+}
+
 }  // namespace
 }  // namespace engine

@@ -75,6 +75,31 @@ TEST(NavMeshTest, PathCompletenessDependsOnReachability) {
     }
 }
 
+TEST(NavMeshTest, PathStatusAloneAnswersAsTheFullPathDoes) {
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(GroundWithWall()));
+    const struct {
+        const char* what;
+        glm::vec3 from, to;
+        NavPathStatus status;
+    } cases[] = {
+        {"around the wall", {-20.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}, NavPathStatus::Complete},
+        {"onto the wall's top", {-20.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, NavPathStatus::Partial},
+        {"start off the mesh", {200.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}, NavPathStatus::Invalid},
+        {"target off the mesh", {-20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 300.0f}, NavPathStatus::Invalid},
+        {"to where it stands", {5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, 5.0f}, NavPathStatus::Complete},
+    };
+    // Twice over, so the second round runs on the buffers the first one grew.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            EXPECT_EQ(mesh.PathStatus(c.from, c.to), c.status) << c.what;
+            EXPECT_EQ(mesh.CalculatePath(c.from, c.to).status, c.status) << c.what;
+        }
+    }
+    NavMesh empty;
+    EXPECT_EQ(empty.PathStatus({0, 0, 0}, {1, 0, 1}), NavPathStatus::Invalid);
+}
+
 TEST(NavMeshTest, SamplingFindsTheNearestPointWithinTheRadiusOnly) {
     // Area 0 on x < 30, area 1 on x > 30. The mesh edge lies about one agent radius inside the
     // ground's rim (x = 50) and around the wall (|x| = 2 + radius).
