@@ -3,8 +3,8 @@
 //   BM_CityTenCars  the loaded City's frame, jobs inline (one core), first with its three cars
 //                   parked, then with ten cars driven at once (pedal held, steering changing
 //                   every second): the median main-thread frame of each, side by side, against a
-//                   quarter of a 60 fps frame (4.17 ms). (The sandbox units are not in this
-//                   build of the city; they join the count when they are.)
+//                   quarter of a 60 fps frame (4.17 ms); then the same ten cars with 50
+//                   sandbox units fighting in the street ahead (25 allies, 25 enemies).
 //   BM_CitySoak     a long seeded session: random cuts into random buildings, the player firing
 //                   random weapons, three cars driven with random pedals and steering and now
 //                   and then sent back to the pool and placed again, and an erase every 20 s.
@@ -30,8 +30,11 @@
 #include "city/GameInput.h"
 #include "city/GameMgr.h"
 #include "city/GlobalTool.h"
+#include "city/NewSandboxItem.h"
+#include "city/NewSandboxMgr.h"
 #include "city/NewWeapon.h"
 #include "city/Player.h"
+#include "city/SandboxSelect.h"
 #include "city/VehicleCar.h"
 #include "city/VehicleRig.h"
 #include "city/scenes/CityStatePublisher.h"
@@ -90,7 +93,8 @@ void BM_CityTenCars(benchmark::State& state) {
     World w;
     LoadCity(w);
     w.engine.Jobs().SetMode(engine::JobMode::Inline);
-    double parked = 0.0, driven = 0.0;
+    double parked = 0.0, driven = 0.0, withUnits = 0.0;
+    int units = 0;
     for (auto _ : state) {
         std::vector<double> times;
         for (int f = 0; f < 600; ++f)
@@ -110,15 +114,51 @@ void BM_CityTenCars(benchmark::State& state) {
             times.push_back(w.TimedStep());
         }
         driven = Median(times);
+
+        // Fifty units placed and fighting while the cars keep driving.
+        Tarnok::NewSandboxMgr* mgr = Tarnok::NewSandboxMgr::Instance();
+        if (mgr == nullptr) {
+            state.SkipWithError("no sandbox manager in the City");
+            return;
+        }
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> spread(-1.0f, 1.0f);
+        const glm::vec3 at = Tarnok::Player::Position();
+        const glm::vec3 ahead = Tarnok::Player::Forward();
+        const glm::vec3 side = glm::normalize(glm::cross(ahead, glm::vec3(0, 1, 0)));
+        const auto squad = [&](const char* entry, float distance) {
+            for (auto& ref : mgr->selectItems)
+                if (ref->name == entry) mgr->selectedItem = ref;
+            for (int i = 0; i < 25; ++i)
+                mgr->PlaceItem(at + ahead * (distance + 3.0f * spread(rng)) +
+                               side * (12.0f * spread(rng)));
+        };
+        squad("Ally_Soldier", 14.0f);
+        squad("Enemy_Thug", 34.0f);
+        units = mgr->Count(Tarnok::SandboxType::Allies) + mgr->Count(Tarnok::SandboxType::Enemy);
+        mgr->FightState();
+        w.frames.Step(30);  // the units find their targets and start walking
+        times.clear();
+        for (int f = 0; f < 600; ++f) {
+            if (f % 60 == 0) {
+                GameInput::SetTurnLeft((f / 60) % 3 == 0);
+                GameInput::SetTurnRight((f / 60) % 3 == 1);
+            }
+            times.push_back(w.TimedStep());
+        }
+        withUnits = Median(times);
         GameInput::SetAccelerate(false);
         GameInput::SetTurnLeft(false);
         GameInput::SetTurnRight(false);
         state.counters["cars"] = static_cast<double>(cars.size());
     }
+    state.counters["units"] = static_cast<double>(units);
     state.counters["parkedMs"] = parked;
     state.counters["tenCarsMs"] = driven;
+    state.counters["carsAndUnitsMs"] = withUnits;
     state.counters["parkedRatio"] = parked / kQuarterFrameMs;
     state.counters["tenCarsRatio"] = driven / kQuarterFrameMs;
+    state.counters["carsAndUnitsRatio"] = withUnits / kQuarterFrameMs;
 }
 BENCHMARK(BM_CityTenCars)->Unit(benchmark::kMillisecond)->Iterations(1);
 
