@@ -3,6 +3,7 @@
 #include "city/GameMgr.h"
 #include "city/NewGuideMgr.h"
 #include "city/Player.h"
+#include "city/Vehicle.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -152,6 +153,8 @@ void PlayerView::UpdateGravityMove(GravityMoveState* state) {
 
 void PlayerView::UpdateGetVehicle(Vehicle* vehicle) {
     SetShownObject(gravityUI.inCardBtn, vehicle != nullptr);
+    if (engine::UiImage* icon = gravityUI.inCarIcon.Get(); icon != nullptr && vehicle != nullptr)
+        icon->picture = vehicle->icon;
 }
 
 void PlayerView::Show(std::function<void()> callback) {

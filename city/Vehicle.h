@@ -9,6 +9,7 @@
 // first, so the player never ends up inside a parked pool copy.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,8 @@ public:
         Frangor::Destruction::DestructionType::Sphere;
     /// The object the pool hands out and takes back (null: this object).
     engine::ObjectRef root;
+    /// Its picture on the enter and get-out buttons (content path; empty: none).
+    std::string icon;
 
     bool inited = false;
     /// Lifted by the gravity tool.

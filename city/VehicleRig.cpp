@@ -107,6 +107,7 @@ engine::TableSchema<CarRow> CarSchema() {
         .Optional("color", &CarRow::color, 0, 1)
         .Optional("cabinColor", &CarRow::cabinColor, 0, 1)
         .Optional("model", &CarRow::model)
+        .Optional("icon", &CarRow::icon)
         .Optional("wheelModel", &CarRow::wheelModel)
         .Optional("modelCell", &CarRow::modelCell, 0.01, 1)
         .Optional("modelDrop", &CarRow::modelDrop, -5, 5)
@@ -300,6 +301,7 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
             sound->Player().SetClip(*clip);
     sound->SetEnabled(false);
     car->engineSound = sound;
+    car->icon = row.icon;
 
     auto* health = root->Add<HealthItem>();
     auto* unit = root->Add<SandboxVehicle>();

@@ -33,6 +33,8 @@ struct CarRow {
     /// Voxel models under content/: `model` + ".vox" is the shell, `model` + "_door_l",
     /// "_door_r", "_bumper_f", "_bumper_r" its breakable parts (empty: boxes are drawn).
     std::string model;
+    /// The car's picture on the HUD's car buttons (content path, made by tools/iconbake --cars).
+    std::string icon;
     std::string wheelModel = "city/vehicles/car_wheel.vox";
     /// Metres per cell of the models, and how far the shell's bottom sits under the body box.
     float modelCell = 0.1f;

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "city/Player.h"
+#include "city/Vehicle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "shell/GameMsg.h"
 #include "shell/Msg.h"
 #include "shell/SoundMgr.h"
@@ -42,6 +44,10 @@ void VehicleView::UpdateDestroyInfo(int score) {
 }
 
 void VehicleView::Show(std::function<void()> callback) {
+    const Player* player = Player::Instance();
+    const Vehicle* car = player != nullptr ? player->currVehicle.Get() : nullptr;
+    if (engine::UiImage* icon = carIcon.Get(); icon != nullptr && car != nullptr)
+        icon->picture = car->icon;
     SetShown(*this, true, callback);
 }
 

@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 class Text;
+class UiImage;
 }  // namespace engine
 
 namespace Tarnok {
@@ -17,6 +18,8 @@ namespace Tarnok {
 class VehicleView final : public engine::ComponentOf<VehicleView, ViewBase> {
 public:
     engine::Ref<engine::Button> getOutBtn;
+    /// The driven car's picture over the get-out button (set on Show).
+    engine::Ref<engine::UiImage> carIcon;
     engine::Ref<engine::Text> destroyScore;
 
     VehicleView() { type = View::VehicleView; }

@@ -49,6 +49,7 @@ CityCars BuildCityCars(engine::Engine& e) {
         engine::GameObject* t = BuildCarTemplate(e, row);
         built.templates.push_back(t);
         byName.emplace_back(row.name, t);
+        built.byName[row.name] = engine::ObjectRef(t);
     }
     for (std::size_t i = 0; i < places.rows.size(); ++i) {
         const CarPlaceRow& p = places.rows[i];

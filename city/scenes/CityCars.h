@@ -3,6 +3,7 @@
 // cars of the car places table (content/tables/city/car_places.json), each a pool copy
 // initialised as a parked, non-fighting unit. A table problem refuses the scene.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class VehicleCar;
 
 struct CityCars {
     std::vector<engine::GameObject*> templates;
+    /// The templates by the car table's names (what a vehicle stand's entry names).
+    std::map<std::string, engine::ObjectRef, std::less<>> byName;
     std::vector<engine::Ref<VehicleCar>> parked;
     std::string error;
     explicit operator bool() const { return error.empty(); }

@@ -1,5 +1,8 @@
 #include "city/scenes/CityGuide.h"
 
+#include <functional>
+#include <utility>
+
 #include "city/NewGuideMask.h"
 #include "city/NewGuideMgr.h"
 #include "engine/base/Log.h"
@@ -13,6 +16,8 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "shell/SoundMgr.h"
+#include "shell/Sounds.h"
 
 namespace Tarnok {
 
@@ -53,27 +58,44 @@ GameObject* BuildHand(engine::Engine& e, GameObject* parent) {
     return hand;
 }
 
-GameObject* BuildIntro(engine::Engine& e, GameObject* parent, NewGuideMgr& guide) {
-    // The intro dims and blocks the whole screen until its button is pressed.
-    GameObject* intro = ui::MakeFill(e, "guideStart", parent);
+struct PanelText {
+    const char* name;
+    const char* title;
+    const char* text;
+    const char* button;
+    const char* buttonLabel;
+};
+
+constexpr PanelText kCityIntro{
+    "guideStart", "欢迎来到沙盒城市",
+    "砸楼、开枪、扔炸弹、开车撞墙，\n整座城市都能拆！\n跟着手指走一遍，马上上手。", "GuideStart",
+    "开始引导"};
+constexpr PanelText kBurstIntro{
+    "guideStart", "巨型Boss来袭",
+    "街口站着一个二十米高的Boss，\n它的激光眼会追着你打。\n跟着手指准备好再开战。", "GuideStart",
+    "开始引导"};
+constexpr PanelText kBurstEnd{
+    "guideEnd", "准备完毕",
+    "Boss的核心有外层部位护着：\n先把外层打掉，核心才会受伤。\n躲开它的激光，祝你好运！",
+    "GuideEndBtn", "开战"};
+
+/// A panel that dims and blocks the whole screen until its button is pressed.
+GameObject* BuildPanel(engine::Engine& e, GameObject* parent, const PanelText& words,
+                       std::function<void()> onPress) {
+    const std::string name = words.name;
+    GameObject* intro = ui::MakeFill(e, name, parent);
     intro->Add<engine::Panel>()->color = {0.0f, 0.0f, 0.0f, 0.45f};
-    GameObject* panel =
-        ui::MakeRect(e, "guideStartPanel", intro, {0.5f, 0.5f}, {0, 0}, {1000, 560});
+    GameObject* panel = ui::MakeRect(e, name + "Panel", intro, {0.5f, 0.5f}, {0, 0}, {1000, 560});
     panel->Add<engine::Panel>()->color = {0.08f, 0.10f, 0.22f, 0.94f};
-    Image(e, "guideStartFrame", panel, {0.5f, 1.0f}, {0, -14}, {980, 8}, kFrame);
-    ui::MakeLabel(e, "guideStartTitle", panel, {0, 190}, {900, 100}, "欢迎来到沙盒城市", 72,
+    Image(e, name + "Frame", panel, {0.5f, 1.0f}, {0, -14}, {980, 8}, kFrame);
+    ui::MakeLabel(e, name + "Title", panel, {0, 190}, {900, 100}, words.title, 72,
                   {1.0f, 0.9f, 0.4f, 1.0f})
         ->raycastTarget = false;
-    ui::MakeLabel(e, "guideStartText", panel, {0, 40}, {880, 180},
-                  "砸楼、开枪、扔炸弹、开车撞墙，\n整座城市都能拆！\n跟着手指走一遍，马上上手。",
-                  40)
-        ->raycastTarget = false;
-    engine::Button* start = ui::MakeButton(e, "GuideStart", panel, {0, -170}, {380, 120},
-                                           "开始引导", {0.20f, 0.55f, 0.95f, 0.95f});
-    const engine::Ref<NewGuideMgr> who = &guide;
-    start->onClick.AddListener([who] {
-        if (NewGuideMgr* g = who.Get()) g->GuideStart();
-    });
+    ui::MakeLabel(e, name + "Text", panel, {0, 40}, {880, 180}, words.text, 40)->raycastTarget =
+        false;
+    engine::Button* start = ui::MakeButton(e, words.button, panel, {0, -170}, {380, 120},
+                                           words.buttonLabel, {0.20f, 0.55f, 0.95f, 0.95f});
+    start->onClick.AddListener(std::move(onPress));
     return intro;
 }
 
@@ -131,7 +153,8 @@ std::vector<GuideParme> ResolveGuideSteps(const std::vector<GuideStepRow>& rows,
 }
 
 NewGuideMgr* BuildCityGuide(engine::Engine& e, GameObject& canvas, GameObject* hud,
-                            const std::string& table) {
+                            const std::string& table, GuideType type,
+                            std::function<void(float, float)> setViewAngle) {
     const engine::PackagedFiles* files = e.Service<engine::PackagedFiles>();
     if (files == nullptr) return nullptr;
     auto rows = GuideStepSchema().Load(*files, table);
@@ -142,7 +165,8 @@ NewGuideMgr* BuildCityGuide(engine::Engine& e, GameObject& canvas, GameObject* h
     GameObject* guideCanvas = ui::MakeCanvas(e, "GuideCanvas", kGuideSortOrder);
     GameObject* root = e.CreateObject("NewGuideMgr");
     NewGuideMgr* guide = root->Add<NewGuideMgr>();
-    guide->type = GuideType::CityMode;
+    guide->type = type;
+    guide->setViewAngle = std::move(setViewAngle);
 
     GameObject* overlay = ui::MakeFill(e, "GuideMask", guideCanvas);
     overlay->Add<engine::HoleMask>()->color = {0.0f, 0.0f, 0.0f, 0.62f};
@@ -160,7 +184,18 @@ NewGuideMgr* BuildCityGuide(engine::Engine& e, GameObject& canvas, GameObject* h
                                           {0.1f, 0.1f, 0.15f, 1});
     tipText->raycastTarget = false;
     guide->tipsText = tipText;
-    guide->guideStart = engine::ObjectRef(BuildIntro(e, guideCanvas, *guide));
+    const engine::Ref<NewGuideMgr> who = guide;
+    const bool burst = type == GuideType::BurstMode;
+    guide->guideStart =
+        engine::ObjectRef(BuildPanel(e, guideCanvas, burst ? kBurstIntro : kCityIntro, [who] {
+            if (NewGuideMgr* g = who.Get()) g->GuideStart();
+        }));
+    if (burst) {
+        guide->guideEnd = engine::ObjectRef(BuildPanel(e, guideCanvas, kBurstEnd, [who] {
+            SoundMgr::Instance().PlayOneShot(Sounds::Click);
+            if (NewGuideMgr* g = who.Get()) g->NextStep();
+        }));
+    }
 
     std::vector<GameObject*> controls;
     if (hud != nullptr)

@@ -1,16 +1,20 @@
 #pragma once
-// The guide step of the City scene: the tutorial manager (NewGuideMgr, CityMode) on a canvas
-// over the HUD with its overlay, hand, tip box and intro panel, and its steps from the guide
-// table (content/tables/city/guide_city.json) with their rectangles and control names resolved
-// among the HUD's objects. The controls the steps may hide are the player's HUD controls.
+// The guide step of the match scenes: the tutorial manager (NewGuideMgr) on a canvas over the
+// HUD with its overlay, hand, tip box and intro panel, and its steps from the mode's guide table
+// (content/tables/city/guide_city.json, guide_burst.json) with their rectangles and control
+// names resolved among the views' objects. The controls the steps may hide are the player's HUD
+// controls. The Burst guide also has its closing panel ("guideEnd", whose button ends it) and
+// turns the player's view to the boss when its intro shows.
 //
 // Bad steps warn and play on: a step whose rectangle is not found lets every touch through (no
 // hole, nothing blocked); a control name not found among the controls is dropped.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "city/GuideParme.h"
+#include "city/NewGuideMgr.h"
 #include "engine/tables/TableSchema.h"
 
 namespace engine {
@@ -21,8 +25,6 @@ class PackagedFiles;
 
 namespace Tarnok {
 
-class NewGuideMgr;
-
 engine::TableSchema<GuideStepRow> GuideStepSchema();
 
 /// The steps of `rows`, their names looked up under `root`; `controls` are the objects a
@@ -31,10 +33,12 @@ std::vector<GuideParme> ResolveGuideSteps(const std::vector<GuideStepRow>& rows,
                                           engine::GameObject& root,
                                           const std::vector<engine::GameObject*>& controls);
 
-/// Builds the guide; `hud` holds the player's controls, `canvas` the match's views. Returns
-/// the manager (null when the table cannot be read: the scene then has no guide, with an error
-/// logged).
+/// Builds the guide of `type`; `hud` holds the player's controls, `canvas` the match's views,
+/// `setViewAngle` turns the player's view (Burst's intro). Returns the manager (null when the
+/// table cannot be read: the scene then has no guide, with an error logged).
 NewGuideMgr* BuildCityGuide(engine::Engine& engine, engine::GameObject& canvas,
-                            engine::GameObject* hud, const std::string& table);
+                            engine::GameObject* hud, const std::string& table,
+                            GuideType type = GuideType::CityMode,
+                            std::function<void(float, float)> setViewAngle = {});
 
 }  // namespace Tarnok

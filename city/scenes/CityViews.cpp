@@ -78,6 +78,11 @@ PlayerView* BuildPlayerView(engine::Engine& e, GameObject& canvas, const CityVie
     engine::Button* inCar =
         ui::MakeButton(e, "InVehicle", enter, {0, 0}, {200, 110}, "上车", kButton);
     g.inCardBtn = engine::ObjectRef(&inCar->Object());
+    GameObject* carPicture =
+        ui::MakeRect(e, "InVehicleIcon", &inCar->Object(), {0.5f, 0.5f}, {0, 110}, {110, 110});
+    engine::UiImage* carIcon = carPicture->Add<engine::UiImage>();
+    carIcon->raycastTarget = false;
+    g.inCarIcon = carIcon;
     inCar->Object().SetActive(false);
     return view;
 }
@@ -122,6 +127,11 @@ VehicleView* BuildVehicleView(engine::Engine& e, GameObject& canvas, const CityV
     view->destroyScore = Label(e, "vehicleScore", score, {60, 0}, {180, 70}, "0", 48, kScore);
     GameObject* out = ui::MakeRect(e, "OutVehicleCorner", panel, {1, 1}, {-200, -80}, {220, 100});
     view->getOutBtn = ui::MakeButton(e, "OutVehicle", out, {0, 0}, {220, 100}, "下车", kQuiet);
+    GameObject* carPicture = ui::MakeRect(e, "OutVehicleIcon", &view->getOutBtn->Object(),
+                                          {0.5f, 0.5f}, {0, 110}, {110, 110});
+    engine::UiImage* carIcon = carPicture->Add<engine::UiImage>();
+    carIcon->raycastTarget = false;
+    view->carIcon = carIcon;
     return view;
 }
 

@@ -60,14 +60,17 @@ TEST(CityGuideSteps, MissingRectanglesAndControlsWarnAndTheStepPlaysOn) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
 }
 
-TEST(CityGuideSteps, TheCommittedTableReadsWithATipForEveryStep) {
+TEST(CityGuideSteps, TheCommittedTablesReadWithATipForEveryStep) {
     const engine::PackagedFiles files(std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content");
-    const auto rows = GuideStepSchema().Load(files, "tables/city/guide_city.json");
-    ASSERT_TRUE(rows) << rows.error;
-    ASSERT_GE(rows.rows.size(), 2u);
-    for (const GuideStepRow& row : rows.rows) {
-        EXPECT_FALSE(row.tips.empty()) << row.name;
-        EXPECT_FALSE(row.rect.empty()) << row.name;
+    for (const char* table : {"tables/city/guide_city.json", "tables/city/guide_burst.json"}) {
+        SCOPED_TRACE(table);
+        const auto rows = GuideStepSchema().Load(files, table);
+        ASSERT_TRUE(rows) << rows.error;
+        ASSERT_GE(rows.rows.size(), 2u);
+        for (const GuideStepRow& row : rows.rows) {
+            EXPECT_FALSE(row.tips.empty()) << row.name;
+            EXPECT_FALSE(row.rect.empty()) << row.name;
+        }
     }
 }
 
