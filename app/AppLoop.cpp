@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -288,6 +289,18 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
                    "With --script: folder for the script's pictures (turns drawing on)");
     cli.add_option("--record", options.record,
                    "With a window: write what the player does as a session script to FILE");
+    cli.add_option("--setting", options.settings,
+                   "KEY=NUMBER stored in the settings before the first scene (repeatable)");
+}
+
+std::optional<std::pair<std::string, int>> ParseSetting(std::string_view text) {
+    const std::size_t eq = text.find('=');
+    if (eq == 0 || eq == std::string_view::npos || eq + 1 == text.size()) return std::nullopt;
+    const std::string_view number = text.substr(eq + 1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    return std::pair{std::string(text.substr(0, eq)), value};
 }
 
 bool WantsDrawing(const AppOptions& options) {
@@ -346,6 +359,12 @@ int CheckOptions(const AppOptions& options) {
                      "Brickfall: --record writes what a player does in the window; "
                      "it cannot be used with --headless\n");
         return 2;
+    }
+    for (const std::string& setting : options.settings) {
+        if (!ParseSetting(setting)) {
+            std::fprintf(stderr, "Brickfall: --setting '%s' is not KEY=NUMBER\n", setting.c_str());
+            return 2;
+        }
     }
     if (!options.script.empty()) {
         std::string error;

@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -37,7 +40,13 @@ struct AppOptions {
     std::string dataDir;        ///< stored settings for this run; empty: the user's data folder
     std::string screenshotDir;  ///< where a script's `shot` pictures go (and turns drawing on)
     std::string record;         ///< window: write the player's actions as a session script
+    /// KEY=NUMBER pairs stored in the settings before the first scene (a script's starting
+    /// state, e.g. CityGuided=0 for a player who has seen the guide).
+    std::vector<std::string> settings;
 };
+
+/// A --setting pair: the key and its number, or nothing when `text` is not KEY=NUMBER.
+std::optional<std::pair<std::string, int>> ParseSetting(std::string_view text);
 
 /// Adds every option above to the command line.
 void AddAppOptions(CLI::App& cli, AppOptions& options);

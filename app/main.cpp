@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
+#include "engine/storage/Settings.h"
 #include "lab/scenes/VeskoScene.h"
 #include "shell/ShellServices.h"
 #include "shell/scenes/DemoScenes.h"
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     Tarnok::ShellServiceOptions services;
     if (!options.dataDir.empty()) services.settingsPath = app::SettingsPathFor(options);
     Tarnok::InstallShellServices(engine, std::move(services));
+    if (engine::Settings* store = engine.Service<engine::Settings>())
+        for (const std::string& setting : options.settings)
+            if (const auto pair = app::ParseSetting(setting))
+                store->SetInt(pair->first, pair->second);
     Tarnok::RegisterDemoScenes(engine);
     Frangor::RegisterDestructionDemo(engine);
     // From the start-up notice the menu starts the music itself (and this only says whether it

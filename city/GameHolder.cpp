@@ -1,9 +1,12 @@
 #include "city/GameHolder.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "city/LookAtPlayer.h"
 #include "city/NewSandboxItem.h"
 #include "city/NewSandboxMgr.h"
 #include "city/Player.h"
+#include "city/SandboxVehicle.h"
 #include "engine/base/Log.h"
 #include "engine/core/Contact.h"
 #include "engine/core/Engine.h"
@@ -17,13 +20,13 @@ namespace Tarnok {
 
 void GameHolder::InitHolderReward() {
     if (engine::GameObject* badge = viodeObj.Get()) badge->SetActive(reward);
-    if (type != HolderType::Vehicle) {
-        Object().SetActive(true);
+    if (type == HolderType::Vehicle && prefab.Get() == nullptr) {
+        // Nothing to give: the stand keeps its place and stays out of the way.
+        engine::Log::Warning("GameHolder: " + Object().Name() + " has no car template");
+        Object().SetActive(false);
         return;
     }
-    // The cars come later: the stand keeps its place and stays out of the way until then.
-    engine::Log::Info("GameHolder: vehicle stands give no car yet");
-    Object().SetActive(false);
+    Object().SetActive(true);
 }
 
 void GameHolder::OnAfterFrame() {
@@ -76,9 +79,19 @@ void GameHolder::GetHolderReward() {
             });
             break;
         }
-        case HolderType::Vehicle:
-            engine::Log::Info("GameHolder: vehicle stands give no car yet");
+        case HolderType::Vehicle: {
+            const engine::GameObject* source = prefab.Get();
+            if (source == nullptr) {
+                engine::Log::Warning("GameHolder: " + Object().Name() + " has no car template");
+                return;
+            }
+            // Along the street, whichever way the stand has turned to face the player.
+            engine::GameObject* car = PoolMgr::Instance().Get(*source, Object().Position() + offset,
+                                                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            if (auto* unit = car != nullptr ? car->Get<SandboxVehicle>() : nullptr)
+                unit->Init(NewSandboxMgr::Fighting());
             break;
+        }
     }
     ++given_;
     Object().SetActive(false);

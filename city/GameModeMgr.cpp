@@ -1,5 +1,6 @@
 #include "city/GameModeMgr.h"
 
+#include "city/NewGuideMgr.h"
 #include "shell/GameMsg.h"
 #include "shell/Msg.h"
 #include "shell/NewLoadScene.h"
@@ -15,7 +16,8 @@ void GameModeMgr::Game_Start() {
 
 void GameModeMgr::Game_Loaded() {
     loaded_ = true;
-    // No city guide runs yet: the guide's statics stay inert until one is built.
+    // The scene is shown: the tutorial's intro comes up while it still has to run.
+    if (NewGuideMgr* guide = NewGuideMgr::Instance()) guide->GuideInit();
     if (mode == GameMode::Burst) GameMsg::Send(Msg::BURST_BOSSCREATE);
     if (registered_) {
         GameMsg::Remove(Msg::GAME_LOADED, this, &GameModeMgr::Game_Loaded);

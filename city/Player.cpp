@@ -1,5 +1,6 @@
 #include "city/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,6 +11,7 @@
 #include "city/PlayerController.h"
 #include "city/PortalItem.h"
 #include "city/Throw.h"
+#include "city/Vehicle.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
@@ -117,6 +119,7 @@ void Player::Init() {
     }
     if (!registered_) {
         GameMsg::Register(Msg::GAME_RESET, this, &Player::Reset);
+        GameMsg::Register(Msg::UPDATE_GETVEHICLE, this, &Player::GetVehicle);
         registered_ = true;
     }
     GameMsg::Send(Msg::UPDATE_TNTEXPLOSION, false);
@@ -127,6 +130,8 @@ void Player::Init() {
 void Player::Reset() {
     if (!registered_) return;
     GameMsg::Remove(Msg::GAME_RESET, this, &Player::Reset);
+    if (GameMsg::Instance().MsgDict.contains(Msg::UPDATE_GETVEHICLE))
+        GameMsg::Remove(Msg::UPDATE_GETVEHICLE, this, &Player::GetVehicle);
     registered_ = false;
 }
 
@@ -336,6 +341,55 @@ void Player::OnFrame() {
     if (!death && attacking && current != nullptr && !current->attacking && current->CanAttack() &&
         current->Object().ActiveInHierarchy())
         current->Attack();
+}
+
+void Player::GetVehicle(Vehicle* vehicle) {
+    // Entering switches the car's zone off under the player, which withdraws the offer: the
+    // car being driven stays the player's until OutVehicle.
+    if (const Vehicle* current = currVehicle.Get(); current != nullptr && current->driving) return;
+    currVehicle = vehicle;
+}
+
+void Player::InVehicle() {
+    Vehicle* vehicle = currVehicle.Get();
+    if (vehicle == nullptr || !vehicle->inited || vehicle->taking) {
+        GameMsg::Send(Msg::GAME_MESSAGE, std::string("载具异常，无法进入"));
+        return;
+    }
+    if (vehicle->driving) return;  // already in
+    vehicle->Enter();
+    GameUI::HideView(View::PlayerView);
+    GameUI::ShowView(View::VehicleView);
+    if (engine::GameObject* hud = controls.Get()) hud->SetActive(false);
+    attacking = false;
+    Object().SetActive(false);
+    engine::GameObject& car =
+        vehicle->root.Get() != nullptr ? *vehicle->root.Get() : vehicle->Object();
+    Object().SetParent(&car);
+}
+
+void Player::OutVehicle() {
+    Vehicle* vehicle = currVehicle.Get();
+    // A car in reach but not driven has nobody to put out (and must not move the player).
+    if (vehicle == nullptr || !vehicle->driving) {
+        GameMsg::Send(Msg::GAME_MESSAGE, std::string("载具异常，无法离开"));
+        return;
+    }
+    vehicle->Leave();
+    GameUI::HideView(View::VehicleView);
+    GameUI::ShowView(View::PlayerView);
+    if (engine::GameObject* hud = controls.Get()) hud->SetActive(true);
+    // Out on the driver's side, upright, clear of the body.
+    const engine::GameObject& car = vehicle->Object();
+    glm::vec3 at = car.Position() - car.Right() * outSide + glm::vec3(0.0f, 0.5f, 0.0f);
+    at.y = std::max(at.y, car.Position().y);
+    Object().SetParent(nullptr);
+    PlayerController* c = controller.Get();
+    if (c != nullptr) c->SetEnabled(false);
+    Object().SetPositionAndRotation(
+        at, glm::angleAxis(glm::radians(car.EulerAngles().y), glm::vec3(0.0f, 1.0f, 0.0f)));
+    Object().SetActive(true);
+    if (c != nullptr) c->SetEnabled(true);
 }
 
 }  // namespace Tarnok

@@ -6,8 +6,13 @@
 // Notices it sends (payload types):
 //   UPDATE_WEAPONINFO (NewWeapon*: the item just put in hand), UPDATE_HEALTHINFO (int),
 //   UPDATE_TNTEXPLOSION (bool: show the detonator), SANDBOX_TNTEXPLOSION (none),
-//   GAME_MESSAGE (std::string: "当前武器弹药不足").
-// It listens to GAME_RESET (Reset) from Init on.
+//   GAME_MESSAGE (std::string: "当前武器弹药不足", "载具异常，无法进入", "载具异常，无法离开").
+// It listens to GAME_RESET (Reset) and UPDATE_GETVEHICLE (GetVehicle) from Init on.
+//
+// Driving: InVehicle enters the vehicle in reach, swaps the player panel for the car screen and
+// rides along inactive, as a child of the vehicle; OutVehicle undoes it beside the car. While
+// driving, the withdrawal of the vehicle (its entry zone switches off under the player) is not
+// taken as "no vehicle", so getting out always finds the car.
 //
 // Rules kept here: SetWeapon plays the switch sound, hides every other item, refills a Shoot
 // weapon and sends the weapon notice; SwitchWeapon(type) goes back to the last item of a group
@@ -33,6 +38,7 @@ class FollowTailItem;
 class NewWeapon;
 class Throw;
 class PortalItem;
+class Vehicle;
 
 class Player final : public engine::ComponentOf<Player> {
 public:
@@ -58,6 +64,12 @@ public:
     std::vector<engine::Ref<Tarnok::Throw>> throws;
     /// Jet fuel, in exact steps of 0.1 (see Energy()).
     engine::StepCounter energy{10.0, 0.1};
+    /// The vehicle in reach or being driven.
+    engine::Ref<Vehicle> currVehicle;
+    /// The player's HUD controls, hidden while driving (the car screen has its own).
+    engine::ObjectRef controls;
+    /// How far to the driver's side of the car OutVehicle sets the body down, metres.
+    float outSide = 2.2f;
     /// Ends the match (the match flow's Game_Over); the scene wires it.
     std::function<void()> gameOver;
 
@@ -110,6 +122,12 @@ public:
     void Portal(const PortalItem& item);
     void TakeObj();
     void PutObj();
+
+    // --- vehicle -----------------------------------------------------------------------------
+    /// UPDATE_GETVEHICLE: the vehicle in reach (null: none).
+    void GetVehicle(Vehicle* vehicle);
+    void InVehicle();
+    void OutVehicle();
 
     void OnCreated() override;
     void OnFrame() override;

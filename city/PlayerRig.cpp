@@ -21,6 +21,8 @@
 #include "city/ThrowBomb.h"
 #include "city/ThrowExplosive.h"
 #include "city/ThrowHammer.h"
+#include "city/Vehicle.h"
+#include "city/VehicleCar.h"
 #include "city/WeaponAk.h"
 #include "city/WeaponBomb.h"
 #include "city/WeaponExplosive.h"
@@ -493,6 +495,7 @@ PlayerRig BuildPlayerRig(engine::Engine& e, engine::GameObject& canvas,
     rig.player = player;
     rig.controller = controller;
     rig.hud = BuildPlayerHud(e, canvas, tables, *player, *controller);
+    player->controls = engine::ObjectRef(rig.hud);
     return rig;
 }
 
@@ -554,6 +557,16 @@ void PublishPlayerState(const std::function<void(std::string_view, std::string)>
     publish("player.weapon", std::string(weapon != nullptr ? WeaponsName(weapon->id) : "None"));
     publish("player.ammo", std::to_string(weapon != nullptr ? weapon->ammo : 0));
     publish("player.dead", player->death ? "true" : "false");
+    const Vehicle* vehicle = player->currVehicle.Get();
+    publish("vehicle.driving", vehicle != nullptr && vehicle->driving ? "true" : "false");
+    publish("vehicle.inReach", vehicle != nullptr ? "true" : "false");
+    if (vehicle != nullptr) {
+        const glm::vec3 at = vehicle->Object().Position();
+        publish("vehicle.position",
+                std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z));
+        if (const auto* car = dynamic_cast<const VehicleCar*>(vehicle))
+            publish("vehicle.speed", std::to_string(std::lround(car->carSpeed)));
+    }
 }
 
 }  // namespace Tarnok

@@ -3,6 +3,7 @@
 #include "city/ButtonDragging.h"
 #include "city/CityTables.h"
 #include "city/EnergyItem.h"
+#include "city/NewGuideMgr.h"
 #include "city/NewLookJoystick.h"
 #include "city/NewWeapon.h"
 #include "city/Player.h"
@@ -145,6 +146,7 @@ engine::GameObject* BuildPlayerHud(engine::Engine& e, engine::GameObject& canvas
             else if (op == "NextWeapon")
                 action = [](Player& pl) {
                     if (NewWeapon* w = NextOf(pl.weapons, pl.currWeapon.Get())) pl.SetWeapon(w);
+                    NewGuideMgr::Advance();
                 };
             else if (op == "NextProp")
                 action = [](Player& pl) {

@@ -2,6 +2,8 @@
 
 #include "city/GameMgr.h"
 #include "city/NewGuideMgr.h"
+#include "city/Player.h"
+#include "city/Vehicle.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,14 @@ void PlayerView::Register() {
         wired_ = true;
         if (engine::Button* erase = gravityUI.eraseBtn.Get())
             erase->onClick.AddListener([this] { OnClick_Erase(); });
+        if (engine::GameObject* enter = gravityUI.inCardBtn.Get()) {
+            if (engine::Button* button = enter->Get<engine::Button>()) {
+                button->onClick.AddListener([] {
+                    SoundMgr::Instance().PlayOneShot(Sounds::Click);
+                    if (Player* player = Player::Instance()) player->InVehicle();
+                });
+            }
+        }
         if (engine::Button* box = gravityUI.boxBtn.Get())
             box->onClick.AddListener([this] { OnClick_Box(); });
     }
@@ -143,6 +153,8 @@ void PlayerView::UpdateGravityMove(GravityMoveState* state) {
 
 void PlayerView::UpdateGetVehicle(Vehicle* vehicle) {
     SetShownObject(gravityUI.inCardBtn, vehicle != nullptr);
+    if (engine::UiImage* icon = gravityUI.inCarIcon.Get(); icon != nullptr && vehicle != nullptr)
+        icon->picture = vehicle->icon;
 }
 
 void PlayerView::Show(std::function<void()> callback) {

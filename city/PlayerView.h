@@ -45,6 +45,8 @@ struct GravityUI {
     engine::ObjectRef moveBtn;
     engine::ObjectRef explosionBtn;
     engine::ObjectRef inCardBtn;
+    /// The picture of the car in reach, over the enter button.
+    engine::Ref<engine::UiImage> inCarIcon;
 };
 
 /// How a held item shows on the panel.

@@ -1,13 +1,44 @@
 #pragma once
-// The guide step of the City scene. No city guide runs yet: the step leaves the guide's statics
-// as they are (inert: a NextStep asks nothing of a guide that is not there).
+// The guide step of the match scenes: the tutorial manager (NewGuideMgr) on a canvas over the
+// HUD with its overlay, hand, tip box and intro panel, and its steps from the mode's guide table
+// (content/tables/city/guide_city.json, guide_burst.json) with their rectangles and control
+// names resolved among the views' objects. The controls the steps may hide are the player's HUD
+// controls. The Burst guide also has its closing panel ("guideEnd", whose button ends it) and
+// turns the player's view to the boss when its intro shows.
+//
+// Bad steps warn and play on: a step whose rectangle is not found lets every touch through (no
+// hole, nothing blocked); a control name not found among the controls is dropped.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "city/GuideParme.h"
+#include "city/NewGuideMgr.h"
+#include "engine/tables/TableSchema.h"
 
 namespace engine {
 class Engine;
-}
+class GameObject;
+class PackagedFiles;
+}  // namespace engine
 
 namespace Tarnok {
 
-void BuildCityGuide(engine::Engine& engine);
+engine::TableSchema<GuideStepRow> GuideStepSchema();
+
+/// The steps of `rows`, their names looked up under `root`; `controls` are the objects a
+/// control name may name.
+std::vector<GuideParme> ResolveGuideSteps(const std::vector<GuideStepRow>& rows,
+                                          engine::GameObject& root,
+                                          const std::vector<engine::GameObject*>& controls);
+
+/// Builds the guide of `type`; `hud` holds the player's controls, `canvas` the match's views,
+/// `setViewAngle` turns the player's view (Burst's intro). Returns the manager (null when the
+/// table cannot be read: the scene then has no guide, with an error logged).
+NewGuideMgr* BuildCityGuide(engine::Engine& engine, engine::GameObject& canvas,
+                            engine::GameObject* hud, const std::string& table,
+                            GuideType type = GuideType::CityMode,
+                            std::function<void(float, float)> setViewAngle = {});
 
 }  // namespace Tarnok

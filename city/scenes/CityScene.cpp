@@ -13,11 +13,13 @@
 #include "city/MessageView.h"
 #include "city/NewWeapon.h"
 #include "city/Player.h"
+#include "city/PlayerController.h"
 #include "city/PlayerView.h"
 #include "city/SandboxTables.h"
 #include "city/scenes/BurstBosses.h"
 #include "city/scenes/CityBlocks.h"
 #include "city/scenes/CityBox.h"
+#include "city/scenes/CityCars.h"
 #include "city/scenes/CityGround.h"
 #include "city/scenes/CityGuide.h"
 #include "city/scenes/CityLayout.h"
@@ -180,6 +182,11 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
         return;
     }
     const CityBuilt city = BuildCityBlocks(e, tables, layout);
+    const CityCars cars = BuildCityCars(e);
+    if (!cars) {
+        e.Scenes().RefuseBuild(cars.error);
+        return;
+    }
 
     engine::GameObject* canvas = BuildMatchCanvas(e);
     const CityPlayer player = BuildCityPlayer(e, *canvas, tables.layout);
@@ -198,8 +205,21 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
             if (auto* p = dynamic_cast<PlayerView*>(view.Get())) playerView = p;
         registry->views.push_back(BuildCityBox(e, *canvas, playerView, sandbox, content));
     }
-    BuildCityGuide(e);
-    BuildCityStands(e, match, content.templates);
+    {
+        const bool burst = mode == GameMode::Burst;
+        engine::Ref<PlayerController> look;
+        if (const Player* body = player.body->Get<Player>()) look = body->controller;
+        BuildCityGuide(e, *canvas, player.hud,
+                       burst ? "tables/city/guide_burst.json" : "tables/city/guide_city.json",
+                       burst ? GuideType::BurstMode : GuideType::CityMode,
+                       [look](float yaw, float pitch) {
+                           if (PlayerController* c = look.Get()) c->SetViewAngle(yaw, pitch);
+                       });
+    }
+    // Unit stands name a unit template, vehicle stands a car.
+    std::map<std::string, engine::ObjectRef, std::less<>> standTemplates = content.templates;
+    standTemplates.insert(cars.byName.begin(), cars.byName.end());
+    BuildCityStands(e, match, standTemplates);
 
     engine::GameObject* matchObject = e.CreateObject("GameModeMgr");
     CityStatePublisher* state = matchObject->Add<CityStatePublisher>();

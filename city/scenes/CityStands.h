@@ -3,7 +3,8 @@
 // on the streets near the start: a lit pedestal, what it gives turning above it (the weapon's
 // model, a unit's or car's token), the orange advert badge of a stand marked `reward`, and a
 // trigger box the player walks into. Unit stands take their template from `unitTemplates` (the
-// sandbox's unit templates) by the entry's `unit`; one without logs when asked and gives nothing.
+// sandbox's unit templates) by the entry's `unit`, vehicle stands their car the same way (the
+// scene adds the car templates by their names in cars.json); one without logs and gives nothing.
 //
 // Object names: "Stand_<name>" (the GameHolder) with "Pedestal", "Show" and "Badge" children.
 

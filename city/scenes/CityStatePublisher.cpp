@@ -7,8 +7,10 @@
 #include "city/CityDynamicLoad.h"
 #include "city/GameMgr.h"
 #include "city/MessageView.h"
+#include "city/NewGuideMgr.h"
 #include "city/NewSandboxMgr.h"
 #include "city/Player.h"
+#include "engine/core/GameObject.h"
 #include "shell/GameUI.h"
 #include "shell/View.h"
 #include "voxel/DynamicVoxelObj.h"
@@ -48,6 +50,11 @@ void CityStatePublisher::OnCreated() {
             }
         }
         state.Set("views", views);
+        const NewGuideMgr* guide = NewGuideMgr::Instance();
+        state.Set("guide.active", NewGuideMgr::Guided);
+        state.Set("guide.step", guide != nullptr ? guide->guideIndex : 0);
+        state.Set("guide.intro", guide != nullptr && guide->guideStart.Get() != nullptr &&
+                                     guide->guideStart.Get()->ActiveSelf());
         const CityDynamicLoad* load = loader.Get();
         state.Set("city.loaded", load != nullptr && load->Done());
         const NewSandboxMgr* sandbox = NewSandboxMgr::Instance();

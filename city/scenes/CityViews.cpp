@@ -1,11 +1,15 @@
 #include "city/scenes/CityViews.h"
 
+#include "city/ButtonDragging.h"
 #include "city/DeadView.h"
+#include "city/GameInput.h"
 #include "city/GameMgr.h"
 #include "city/HUDView.h"
 #include "city/ImageSwitching.h"
 #include "city/MessageView.h"
+#include "city/NewLookJoystick.h"
 #include "city/PlayerView.h"
+#include "city/VehicleView.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
@@ -68,6 +72,66 @@ PlayerView* BuildPlayerView(engine::Engine& e, GameObject& canvas, const CityVie
     // The held item's rounds, under the weapon switch at the top right.
     GameObject* ammo = ui::MakeRect(e, "AmmoCorner", panel, {1, 1}, {-375, -150}, {170, 50});
     g.weaponAmmo = Label(e, "weaponAmmo", ammo, {0, 0}, {170, 50}, " ", 36, kScore);
+    // The enter-car button shows while a car is in reach, right of the crosshair.
+    GameObject* enter =
+        ui::MakeRect(e, "InVehicleCorner", panel, {0.5f, 0.5f}, {260, -40}, {200, 110});
+    engine::Button* inCar =
+        ui::MakeButton(e, "InVehicle", enter, {0, 0}, {200, 110}, "上车", kButton);
+    g.inCardBtn = engine::ObjectRef(&inCar->Object());
+    GameObject* carPicture =
+        ui::MakeRect(e, "InVehicleIcon", &inCar->Object(), {0.5f, 0.5f}, {0, 110}, {110, 110});
+    engine::UiImage* carIcon = carPicture->Add<engine::UiImage>();
+    carIcon->raycastTarget = false;
+    g.inCarIcon = carIcon;
+    inCar->Object().SetActive(false);
+    return view;
+}
+
+/// A pedal, steering or handbrake button: held down sets its GameInput flag, release clears it.
+void HoldButton(engine::Engine& e, GameObject* parent, const std::string& name, glm::vec2 anchor,
+                glm::vec2 position, glm::vec2 size, const std::string& label, engine::Color color,
+                void (*set)(bool)) {
+    GameObject* object = ui::MakeRect(e, name, parent, anchor, position, size);
+    object->Add<engine::UiImage>()->color = color;
+    ButtonDragging* hold = object->Add<ButtonDragging>();
+    hold->pointDownEvent.AddListener([set] { set(true); });
+    hold->pointUpEvent.AddListener([set] { set(false); });
+    Label(e, name + "_Text", object, {0, 0}, size, label, std::min(size.x, size.y) * 0.3f);
+}
+
+VehicleView* BuildVehicleView(engine::Engine& e, GameObject& canvas, const CityViewsRow& t) {
+    GameObject* panel = ui::MakeFill(e, "VehicleView", &canvas);
+    VehicleView* view = panel->Add<VehicleView>();
+    // The look pad lies under the buttons over the screen's right part.
+    GameObject* lookPad =
+        ui::MakeRect(e, "VehicleLook", panel, {0.62f, 0.55f}, {0, 0}, {1200, 900});
+    lookPad->Add<engine::UiImage>()->color = {0, 0, 0, 0};
+    NewLookJoystick* look = lookPad->Add<NewLookJoystick>();
+    if (GameInput* input = GameInput::Instance()) input->vehicleLook = look;
+    constexpr engine::Color kPedal{0.15f, 0.6f, 0.3f, 0.75f};
+    constexpr engine::Color kBrake{0.75f, 0.25f, 0.2f, 0.75f};
+    constexpr engine::Color kSteer{0.1f, 0.12f, 0.16f, 0.55f};
+    HoldButton(e, panel, "TurnLeft", {0, 0}, {170, 200}, {220, 220}, "左", kSteer,
+               &GameInput::SetTurnLeft);
+    HoldButton(e, panel, "TurnRight", {0, 0}, {430, 200}, {220, 220}, "右", kSteer,
+               &GameInput::SetTurnRight);
+    HoldButton(e, panel, "Accelerate", {1, 0}, {-170, 230}, {230, 280}, "油门", kPedal,
+               &GameInput::SetAccelerate);
+    HoldButton(e, panel, "Brake", {1, 0}, {-420, 170}, {200, 180}, "倒车", kBrake,
+               &GameInput::SetBrake);
+    HoldButton(e, panel, "Handbrake", {1, 0}, {-420, 400}, {200, 150}, "手刹", kSteer,
+               &GameInput::SetHandbrake);
+    GameObject* corner = ui::MakeRect(e, "VehicleCorner", panel, {0, 1}, {350, -115}, {660, 200});
+    GameObject* score = Plate(e, "vehicleScorePlate", corner, {0.5f, 0.5f}, {-165, 48}, {320, 84});
+    Label(e, "vehicleScoreLabel", score, {-80, 0}, {140, 70}, t.scoreLabel, 38);
+    view->destroyScore = Label(e, "vehicleScore", score, {60, 0}, {180, 70}, "0", 48, kScore);
+    GameObject* out = ui::MakeRect(e, "OutVehicleCorner", panel, {1, 1}, {-200, -80}, {220, 100});
+    view->getOutBtn = ui::MakeButton(e, "OutVehicle", out, {0, 0}, {220, 100}, "下车", kQuiet);
+    GameObject* carPicture = ui::MakeRect(e, "OutVehicleIcon", &view->getOutBtn->Object(),
+                                          {0.5f, 0.5f}, {0, 110}, {110, 110});
+    engine::UiImage* carIcon = carPicture->Add<engine::UiImage>();
+    carIcon->raycastTarget = false;
+    view->carIcon = carIcon;
     return view;
 }
 
@@ -166,10 +230,11 @@ GameUI* BuildCityViews(engine::Engine& e, GameObject& canvas, const CityViewsRow
     settingView->gameResume = [](View hidden) { GameMgr::Game_Resume(hidden); };
     settingView->gameHome = [&e] { GameMgr::Game_Home(e); };
 
+    VehicleView* vehicleView = BuildVehicleView(e, canvas, t);
     DeadView* deadView = BuildDeadView(e, canvas);
 
     GameUI* registry = e.CreateObject("GameUI")->Add<GameUI>();
-    registry->views = {playerView, hudView, messageView, settingView, deadView};
+    registry->views = {playerView, hudView, messageView, settingView, deadView, vehicleView};
     return registry;
 }
 

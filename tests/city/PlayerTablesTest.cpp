@@ -154,7 +154,9 @@ TEST_F(BrokenTables, PublishedPlayerStateFollowsTheHandAndHealth) {
     EXPECT_EQ(state, (std::map<std::string, std::string>{{"player.ammo", "0"},
                                                          {"player.dead", "false"},
                                                          {"player.health", "100"},
-                                                         {"player.weapon", "Hammer"}}));
+                                                         {"player.weapon", "Hammer"},
+                                                         {"vehicle.driving", "false"},
+                                                         {"vehicle.inReach", "false"}}));
     player->SetWeapon(Weapons::Ak);
     player->healthItem->Hurt(500.0f);
     PublishPlayerState(publish);

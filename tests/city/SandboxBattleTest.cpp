@@ -176,6 +176,7 @@ TEST_F(SandboxBattle, PlacingListsOnceTurnsByTheInversePlayerTurnAndRefusesBadPo
 
 TEST_F(SandboxBattle, EntriesChargeOrAskForAnAdvertOnceOrEveryTimeAndTheGuideAdvancesAlways) {
     NewGuideMgr* guide = t.engine.CreateObject("Guide")->Add<NewGuideMgr>();
+    guide->parmes.resize(20);  // enough steps that the clicks below never reach its end
     NewGuideMgr::Guided = true;
     SandboxSelect* unit = Entry("Ally_Soldier");
     mgr->selectItems = {unit};

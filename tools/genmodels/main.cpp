@@ -15,6 +15,7 @@
 #include "FigureParts.h"
 #include "ItemModels.h"
 #include "LabModels.h"
+#include "VehicleModels.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the demo voxel models"};
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     std::string classicChar = BRICKFALL_SOURCE_DIR "/content/classic/char";
     app.add_option("--classic-char", classicChar,
                    "Folder to write the classic character's .vox files to");
+    std::string vehicles = BRICKFALL_SOURCE_DIR "/content/city/vehicles";
+    app.add_option("--vehicles", vehicles, "Folder to write the city car .vox files to");
     std::string boss = BRICKFALL_SOURCE_DIR "/content/city/boss";
     app.add_option("--boss", boss, "Folder to write the Burst bosses' .vox files to");
     CLI11_PARSE(app, argc, argv);
@@ -67,6 +70,9 @@ int main(int argc, char** argv) {
         const auto character = genmodels::WriteClassicCharFolder(classicChar, error);
         if (character.empty()) files.clear();
         files.insert(files.end(), character.begin(), character.end());
+        const auto cars = genmodels::WriteVehicleFolder(vehicles, error);
+        if (cars.empty()) files.clear();
+        files.insert(files.end(), cars.begin(), cars.end());
         const auto bosses = genmodels::WriteBossFolder(boss, error);
         if (bosses.empty()) files.clear();
         files.insert(files.end(), bosses.begin(), bosses.end());

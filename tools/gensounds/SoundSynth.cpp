@@ -457,6 +457,8 @@ std::vector<Sound> MakeAllSounds() {
         sounds.push_back(std::move(sound));
     for (Sound& sound : MakeClassicModeSounds())
         sounds.push_back(std::move(sound));
+    for (Sound& sound : MakeCarSounds())
+        sounds.push_back(std::move(sound));
     return sounds;
 }
 

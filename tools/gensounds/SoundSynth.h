@@ -24,6 +24,8 @@ std::vector<Sound> MakeAllSounds();
 /// The classic character's clips (classic/char_*.wav), part of MakeAllSounds.
 std::vector<Sound> MakeClassicCharSounds();
 
+/// The city car's engine loop (city/car_engine.wav), part of MakeAllSounds.
+std::vector<Sound> MakeCarSounds();
 /// The free-roam scene's clips (classic/game_*.wav), part of MakeAllSounds.
 std::vector<Sound> MakeClassicGameSounds();
 /// The classic modes' own clips (classic/battle_*.wav), part of MakeAllSounds.

@@ -9,6 +9,7 @@
 //   iconbake --lab              (rewrites the lab's monster pictures, content/Lab/monster_*.png)
 //   iconbake --city-sheet docs/city-buildings.png   (every city building variant and prop)
 //   iconbake --sandbox          (rewrites the box view's unit pictures, Icons/city/sandbox/)
+//   iconbake --cars             (rewrites the car buttons' pictures, Icons/city/car_*.png)
 //   iconbake --invade           (rewrites the Invade unit buttons' pictures, UI/classic/invade/)
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -114,6 +115,21 @@ std::vector<iconbake::IconEntry> BurstPictures() {
     return out;
 }
 
+// The car buttons' pictures: each car's shell from the front left, a little from above.
+std::vector<iconbake::IconEntry> CarIcons() {
+    std::vector<iconbake::IconEntry> out;
+    for (const char* name : {"sedan", "pickup", "coupe"}) {
+        iconbake::IconEntry icon;
+        icon.path = std::string("Icons/city/car_") + name + ".png";
+        icon.request.model = std::string("city/vehicles/car_") + name + ".vox";
+        icon.request.size = 160;
+        icon.request.yaw = 215.0f;
+        icon.request.pitch = 18.0f;
+        out.push_back(std::move(icon));
+    }
+    return out;
+}
+
 // The Invade unit buttons' pictures: every unit template of both sides as the field shows it,
 // a little turned, in its rest pose.
 std::vector<iconbake::IconEntry> InvadeIcons() {
@@ -151,7 +167,7 @@ int main(int argc, char** argv) {
     iconbake::IconRequest request;
     std::string out = "icon.png", sheet, citySheet;
     bool icons = false, labIcons = false, classic = false, sandbox = false, burst = false,
-         game = false, invade = false;
+         cars = false, game = false, invade = false;
     app.add_option("--figure", request.figure, "Figure kit name (humanoid_soldier, car_red, ...)");
     app.add_option("--model", request.model, "Content path of a single .vox model");
     app.add_option("--clip", request.clip, "Pose: a clip of the figure's library");
@@ -169,6 +185,8 @@ int main(int argc, char** argv) {
     app.add_option("--sheet", sheet, "Write the figures' contact sheet to this PNG");
     app.add_flag("--sandbox", sandbox,
                  "Rewrite the box view's unit pictures (content/Icons/city/sandbox/)");
+    app.add_flag("--cars", cars,
+                 "Rewrite the car buttons' pictures (content/Icons/city/car_*.png)");
     app.add_flag("--burst", burst, "Rewrite the death screen's boss pictures (content/UI/city/)");
     app.add_flag("--invade", invade,
                  "Rewrite the Invade unit buttons' pictures (content/UI/classic/invade/)");
@@ -184,8 +202,9 @@ int main(int argc, char** argv) {
         std::printf("wrote %s\n", sheet.c_str());
         return 0;
     }
-    if (labIcons || sandbox || burst) {
-        for (const iconbake::IconEntry& icon : burst     ? BurstPictures()
+    if (labIcons || sandbox || burst || cars) {
+        for (const iconbake::IconEntry& icon : cars      ? CarIcons()
+                                               : burst   ? BurstPictures()
                                                : sandbox ? SandboxIcons()
                                                          : LabIcons()) {
             const auto image = baker->Bake(icon.request);

@@ -45,7 +45,11 @@ protected:
         NewDataMgr::GameModeSelected = 1;
         files = &engine.SetService(std::make_unique<engine::PackagedFiles>(content));
         engine.SetService(std::make_unique<engine::Resources>(*files));
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
+        // A returning player who has seen both guides: the guide's tests set them to 1.
+        engine::Settings& store =
+            engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
+        store.SetInt("CityGuided", 0);
+        store.SetInt("BurstGuided", 0);
         audio = &static_cast<engine::NullAudioBackend&>(
             engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>()));
         engine::UiSystem::Of(engine).GetInput().SetScreenSize({1920.0f, 1080.0f});

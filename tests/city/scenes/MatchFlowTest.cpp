@@ -352,8 +352,6 @@ TEST_F(MatchFlow, AUnitStandGivesItsUnitOnceAndOneWithoutATemplateLogs) {
     enemy.GetHolderReward();
     EXPECT_TRUE(Logged(engine::LogLevel::Warning, "has no unit template"));
     EXPECT_EQ(enemy.Given(), 0);
-    // A car stand waits for the cars: it hides at start and logs.
-    EXPECT_EQ(engine.FindObject("Stand_CarStand"), nullptr);
 }
 
 TEST_F(MatchFlow, TheStandsTurnToThePlayer) {

@@ -114,7 +114,8 @@ TEST_F(PackagedSounds, TheFoldersStaySmall) {
 }
 
 TEST_F(PackagedSounds, TheLoopingClipsLoopWithoutASeam) {
-    for (const char* path : {"Sounds/1背景音乐", "Sounds/Lab/bgm", "Sounds/Lab/gas"}) {
+    for (const char* path :
+         {"Sounds/1背景音乐", "Sounds/Lab/bgm", "Sounds/Lab/gas", "Sounds/city/car_engine"}) {
         SCOPED_TRACE(path);
         const auto clip = AudioClip::Load(resources_, path);
         ASSERT_TRUE(clip);

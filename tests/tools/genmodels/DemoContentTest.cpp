@@ -21,6 +21,7 @@
 #include "tools/genmodels/DemoModels.h"
 #include "tools/genmodels/FigureParts.h"
 #include "tools/genmodels/ItemModels.h"
+#include "tools/genmodels/VehicleModels.h"
 #include "tools/genmodels/LabModels.h"
 #include "voxel/VoxReader.h"
 #include "voxel/VoxelData.h"
@@ -163,6 +164,8 @@ TEST(DemoContent, GeneratorRewritesTheCommittedBytes) {
                             &genmodels::WriteCityFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "items", "items",
                             &genmodels::WriteItemFolder);
+    ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "city" / "vehicles",
+                            "vehicles", &genmodels::WriteVehicleFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "lab", "lab",
                             &genmodels::WriteLabFolder);
     ExpectRegeneratesFolder(fs::path(BRICKFALL_SOURCE_DIR) / "content" / "classic", "classic",

@@ -1,0 +1,148 @@
+// The City's parked cars through the real UI: the enter button shows in a car's zone, the
+// player gets in and drives with the held pedal, the car screen replaces the player panel, and
+// the get-out button puts the player back on the street; the car stand puts its car beside it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "CityWorldFixture.h"
+#include "city/GameHolder.h"
+#include "city/Player.h"
+#include "city/PlayerController.h"
+#include "city/SandboxVehicle.h"
+#include "city/Vehicle.h"
+#include "city/VehicleCar.h"
+#include "engine/ui/UiImage.h"
+
+namespace Tarnok::testing {
+namespace {
+
+class CityCars : public CityWorld {
+protected:
+    /// Puts the player down at `at` (controller off and on, as a portal does).
+    void Teleport(glm::vec3 at) {
+        Player* player = Player::Instance();
+        ASSERT_NE(player, nullptr);
+        PlayerController* c = player->controller.Get();
+        ASSERT_NE(c, nullptr);
+        c->SetEnabled(false);
+        player->Object().SetPosition(at);
+        c->SetEnabled(true);
+    }
+};
+
+TEST_F(CityCars, InThroughTheEnterButtonDriveWithThePedalAndOutThroughTheGetOutButton) {
+    LoadCity();
+    ASSERT_EQ(State("vehicle.inReach"), "false");
+    EXPECT_EQ(engine.FindObject("InVehicle"), nullptr) << "no car in reach at the start";
+    Teleport({0.4f, 0.2f, -6.0f});  // beside the parked sedan
+    ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 30));
+    ASSERT_NE(engine.FindObject("InVehicle"), nullptr) << "the enter button shows";
+    // Both car buttons show the sedan's baked picture.
+    const auto picture = [this](const char* name) {
+        const engine::GameObject* object = engine.FindObject(name);
+        const engine::UiImage* image = object != nullptr ? object->Get<engine::UiImage>() : nullptr;
+        return image != nullptr ? image->picture : std::string("(no ") + name + ")";
+    };
+    EXPECT_EQ(picture("InVehicleIcon"), "Icons/city/car_sedan.png");
+    EXPECT_TRUE(std::filesystem::exists(ContentRoot() / "Icons/city/car_sedan.png"));
+
+    ASSERT_TRUE(ui.Click("InVehicle")) << ui.LastProblem();
+    frames.Step();
+    EXPECT_EQ(picture("OutVehicleIcon"), "Icons/city/car_sedan.png");
+    EXPECT_EQ(State("vehicle.driving"), "true");
+    EXPECT_NE(State("views").find("VehicleView"), std::string::npos) << State("views");
+    EXPECT_EQ(State("views").find("PlayerView"), std::string::npos) << State("views");
+    const Vehicle* car = Player::Instance()->currVehicle.Get();
+    ASSERT_NE(car, nullptr);
+    const glm::vec3 start = car->Object().Position();
+    EXPECT_EQ(car->Object().Tag(), "Player");
+
+    ASSERT_TRUE(ui.PointerDown("Accelerate")) << ui.LastProblem();
+    frames.RunFor(3.0);
+    ASSERT_TRUE(ui.PointerUp("Accelerate")) << ui.LastProblem();
+    const float driven = glm::distance(car->Object().Position(), start);
+    EXPECT_GT(driven, 5.0f) << "the held pedal drives the car";
+    frames.RunFor(1.0);
+
+    ASSERT_TRUE(ui.Click("OutVehicle")) << ui.LastProblem();
+    frames.Step(3);
+    EXPECT_EQ(State("vehicle.driving"), "false");
+    EXPECT_NE(State("views").find("PlayerView"), std::string::npos) << State("views");
+    EXPECT_EQ(State("views").find("VehicleView"), std::string::npos) << State("views");
+    EXPECT_EQ(car->Object().Tag(), "Untagged");
+    EXPECT_TRUE(Player::Instance()->Object().ActiveSelf());
+    EXPECT_EQ(State("message").find("载具异常"), std::string::npos) << State("message");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(CityCars, LiftingTheCarWithTheGravityToolHidesTheEnterButtonUntilItIsSetDown) {
+    LoadCity();
+    Teleport({0.4f, 0.2f, -6.0f});  // beside the sedan
+    ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 30));
+    Player::Instance()->controller.Get()->SetViewAngle(90.0f, 20.0f);  // at the car
+    ASSERT_TRUE(ui.Click("SwitchWeapon_Gravity")) << ui.LastProblem();
+    frames.Step(60);  // the view eases round
+    ASSERT_EQ(State("player.weapon"), "Gravity");
+    ASSERT_NE(engine.FindObject("InVehicle"), nullptr);
+    ASSERT_TRUE(ui.Click("TakeObj")) << ui.LastProblem();
+    frames.Step(3);
+    EXPECT_EQ(engine.FindObject("InVehicle"), nullptr) << "lifted: no car offered";
+    EXPECT_EQ(State("vehicle.inReach"), "false");
+    ASSERT_TRUE(ui.Click("PutObj")) << ui.LastProblem();
+    ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 120))
+        << "set down beside the player, the zone offers it again";
+    EXPECT_NE(engine.FindObject("InVehicle"), nullptr);
+}
+
+TEST_F(CityCars, TheCarStandPutsItsCarBesideItOnceAndThePlayerCanDriveIt) {
+    LoadCity();
+    engine::GameObject* stand = engine.FindObject("Stand_CarStand");
+    ASSERT_NE(stand, nullptr) << "a stand with a car template is on offer";
+    const GameHolder* holder = stand->Get<GameHolder>();
+    ASSERT_NE(holder, nullptr);
+    const glm::vec3 at = stand->Position() + holder->offset;
+    const std::size_t carsBefore = engine.FindAll<VehicleCar>().size();
+    Teleport(stand->Position() + glm::vec3(0.0f, 0.2f, 0.0f));  // into its trigger
+    ASSERT_TRUE(frames.StepUntil([stand] { return !stand->ActiveSelf(); }, 30));
+    frames.RunFor(2.0);  // the car settles on its wheels
+    ASSERT_EQ(engine.FindAll<VehicleCar>().size(), carsBefore + 1);
+    EXPECT_EQ(holder->Given(), 1);
+
+    Teleport(at + glm::vec3(-2.0f, -0.8f, 0.0f));
+    ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 30));
+    const Vehicle* car = Player::Instance()->currVehicle.Get();
+    ASSERT_NE(car, nullptr);
+    const glm::vec3 p = car->Object().Position();
+    EXPECT_NEAR(glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)), 0.0f, 0.5f)
+        << "the stand's car, not a parked one";
+    EXPECT_GT(glm::dot(car->Object().Up(), glm::vec3(0, 1, 0)), 0.95f) << "upright";
+    const auto* unit = car->Object().Get<SandboxVehicle>();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->inited);
+    ASSERT_TRUE(ui.Click("InVehicle")) << ui.LastProblem();
+    frames.Step();
+    EXPECT_EQ(State("vehicle.driving"), "true");
+}
+
+TEST_F(CityCars, ACarStandWithoutATemplateHidesAndGivesNothing) {
+    LoadCity();
+    engine::GameObject* stand = engine.FindObject("Stand_CarStand");
+    ASSERT_NE(stand, nullptr);
+    GameHolder* holder = stand->Get<GameHolder>();
+    const std::size_t carsBefore = engine.FindAll<VehicleCar>().size();
+    holder->prefab = {};
+    log.Clear();
+    holder->InitHolderReward();
+    EXPECT_FALSE(stand->ActiveSelf());
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "has no car template"));
+    stand->SetActive(true);
+    holder->GetHolderReward();
+    EXPECT_EQ(holder->Given(), 0);
+    EXPECT_EQ(engine.FindAll<VehicleCar>().size(), carsBefore);
+}
+
+}  // namespace
+}  // namespace Tarnok::testing
