@@ -1,6 +1,7 @@
 #include "city/SandboxTables.h"
 
 #include "city/NewSandboxItem.h"
+#include "city/VehicleRig.h"
 #include "city/Weapons.h"
 #include "engine/base/Log.h"
 #include "engine/resources/PackagedFiles.h"
@@ -136,6 +137,7 @@ SandboxTables LoadSandboxTables(const engine::PackagedFiles& files, const std::s
             engine::Log::Warning(t.warnings.back());
         }
     }
+    std::optional<CarTables> cars;
     for (std::size_t i = 0; i < t.entries.size(); ++i) {
         const SandboxEntryRow& e = t.entries[i];
         const std::string label = Label(entriesPath, i, e.name);
@@ -151,6 +153,15 @@ SandboxTables LoadSandboxTables(const engine::PackagedFiles& files, const std::s
             if (!weapon || *weapon == Weapons::None)
                 return fail(label + ": field 'weapon' is \"" + e.weapon +
                             "\", not a held item's name");
+            continue;
+        }
+        if (*type == SandboxType::Vehicle) {
+            // A car entry names a body of the car table; it is read only when one is needed.
+            if (!cars) cars = LoadCarTables(files, folder);
+            if (!*cars) return fail(label + ": " + cars->error);
+            if (cars->Find(e.unit) == nullptr)
+                return fail(label + ": field 'unit' is \"" + e.unit + "\", which " + folder +
+                            "/cars.json does not hold (the entry has no car)");
             continue;
         }
         const SandboxUnitRow* unit = t.Unit(e.unit);

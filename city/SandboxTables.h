@@ -4,7 +4,8 @@
 // (sandbox_entries.json: what each places or hands out, and whether it is free, paid or offered
 // for an advert). LoadSandboxTables checks what the schema cannot; the first problem is the
 // error (file, entry and field) and no rows are returned; among others a fighter whose look the
-// figure kit lacks and a building whose .vox is missing, so that every unit can be built.
+// figure kit lacks, a building whose .vox is missing and a car entry naming no body of
+// cars.json, so that every entry can be built.
 // Doubtful values that still play (a reach too short to hit from where the unit stops walking)
 // are logged as warnings and kept.
 
@@ -46,7 +47,7 @@ struct SandboxEntryRow {
     std::string name;
     /// Paper, Enemy, Allies, Vehicle, Building, Weapon.
     std::string type;
-    /// A sandbox_units.json name (every type but Weapon).
+    /// A sandbox_units.json name (Paper, Enemy, Allies, Building) or a cars.json name (Vehicle).
     std::string unit;
     /// A Weapons name (Weapon entries).
     std::string weapon;

@@ -89,9 +89,12 @@ SandboxSelect* MakeEntry(engine::Engine& e, GameObject& list, int index, const S
 }  // namespace
 
 BoxView* BuildCityBox(engine::Engine& e, GameObject& canvas, PlayerView* playerView,
-                      const SandboxTables& tables, SandboxContent& content) {
+                      const SandboxTables& tables,
+                      const std::map<std::string, engine::ObjectRef, std::less<>>& cars,
+                      SandboxContent& content) {
     game::FigureModels models = game::FigureModels::FromPackagedFiles();
     content = BuildSandboxTemplates(e, tables, models);
+    content.templates.insert(cars.begin(), cars.end());
 
     GameObject* panel = ui::MakeRect(e, "BoxView", &canvas, {0.5f, 0.5f}, {0, -20}, {1560, 860});
     panel->Add<engine::Panel>()->color = kBox;

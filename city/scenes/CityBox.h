@@ -6,7 +6,7 @@
 //
 // Object names a script presses: "boxBtn", "BoxCloseBtn", "togglePapers", "toggleEnemys",
 // "toggleAllies", "toggleVehicles", "toggleBuildings", "toggleWeapons", and each entry by its
-// table name ("Ally_Soldier", "Weapon_Rifle", ...).
+// table name ("Ally_Soldier", "Vehicle_Sedan", "Weapon_Rifle", ...).
 
 #include "city/SandboxTables.h"
 #include "city/SandboxUnits.h"
@@ -21,8 +21,12 @@ namespace Tarnok {
 class BoxView;
 class PlayerView;
 
-/// Builds the templates and the box under `canvas`; the box button goes on `playerView`.
+/// Builds the unit templates and the box under `canvas`; the box button goes on `playerView`.
+/// `cars` (car templates by cars.json name) join `content` so that the vehicle entries place
+/// them.
 BoxView* BuildCityBox(engine::Engine& engine, engine::GameObject& canvas, PlayerView* playerView,
-                      const SandboxTables& tables, SandboxContent& content);
+                      const SandboxTables& tables,
+                      const std::map<std::string, engine::ObjectRef, std::less<>>& cars,
+                      SandboxContent& content);
 
 }  // namespace Tarnok

@@ -203,7 +203,8 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
         PlayerView* playerView = nullptr;
         for (const auto& view : registry->views)
             if (auto* p = dynamic_cast<PlayerView*>(view.Get())) playerView = p;
-        registry->views.push_back(BuildCityBox(e, *canvas, playerView, sandbox, content));
+        registry->views.push_back(
+            BuildCityBox(e, *canvas, playerView, sandbox, cars.byName, content));
     }
     {
         const bool burst = mode == GameMode::Burst;
@@ -216,7 +217,7 @@ void BuildMatchScene(engine::Engine& e, GameMode mode) {
                            if (PlayerController* c = look.Get()) c->SetViewAngle(yaw, pitch);
                        });
     }
-    // Unit stands name a unit template, vehicle stands a car.
+    // Unit stands name a unit template, vehicle stands a car (both in the box's templates).
     std::map<std::string, engine::ObjectRef, std::less<>> standTemplates = content.templates;
     standTemplates.insert(cars.byName.begin(), cars.byName.end());
     BuildCityStands(e, match, standTemplates);

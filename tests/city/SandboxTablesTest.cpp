@@ -1,7 +1,7 @@
-// The sandbox's tables: the committed ones load with every kind the box needs and with a
-// picture per entry; broken ones (down to a unit that could not be built) are refused with one
-// line naming file, entry and field; a reach too short to hit from where the unit stops walking
-// is a warning; the unlock record.
+// The sandbox's tables: the committed ones load with every kind the box needs (an entry in each
+// of its lists) and with a picture per entry; broken ones (down to a unit that could not be built)
+// are refused with one line naming file, entry and field; a reach too short to hit from where the
+// unit stops walking is a warning; the unlock record.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,9 @@ TEST(SandboxTables, CommittedTablesCoverEveryKindAndPriceAndEveryEntryHasItsPict
     EXPECT_GE(kinds["Paper"], 3);
     EXPECT_GE(kinds["Building"], 3);
     std::set<std::string> offers;
+    std::set<std::string> entryKinds;
     for (const SandboxEntryRow& e : t.entries) {
+        entryKinds.insert(e.type);
         EXPECT_TRUE(files.Exists(e.icon)) << e.icon;
         const char* kind = e.reward ? "advert" : e.purchase ? "paid" : "free";
         offers.insert(std::string(kind) +
@@ -44,6 +46,9 @@ TEST(SandboxTables, CommittedTablesCoverEveryKindAndPriceAndEveryEntryHasItsPict
     }
     EXPECT_EQ(offers, (std::set<std::string>{"free", "paid first", "paid once", "advert first",
                                              "advert once"}));
+    // No list of the box is empty.
+    EXPECT_EQ(entryKinds,
+              (std::set<std::string>{"Paper", "Enemy", "Allies", "Vehicle", "Building", "Weapon"}));
 }
 
 class BrokenSandboxTables : public ::testing::Test {
@@ -57,9 +62,13 @@ protected:
     }
     ~BrokenSandboxTables() override { fs::remove_all(root); }
 
-    SandboxTables Load(const std::string& units, const std::string& entries) {
+    /// `cars` empty: no cars.json at all.
+    SandboxTables Load(const std::string& units, const std::string& entries,
+                       const std::string& cars = R"([{"name": "Sedan"}])") {
         std::ofstream(root / "tables" / "city" / "sandbox_units.json") << units;
         std::ofstream(root / "tables" / "city" / "sandbox_entries.json") << entries;
+        fs::remove(root / "tables" / "city" / "cars.json");
+        if (!cars.empty()) std::ofstream(root / "tables" / "city" / "cars.json") << cars;
         const engine::PackagedFiles files(root);
         return LoadSandboxTables(files);
     }
@@ -76,11 +85,18 @@ TEST_F(BrokenSandboxTables, RefusesWithOneLineNamingFileEntryAndField) {
         const char* name;
         std::string units, entries;
         const char* error;  // a part of the one line
+        std::string cars = R"([{"name": "Sedan"}])";
     };
     const std::vector<Case> cases = {
         {"entry without a template", units,
          R"([{"name": "E", "type": "Allies", "unit": "Nobody", "icon": "x.png"}])",
          "sandbox_entries.json: entry 0 (\"E\"): field 'unit' is \"Nobody\""},
+        {"car entry naming no car", units,
+         R"([{"name": "V", "type": "Vehicle", "unit": "Van", "icon": "x.png"}])",
+         "entry 0 (\"V\"): field 'unit' is \"Van\", which tables/city/cars.json does not hold"},
+        {"car entry without a car table", units,
+         R"([{"name": "V", "type": "Vehicle", "unit": "Sedan", "icon": "x.png"}])",
+         "entry 0 (\"V\"): tables/city/cars.json", ""},
         {"entry with an unknown weapon", units,
          R"([{"name": "W", "type": "Weapon", "weapon": "Laser", "icon": "x.png"}])",
          "entry 0 (\"W\"): field 'weapon' is \"Laser\""},
@@ -117,7 +133,7 @@ TEST_F(BrokenSandboxTables, RefusesWithOneLineNamingFileEntryAndField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SandboxTables t = Load(c.units, c.entries);
+        const SandboxTables t = Load(c.units, c.entries, c.cars);
         EXPECT_FALSE(t);
         EXPECT_NE(t.error.find(c.error), std::string::npos) << t.error;
         EXPECT_EQ(t.error.find('\n'), std::string::npos);

@@ -1,6 +1,7 @@
 // The City's parked cars through the real UI: the enter button shows in a car's zone, the
 // player gets in and drives with the held pedal, the car screen replaces the player panel, and
-// the get-out button puts the player back on the street; the car stand puts its car beside it.
+// the get-out button puts the player back on the street; the car stand puts its car beside it,
+// and the box's cars are placed by the gravity tool's place shot.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "CityWorldFixture.h"
 #include "city/GameHolder.h"
+#include "city/NewSandboxMgr.h"
 #include "city/Player.h"
 #include "city/PlayerController.h"
 #include "city/SandboxVehicle.h"
@@ -142,6 +144,77 @@ TEST_F(CityCars, ACarStandWithoutATemplateHidesAndGivesNothing) {
     holder->GetHolderReward();
     EXPECT_EQ(holder->Given(), 0);
     EXPECT_EQ(engine.FindAll<VehicleCar>().size(), carsBefore);
+}
+
+// The box's vehicles list holds the three cars; the free sedan, chosen there, is put down by
+// the gravity tool's place shot as a car from the pool, the player gets in and out of it, and
+// the erase button takes it back.
+TEST_F(CityCars, ACarFromTheBoxIsPlacedByThePlaceShotDrivenAndTakenBackByErase) {
+    LoadCity();
+    ASSERT_TRUE(ui.Click("boxBtn")) << ui.LastProblem();
+    ASSERT_TRUE(ui.Click("toggleVehicles")) << ui.LastProblem();
+    frames.Step();
+    const engine::GameObject* list = engine.FindObject("List_toggleVehicles");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->FindChild("Empty"), nullptr) << "the list is not empty";
+    for (const auto& [entry, icon] : {std::pair{"Vehicle_Sedan", "Icons/city/car_sedan.png"},
+                                      {"Vehicle_Pickup", "Icons/city/car_pickup.png"},
+                                      {"Vehicle_Coupe", "Icons/city/car_coupe.png"}}) {
+        const engine::GameObject* card = list->FindChild(entry);
+        ASSERT_NE(card, nullptr) << entry;
+        const engine::GameObject* picture = card->FindChild("img");
+        const engine::UiImage* img = picture != nullptr ? picture->Get<engine::UiImage>() : nullptr;
+        EXPECT_EQ(img != nullptr ? img->picture : std::string("(no picture)"), icon) << entry;
+    }
+    ASSERT_EQ(State("destroyScore"), "0");
+    ASSERT_TRUE(ui.Click("Vehicle_Pickup")) << ui.LastProblem();
+    frames.Step();
+    EXPECT_EQ(State("message"), "当前钻石不足") << "the pickup costs destroy score";
+    ASSERT_TRUE(ui.Click("Vehicle_Sedan")) << ui.LastProblem();
+    NewSandboxMgr* mgr = NewSandboxMgr::Instance();
+    ASSERT_EQ(mgr->SelectedType(), SandboxType::Vehicle);
+    ASSERT_TRUE(ui.Click("BoxCloseBtn")) << ui.LastProblem();
+    frames.RunFor(0.6);  // the gravity tool comes up
+    ASSERT_EQ(State("player.weapon"), "Gravity");
+
+    const std::size_t carsBefore = engine.FindAll<VehicleCar>().size();
+    ASSERT_TRUE(ui.PointerDown("AttackEvent")) << ui.LastProblem();
+    frames.Step();
+    ASSERT_TRUE(ui.PointerUp("AttackEvent")) << ui.LastProblem();
+    ASSERT_TRUE(frames.StepUntil([&] { return mgr->lastPlaced.Get() != nullptr; }, 60))
+        << "the place shot puts the car down: " << State("message");
+    auto* unit = dynamic_cast<SandboxVehicle*>(mgr->lastPlaced.Get());
+    ASSERT_NE(unit, nullptr) << "a car, not another unit";
+    EXPECT_TRUE(unit->inited);
+    EXPECT_EQ(unit->Object().Name().find("Car_Sedan"), 0u) << unit->Object().Name();
+    EXPECT_EQ(engine.FindAll<VehicleCar>().size(), carsBefore + 1);
+    EXPECT_EQ(State("units.allies"), "0") << "cars are not listed as fighters";
+    EXPECT_EQ(mgr->Count(SandboxType::Vehicle), 0);
+    frames.RunFor(2.0);  // it settles on its wheels
+    const engine::ObjectRef placed = unit->ObjectHandle();
+    const engine::Ref<SandboxVehicle> placedUnit(unit);
+    const glm::vec3 at = unit->Object().Position();
+    EXPECT_GT(glm::dot(unit->Object().Up(), glm::vec3(0, 1, 0)), 0.95f) << "upright";
+    EXPECT_GT(at.y, 0.0f) << "on the street, not through it";
+
+    Teleport(at + unit->Object().Right() * -2.0f + glm::vec3(0.0f, 0.2f, 0.0f));
+    ASSERT_TRUE(frames.StepUntil([this] { return State("vehicle.inReach") == "true"; }, 30));
+    ASSERT_EQ(Player::Instance()->currVehicle.Get(), unit->vehicle.Get()) << "the placed car";
+    ASSERT_TRUE(ui.Click("InVehicle")) << ui.LastProblem();
+    frames.Step();
+    EXPECT_EQ(State("vehicle.driving"), "true");
+    ASSERT_TRUE(ui.Click("OutVehicle")) << ui.LastProblem();
+    frames.Step(3);
+    EXPECT_EQ(State("vehicle.driving"), "false");
+
+    ASSERT_TRUE(ui.Click("eraseBtn")) << ui.LastProblem();  // the match's free erase
+    frames.Step(2);
+    EXPECT_TRUE(placed.Get() == nullptr || !placed.Get()->ActiveSelf())
+        << "the erase took the car back to the pool";
+    if (const SandboxVehicle* gone = placedUnit.Get()) {
+        EXPECT_FALSE(gone->inited);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 }  // namespace
