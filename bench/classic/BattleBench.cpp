@@ -6,46 +6,25 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/classic/ClassicBenchWorld.h"
 #include "bench/support/BestTimes.h"
 #include "classic/Bullet.h"
 #include "classic/DataMgr.h"
 #include "classic/battle/BattleItem.h"
 #include "classic/battle/BattleMgr.h"
 #include "classic/battle/BattleRankItem.h"
-#include "classic/scenes/ClassicScenes.h"
-#include "engine/audio/EngineAudio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FrameStepper.h"
 #include "engine/core/GameObject.h"
-#include "engine/resources/PackagedFiles.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/MemorySettings.h"
-#include "shell/scenes/ShellScenes.h"
 
 namespace {
 
-struct Match {
-    engine::LogCapture quiet;
-    engine::Engine engine{{.jobMode = engine::JobMode::Inline}};
-    engine::FrameStepper frames{engine};
-    Match() {
-        const auto& files = engine.SetService(std::make_unique<engine::PackagedFiles>(
-            std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"));
-        engine.SetService(std::make_unique<engine::Resources>(files));
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
+struct Match : classicbench::World {
+    Match() : World(engine::JobMode::Inline) {
         engine.SetService(std::make_unique<engine::Random>(11));
-        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
-        Tarnok::RegisterShellScenes(engine);
-        Classic::RegisterClassicScenes(engine);
         Classic::DataMgr::BattleMapIndex = 0;
         Classic::DataMgr::BattleTeamIndex = 0;
         engine.Scenes().LoadNow("Battle");
@@ -111,14 +90,10 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     int bullets = 0;
     for (int i = 0; i < 600; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        m.frames.Step();
-        const auto end = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        ms.push_back(m.TimedStep());
         bullets = std::max(bullets, m.BulletsInFlight());
     }
-    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
-    const double median = ms[ms.size() / 2];
+    const double median = classicbench::Median(ms);
     std::printf("fighters %zu, bullets in flight at most %d\n",
                 Classic::BattleMgr::Instance()->human_Items.size() +
                     Classic::BattleMgr::Instance()->paper_Items.size(),

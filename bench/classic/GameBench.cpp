@@ -5,39 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
+#include "bench/classic/ClassicBenchWorld.h"
 #include "classic/Character.h"
 #include "classic/DataMgr.h"
 #include "classic/sandbox/SandboxMgr.h"
-#include "classic/scenes/ClassicScenes.h"
-#include "engine/audio/EngineAudio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FrameStepper.h"
-#include "engine/resources/PackagedFiles.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/MemorySettings.h"
-#include "shell/scenes/ShellScenes.h"
 
 namespace {
 
-struct World {
-    engine::LogCapture quiet;
-    engine::Engine engine{{.jobMode = engine::JobMode::NextFrame}};
-    engine::FrameStepper frames{engine};
+struct World : classicbench::World {
     World() {
-        const auto& files = engine.SetService(std::make_unique<engine::PackagedFiles>(
-            std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"));
-        engine.SetService(std::make_unique<engine::Resources>(files));
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
-        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
-        Tarnok::RegisterShellScenes(engine);
-        Classic::RegisterClassicScenes(engine);
         engine.Scenes().Register("Empty", [](engine::Engine&) {});
         Classic::DataMgr::SetGuide(false);
     }

@@ -6,47 +6,23 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
+#include "bench/classic/ClassicBenchWorld.h"
 #include "classic/DataMgr.h"
 #include "classic/invade/InvadeItem.h"
 #include "classic/invade/InvadeMgr.h"
-#include "classic/scenes/ClassicScenes.h"
-#include "engine/audio/EngineAudio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FrameStepper.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
-#include "engine/resources/PackagedFiles.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/MemorySettings.h"
-#include "shell/scenes/ShellScenes.h"
 
 namespace {
 
 using Classic::InvadeItem;
 using Classic::InvadeMgr;
 
-struct World {
-    engine::LogCapture quiet;
-    engine::Engine engine{{.jobMode = engine::JobMode::NextFrame}};
-    engine::FrameStepper frames{engine};
-    World() {
-        const auto& files = engine.SetService(std::make_unique<engine::PackagedFiles>(
-            std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"));
-        engine.SetService(std::make_unique<engine::Resources>(files));
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
-        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
-        Tarnok::RegisterShellScenes(engine);
-        Classic::RegisterClassicScenes(engine);
-    }
+struct World : classicbench::World {
     /// Level 90's formation of 11 and 19 recruits and riflemen of ours: thirty units, started.
     /// `fighting` false leaves them standing (ready, not started).
     InvadeMgr& Field(bool fighting) {
@@ -80,17 +56,11 @@ void BM_ThirtyUnitsFighting(benchmark::State& state) {
     InvadeMgr& mgr = w.Field(true);
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        w.frames.Step();
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        ms.push_back(w.TimedStep());
         benchmark::ClobberMemory();
     }
     state.counters["units"] = static_cast<double>(mgr.places.size() + mgr.layoutEnemies.size());
-    if (!ms.empty()) {
-        std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
-        g_fightMedianMs = ms[ms.size() / 2];
-    }
+    if (!ms.empty()) g_fightMedianMs = classicbench::Median(ms);
 }
 BENCHMARK(BM_ThirtyUnitsFighting)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -111,7 +81,7 @@ void SwitchFrames(benchmark::State& state, Switch what, double& out) {
     bool walking = false;
     double total = 0.0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = classicbench::Clock::now();
         walking = !walking;
         for (InvadeItem* unit : units) {
             if (what == Switch::Units) {
@@ -124,8 +94,7 @@ void SwitchFrames(benchmark::State& state, Switch what, double& out) {
                 unit->Get<engine::NavAgent>()->SetEnabled(walking);
         }
         w.frames.Step();
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                     .count();
+        total += classicbench::Ms(classicbench::Clock::now() - t0);
     }
     out = total / static_cast<double>(state.iterations());
 }

@@ -6,24 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/classic/ClassicBenchWorld.h"
 #include "classic/Bullet.h"
 #include "classic/Character.h"
 #include "classic/ClassicLayers.h"
 #include "classic/DataMgr.h"
 #include "classic/sandbox/SandboxItem.h"
 #include "classic/sandbox/SandboxMgr.h"
-#include "engine/audio/EngineAudio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FrameStepper.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/FakeNavQueries.h"
 #include "engine/nav/NavAgent.h"
@@ -32,21 +26,15 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/PhysicsService.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/storage/MemorySettings.h"
 
 namespace {
 
 constexpr int kPerSide = 20;
 
-struct Fight {
-    engine::LogCapture quiet;
-    engine::Engine engine{{.jobMode = engine::JobMode::Inline}};
-    engine::FrameStepper frames{engine};
+struct Fight : classicbench::World {
     Classic::SandboxMgr* sandbox = nullptr;
 
-    Fight() {
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
-        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
+    Fight() : World(engine::JobMode::Inline, Setup::Bare) {
         engine::NavService::Of(engine).UseFake();
         // Bullets pass through each other, as in the classic scenes.
         engine::PhysicsService::Of(engine).IgnoreLayerCollision(
@@ -146,16 +134,12 @@ int main(int argc, char** argv) {
     long long bulletSum = 0;
     int bullets = 0;
     for (int i = 0; i < 600; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        f.frames.Step();
-        const auto end = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        ms.push_back(f.TimedStep());
         const int flying = f.BulletsInFlight();
         bullets = std::max(bullets, flying);
         bulletSum += flying;
     }
-    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
-    const double median = ms[ms.size() / 2];
+    const double median = classicbench::Median(ms);
     std::printf("bullets in flight: mean %.1f, most %d; units %d\n",
                 static_cast<double>(bulletSum) / static_cast<double>(ms.size()), bullets,
                 2 * kPerSide);

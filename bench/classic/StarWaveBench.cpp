@@ -7,52 +7,31 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/classic/ClassicBenchWorld.h"
 #include "classic/Bullet.h"
 #include "classic/Character.h"
 #include "classic/DataMgr.h"
-#include "classic/scenes/ClassicScenes.h"
 #include "classic/star/StarCanvas.h"
 #include "classic/star/StarItem.h"
 #include "classic/star/StarMgr.h"
-#include "engine/audio/EngineAudio.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FrameStepper.h"
-#include "engine/resources/PackagedFiles.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/MemorySettings.h"
 #include "shell/FakeNativeSide.h"
-#include "shell/scenes/ShellScenes.h"
 
 namespace {
 
 using Classic::StarItem;
 using Classic::StarMgr;
 
-struct Match {
-    engine::LogCapture quiet;
-    engine::Engine engine{{.jobMode = engine::JobMode::NextFrame}};
-    engine::FrameStepper frames{engine};
+struct Match : classicbench::World {
     StarMgr* mgr = nullptr;
 
     Match() {
-        const auto& files = engine.SetService(std::make_unique<engine::PackagedFiles>(
-            std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"));
-        engine.SetService(std::make_unique<engine::Resources>(files));
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
-        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
         engine.SetService(std::make_unique<engine::Random>(20));
         Tarnok::NativeSide::Install(engine, std::make_unique<Tarnok::FakeNativeSide>());
-        Tarnok::RegisterShellScenes(engine);
-        Classic::RegisterClassicScenes(engine);
         Classic::DataMgr::StarMapIndex = 1;
         Classic::DataMgr::SetVolume(0);
         engine.Scenes().LoadNow("Star");
@@ -115,10 +94,6 @@ void BM_StarWave20Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_StarWave20Frame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,26 +105,21 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     int bullets = 0;
     for (int i = 0; i < 600; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        m.frames.Step();
-        ms.push_back(Ms(start, std::chrono::steady_clock::now()));
+        ms.push_back(m.TimedStep());
         bullets = std::max(bullets, m.BulletsInFlight());
     }
-    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
-    const double median = ms[ms.size() / 2];
+    const double median = classicbench::Median(ms);
 
     // Ten wave changes: the frame that replaces the wave, and the one after it (the new
     // agents' first paths), each timed alone.
     double worstSpawn = 0.0;
     for (int i = 0; i < 10; ++i) {
         m.frames.Step(30);
-        auto start = std::chrono::steady_clock::now();
+        const auto start = classicbench::Clock::now();
         m.NewWave();
         m.frames.Step();
-        worstSpawn = std::max(worstSpawn, Ms(start, std::chrono::steady_clock::now()));
-        start = std::chrono::steady_clock::now();
-        m.frames.Step();
-        worstSpawn = std::max(worstSpawn, Ms(start, std::chrono::steady_clock::now()));
+        worstSpawn = std::max(worstSpawn, classicbench::Ms(classicbench::Clock::now() - start));
+        worstSpawn = std::max(worstSpawn, m.TimedStep());
     }
     std::printf("paused %d; enemies %d, bosses %d, allies %d, bullets in flight at most %d\n",
                 Classic::DataMgr::paused ? 1 : 0, m.Count(m.mgr->enemyItems),

@@ -11,6 +11,7 @@
 #include "classic/run/RunMonsters.h"
 #include "classic/run/SavePoint.h"
 #include "classic/sandbox/SandboxItem.h"
+#include "classic/sandbox/UnitController.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -163,9 +164,10 @@ std::vector<engine::GameObject*> BuildMonsters(Context& c) {
         root->SetTag("Enemy");
         root->SetLayer(ClassicLayers::GravyGunObject);
         const bool brute = row.look == "brute";
+        // The sandbox unit's controller: its rules trigger "Fight" and "attack0" on a melee blow.
+        const game::FigureDesc desc = brute ? game::FigureKit::Brute() : game::FigureKit::Monster();
         game::Figure* figure =
-            game::Figure::Build(c.e, brute ? game::FigureKit::Brute() : game::FigureKit::Monster(),
-                                c.models, nullptr, root);
+            game::Figure::Build(c.e, desc, c.models, UnitController(desc, false), root);
         if (!brute) {
             figure->FillSlot("Slot_Head", game::FigureKit::MonsterSlotModel("horns"), c.models);
             figure->FillSlot("Slot_Hand_R", game::FigureKit::MonsterSlotModel("claw"), c.models);

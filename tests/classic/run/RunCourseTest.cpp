@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "RunFixture.h"
 #include "classic/Weapon.h"
 #include "classic/run/RunMonsters.h"
 #include "classic/sandbox/SandboxItem.h"
+#include "engine/anim/AnimatorComponent.h"
 #include "engine/ui/HoleMask.h"
 #include "engine/ui/UiImage.h"
 
@@ -202,6 +205,29 @@ TEST_F(RunCourse, ZoneMonstersThatReachThePlayerHurtItOncePerInterval) {
     const float hits = (Player().healthMax - Player().health) / std::floor(monster.damage);
     EXPECT_GE(hits, 1.0f) << "the monster never hurt the player";
     EXPECT_LE(hits, 4.0 / monster.interval + 1.0) << "more than one hit an interval";
+}
+
+TEST_F(RunCourse, ZoneMonstersPlayTheirStanceAndBlowClipsWithoutWarnings) {
+    Course(0);
+    std::vector<RunMonsters*> zones = engine.FindAll<RunMonsters>();
+    ASSERT_FALSE(zones.empty());
+    RunMonsters* zone = zones.front();
+    ASSERT_FALSE(zone->monsters.empty());
+    SandboxItem& monster = *zone->monsters.front();
+    for (std::size_t i = 1; i < zone->monsters.size(); ++i)
+        zone->monsters[i]->Object().SetActive(false);
+    engine::AnimatorComponent* animator = monster.animatorCom.Get();
+    ASSERT_NE(animator, nullptr) << "a Run monster has no animator";
+    Player().Teleport(zone->Object().Position());
+    std::set<std::string> seen;
+    for (int i = 0; i < 60 * 4; ++i) {
+        frames.Step();
+        seen.emplace(animator->Live().CurrentState());
+    }
+    EXPECT_TRUE(seen.contains("Run"));
+    EXPECT_TRUE(seen.contains("attack0")) << "no blow shown";
+    EXPECT_TRUE(seen.contains("Fight")) << "the blow never went back to the stance";
+    EXPECT_FALSE(LogHas(log, engine::LogLevel::Warning, "Animator parameter not found"));
 }
 
 TEST_F(RunCourse, TheGuideWalksStickJumpAndShoot) {
