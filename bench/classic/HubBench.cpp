@@ -49,8 +49,9 @@ void BM_MenuSceneWithHub(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuSceneWithHub)->Unit(benchmark::kMillisecond);
 
-// The frame in which Loading hands over: the stand-in is built and runs its first frame.
-void BM_StandInHandOver(benchmark::State& state) {
+// The frame in which Loading hands over to a mode: the Star arena is built and runs its first
+// frame. A mode's build is held to the half second the city and free roam are held to.
+void BM_StarHandOver(benchmark::State& state) {
     World& w = TheWorld();
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,7 +62,7 @@ void BM_StandInHandOver(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_StandInHandOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StarHandOver)->Unit(benchmark::kMillisecond);
 
 // Opening a view and the frame after it.
 void BM_SwitchView(benchmark::State& state) {
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
         if (t.count(name)) std::printf("ratio %s / %s = %.3f\n", name, what, t.at(name) / budget);
     };
     ratio("BM_HubBuild", 100.0, "100 ms budget");
-    ratio("BM_StandInHandOver", 50.0, "50 ms frame budget");
+    ratio("BM_StarHandOver", 500.0, "0.5 s scene build budget");
     ratio("BM_SwitchView", 1000.0 / 60.0, "one 60 Hz frame");
     if (t.count("BM_HubBuild") && t.count("BM_MenuSceneWithHub"))
         std::printf("ratio BM_HubBuild / BM_MenuSceneWithHub = %.2f\n",
