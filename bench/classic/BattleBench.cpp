@@ -12,7 +12,6 @@
 
 #include "bench/classic/ClassicBenchWorld.h"
 #include "bench/support/BestTimes.h"
-#include "classic/Bullet.h"
 #include "classic/DataMgr.h"
 #include "classic/battle/BattleItem.h"
 #include "classic/battle/BattleMgr.h"
@@ -29,14 +28,6 @@ struct Match : classicbench::World {
         Classic::DataMgr::BattleTeamIndex = 0;
         engine.Scenes().LoadNow("Battle");
         frames.Step();
-    }
-    int BulletsInFlight() const {
-        int count = 0;
-        for (const engine::GameObject* object : engine.Objects()) {
-            const Classic::Bullet* round = object->Get<Classic::Bullet>();
-            if (round != nullptr && round->inited) ++count;
-        }
-        return count;
     }
 };
 

@@ -12,12 +12,14 @@
 #include <memory>
 #include <vector>
 
+#include "classic/Bullet.h"
 #include "classic/scenes/ClassicScenes.h"
 #include "engine/audio/EngineAudio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameStepper.h"
+#include "engine/core/GameObject.h"
 #include "engine/resources/PackagedFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/MemorySettings.h"
@@ -69,6 +71,16 @@ struct World {
         const auto t0 = Clock::now();
         frames.Step();
         return Ms(Clock::now() - t0);
+    }
+
+    /// Classic bullets taken from their pool and not yet back.
+    int BulletsInFlight() const {
+        int count = 0;
+        for (const engine::GameObject* object : engine.Objects()) {
+            const Classic::Bullet* round = object->Get<Classic::Bullet>();
+            if (round != nullptr && round->inited) ++count;
+        }
+        return count;
     }
 };
 

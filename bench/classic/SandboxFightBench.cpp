@@ -95,15 +95,6 @@ struct Fight : classicbench::World {
         Classic::DataMgr::SetItemIndex(0);
         sandbox->Create(at);
     }
-
-    int BulletsInFlight() const {
-        int count = 0;
-        for (const engine::GameObject* object : engine.Objects()) {
-            const Classic::Bullet* round = object->Get<Classic::Bullet>();
-            if (round != nullptr && round->inited) ++count;
-        }
-        return count;
-    }
 };
 
 Fight& TheFight() {
