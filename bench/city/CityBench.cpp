@@ -86,19 +86,7 @@ void BM_CityFrame(benchmark::State& state) {
 
     // The physics step and its contacts, timed inside the frame.
     double physics = 0.0;
-    engine::FrameSlots& slots = w.engine.Slots();
-    auto step = slots.stepPhysicsWorld;
-    auto contacts = slots.dispatchContacts;
-    slots.stepPhysicsWorld = [&](float dt) {
-        const auto t0 = Clock::now();
-        if (step) step(dt);
-        physics += Ms(Clock::now() - t0);
-    };
-    slots.dispatchContacts = [&] {
-        const auto t0 = Clock::now();
-        if (contacts) contacts();
-        physics += Ms(Clock::now() - t0);
-    };
+    citybench::TimePhysicsInto(w.engine.Slots(), physics);
     std::vector<double> totals, physicsMs, navMs;
     engine::NavService& nav = engine::NavService::Of(w.engine);
     for (auto _ : state) {

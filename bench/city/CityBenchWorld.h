@@ -30,6 +30,23 @@ inline double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+/// Wraps the engine's physics step and contact dispatch so that each adds its time to `ms`
+/// (the caller zeroes it between frames). `ms` must outlive the engine's frames.
+inline void TimePhysicsInto(engine::FrameSlots& slots, double& ms) {
+    auto step = slots.stepPhysicsWorld;
+    auto contacts = slots.dispatchContacts;
+    slots.stepPhysicsWorld = [step, &ms](float dt) {
+        const auto t0 = Clock::now();
+        if (step) step(dt);
+        ms += Ms(Clock::now() - t0);
+    };
+    slots.dispatchContacts = [contacts, &ms] {
+        const auto t0 = Clock::now();
+        if (contacts) contacts();
+        ms += Ms(Clock::now() - t0);
+    };
+}
+
 struct World {
     engine::Engine engine;
     engine::FrameStepper frames{engine};

@@ -223,19 +223,7 @@ int Run(const Options& opt) {
 
     // The physics step and its contacts, timed inside the frame: falling debris costs there.
     double physicsMs = 0.0;
-    engine::FrameSlots& slots = e.Slots();
-    auto step = slots.stepPhysicsWorld;
-    auto contacts = slots.dispatchContacts;
-    slots.stepPhysicsWorld = [&](float dt) {
-        const auto t0 = Clock::now();
-        if (step) step(dt);
-        physicsMs += Ms(Clock::now() - t0);
-    };
-    slots.dispatchContacts = [&] {
-        const auto t0 = Clock::now();
-        if (contacts) contacts();
-        physicsMs += Ms(Clock::now() - t0);
-    };
+    citybench::TimePhysicsInto(e.Slots(), physicsMs);
 
     engine::NavMesh& navMesh = engine::NavService::Of(e).World().Mesh();
     engine::PhysicsService& physics = engine::PhysicsService::Of(e);
@@ -388,9 +376,10 @@ int Run(const Options& opt) {
         "refused %d, no idle building or wall %d, busy turns passed %d\n",
         cuts, shots[0].fired, shots[0].radius, shots[1].fired, shots[1].radius, shots[2].fired,
         shots[2].radius, refused, missed, busy);
-    std::printf("quiet frame median: %.3f ms real, %.3f ms processor, %.3f ms physics "
-                "(%d frames)\n\n",
-                baseReal, baseCpu, basePhysics, opt.quietFrames);
+    std::printf(
+        "quiet frame median: %.3f ms real, %.3f ms processor, %.3f ms physics "
+        "(%d frames)\n\n",
+        baseReal, baseCpu, basePhysics, opt.quietFrames);
     std::printf("%-40s %9s %9s %9s\n", "per firing frame", "median", "p95", "worst");
     std::printf("%-40s %9.3f %9.3f %9.3f\n", "destruction cost, real ms", costMedian, costP95,
                 costWorst);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "CityBenchWorld.h"
 #include "city/NewSandboxMgr.h"
 #include "city/Player.h"
 #include "city/SandboxAllies.h"
@@ -123,19 +124,7 @@ void BM_CityBattleFrame(benchmark::State& state) {
                     animators.push_back(a);
 
     double physics = 0.0;
-    engine::FrameSlots& slots = e.Slots();
-    auto step = slots.stepPhysicsWorld;
-    auto contacts = slots.dispatchContacts;
-    slots.stepPhysicsWorld = [&](float dt) {
-        const auto t0 = Clock::now();
-        if (step) step(dt);
-        physics += Ms(Clock::now() - t0);
-    };
-    slots.dispatchContacts = [&] {
-        const auto t0 = Clock::now();
-        if (contacts) contacts();
-        physics += Ms(Clock::now() - t0);
-    };
+    citybench::TimePhysicsInto(e.Slots(), physics);
     engine::NavService& nav = engine::NavService::Of(e);
     std::vector<double> totals, physicsMs, navMs, animMs;
     std::size_t allocations = 0;
