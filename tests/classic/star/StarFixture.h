@@ -83,6 +83,14 @@ protected:
     }
     ~StarFixture() override { StarMgr::ResetStatics(); }
 
+    /// Loads Star on map `mapIndex` with the scene's own character and closes the start tip.
+    void LoadWithCharacter(int mapIndex) {
+        DataMgr::StarMapIndex = mapIndex;
+        engine.Scenes().LoadNow("Star");
+        frames.Step();
+        Press("Continue");
+    }
+
     /// Loads Star in `mode` (StarMapIndex) with the fake player; the start tip is up after it.
     StarMgr& Load(int mapIndex) {
         DataMgr::StarMapIndex = mapIndex;

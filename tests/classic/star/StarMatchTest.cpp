@@ -462,19 +462,10 @@ TEST_F(Match, EmptyTemplateListsSpawnNothingAndSayWhy) {
     EXPECT_TRUE(LogHas(log, engine::LogLevel::Warning, "no ally templates"));
 }
 
-}  // namespace
-}  // namespace Classic::testing
-
-namespace Classic::testing {
-namespace {
-
 // The real character with the aim assist (the scripted sessions' player): it turns on the
 // nearest enemy, leads it, and its bullets kill on the real physics.
 TEST_F(StarFixture, TheAimAssistedCharacterScoresOnItsOwn) {
-    DataMgr::StarMapIndex = 0;
-    engine.Scenes().LoadNow("Star");
-    frames.Step();
-    Press("Continue");
+    LoadWithCharacter(0);
     StarAutoAim* aim = engine.FindFirst<StarAutoAim>();
     ASSERT_NE(aim, nullptr);
     aim->on = true;
@@ -482,20 +473,11 @@ TEST_F(StarFixture, TheAimAssistedCharacterScoresOnItsOwn) {
     EXPECT_GE(DataMgr::StarScore, 100);
 }
 
-}  // namespace
-}  // namespace Classic::testing
-
-namespace Classic::testing {
-namespace {
-
 // The arena's pickups and fail zone on the real character: the allies pickup summons two, the
 // medkit heals 10 to the label, and the fail zone's 100 damage plus its own match end make one
 // death, one revive offer.
 TEST_F(StarFixture, PickupsAndTheFailZoneReachTheMatchOnce) {
-    DataMgr::StarMapIndex = 0;
-    engine.Scenes().LoadNow("Star");
-    frames.Step();
-    Press("Continue");
+    LoadWithCharacter(0);
     frames.RunFor(0.6);
     StarMgr& mgr = Mgr();
     const std::size_t allies = Live(mgr.allieItems).size();
@@ -518,19 +500,10 @@ TEST_F(StarFixture, PickupsAndTheFailZoneReachTheMatchOnce) {
     EXPECT_EQ(Notices(), std::vector<int>({10}));
 }
 
-}  // namespace
-}  // namespace Classic::testing
-
-namespace Classic::testing {
-namespace {
-
 // Enemy bullets on the real physics, by what they strike: an ally takes the damage, a fellow
 // enemy takes nothing.
 TEST_F(StarFixture, AnEnemyBulletHurtsAnAllyButNotAnotherEnemy) {
-    DataMgr::StarMapIndex = 0;
-    engine.Scenes().LoadNow("Star");
-    frames.Step();
-    Press("Continue");
+    LoadWithCharacter(0);
     frames.RunFor(0.6);
     StarMgr& mgr = Mgr();
     StarItem* shooter = nullptr;
