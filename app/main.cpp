@@ -9,6 +9,7 @@
 #include "ShellApp.h"
 #include "StopSignal.h"
 #include "engine/audio/EngineAudio.h"
+#include "engine/base/HeapSettings.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Engine.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     // From the first moment: a stop asked for while the display and the engine start up still
     // ends in a finished frame and what was asked for written.
     app::StopSignal::Install();
+    // Before any worker allocates: the voxel jobs' large buffers stay out of the thread heaps.
+    engine::FixHeapMapThreshold();
     CLI::App cli{"Brickfall"};
     app::AppOptions options;
     app::AddAppOptions(cli, options);

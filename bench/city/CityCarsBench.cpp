@@ -8,15 +8,21 @@
 //   BM_CitySoak     a long seeded session: random cuts into random buildings, the player firing
 //                   random weapons, three cars driven with random pedals and steering and now
 //                   and then sent back to the pool and placed again, and an erase every 20 s.
-//                   Counts the errors logged and the resident memory after the warm-up (the
-//                   first tenth) against the end: flat means RssRatio within 1 ± 0.05.
-//                   BRICKFALL_SOAK_FRAMES sets the length (default 100000).
+//                   Counts the errors logged and the resident memory (and the live heap) at the
+//                   end of the warm-up against the end: flat means RssRatio within 1 ± 0.05.
+//                   The warm-up lasts until the cut-off parts first fill their budget
+//                   (PartBudget), at least the first tenth of the run and at most its first
+//                   half: until then the parts lying about and the buildings' holes legitimately
+//                   add memory. BRICKFALL_SOAK_FRAMES sets the length (default 100000),
+//                   BRICKFALL_SOAK_MIX the parts of the mix. The heap setting is the app's
+//                   (engine::FixHeapMapThreshold, in main below).
 //
 //   build/release/bench/city/city_cars_bench
 //
 // Counters ending in "Ratio" are measured / budget: below 1 is within the budget.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,11 +39,13 @@
 #include "city/NewSandboxItem.h"
 #include "city/NewSandboxMgr.h"
 #include "city/NewWeapon.h"
+#include "city/PartBudget.h"
 #include "city/Player.h"
 #include "city/SandboxSelect.h"
 #include "city/VehicleCar.h"
 #include "city/VehicleRig.h"
 #include "city/scenes/CityStatePublisher.h"
+#include "engine/base/HeapSettings.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ObjectBounds.h"
@@ -169,6 +177,11 @@ double ResidentMb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
 }
 
+double LiveHeapMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / 1048576.0;
+}
+
 void BM_CitySoak(benchmark::State& state) {
     const char* env = std::getenv("BRICKFALL_SOAK_FRAMES");
     const int frames = env != nullptr ? std::max(1000, std::atoi(env)) : 100000;
@@ -190,7 +203,15 @@ void BM_CitySoak(benchmark::State& state) {
     std::mt19937 rng(20261225u);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const auto chance = [&](float p) { return unit(rng) < p; };
-    double warm = 0.0, peak = 0.0, end = 0.0;
+    const engine::GameObject* cityRoot = w.engine.FindObject("City");
+    const Tarnok::PartBudget* parts =
+        cityRoot != nullptr ? cityRoot->Get<Tarnok::PartBudget>() : nullptr;
+    if (parts == nullptr) {
+        state.SkipWithError("no part budget on the City");
+        return;
+    }
+    double warm = 0.0, peak = 0.0, end = 0.0, warmLive = 0.0, endLive = 0.0;
+    int warmFrame = -1;
     int cuts = 0, erases = 0, replaced = 0;
     for (auto _ : state) {
         for (int f = 0; f < frames; ++f) {
@@ -243,24 +264,42 @@ void BM_CitySoak(benchmark::State& state) {
                 ++erases;
             }
             w.frames.Step();
-            if (f == frames / 10) warm = ResidentMb();
-            if (f > frames / 10) peak = std::max(peak, ResidentMb());
+            if (warmFrame < 0 && f >= frames / 10 &&
+                (parts->Lying() >= static_cast<std::size_t>(parts->budget) || f >= frames / 2)) {
+                warmFrame = f;
+                warm = ResidentMb();
+                warmLive = LiveHeapMb();
+            }
+            if (warmFrame >= 0) peak = std::max(peak, ResidentMb());
         }
         end = ResidentMb();
+        endLive = LiveHeapMb();
     }
     state.counters["frames"] = frames;
     state.counters["cuts"] = cuts;
     state.counters["erases"] = erases;
     state.counters["carsReplaced"] = replaced;
     state.counters["errors"] = static_cast<double>(log.Count(engine::LogLevel::Error));
+    state.counters["warmFrame"] = warmFrame;
+    state.counters["parts"] = static_cast<double>(parts->Lying());
+    state.counters["partsCrumbled"] = static_cast<double>(parts->Retired());
     state.counters["warmRssMb"] = warm;
     state.counters["peakRssMb"] = peak;
     state.counters["endRssMb"] = end;
     state.counters["RssRatio"] = warm > 0.0 ? end / warm : 0.0;
     state.counters["peakRssRatio"] = warm > 0.0 ? peak / warm : 0.0;
+    // Live against resident: a flat live heap under a growing RssRatio is the allocator.
+    state.counters["liveRatio"] = warmLive > 0.0 ? endLive / warmLive : 0.0;
 }
 BENCHMARK(BM_CitySoak)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    engine::FixHeapMapThreshold();  // as the app does
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include "city/CityLayers.h"
 #include "city/DebrisBudget.h"
 #include "city/DynamicObstacle.h"
+#include "city/PartBudget.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TemplateRegistry.h"
 #include "engine/nav/NavObstacle.h"
@@ -191,6 +192,14 @@ CityBuilt BuildCityBlocks(engine::Engine& e, const CityTables& tables, const Cit
                 b->Track(*piece);
         });
     };
+    PartBudget* parts = city->Add<PartBudget>();
+    parts->budget = tables.layout.partBudget;
+    const engine::Ref<PartBudget> partsRef(parts);
+    const auto partsTracked = [&partsRef](DynamicVoxelObj& obj) {
+        obj.onIsolationFragmentCreated.Add([partsRef](GameObject* part) {
+            if (PartBudget* b = partsRef.Get(); b != nullptr && part != nullptr) b->Track(*part);
+        });
+    };
     CityDynamicLoad* loader = city->Add<CityDynamicLoad>();
     for (int a = 0; a < layout.areaCount; ++a)
         loader->areas.push_back({"Area_" + std::to_string(a), tables.layout.areaDelay, {}});
@@ -211,6 +220,7 @@ CityBuilt BuildCityBlocks(engine::Engine& e, const CityTables& tables, const Cit
                                         shared.buildingIso, fragments);
         obj->destroyScore = true;
         tracked(*obj);
+        partsTracked(*obj);
         obj->dynamicObstacle = engine::Ref<engine::Component>(obstacle);
         SetLayerTree(*root, kBuildingLayer);
         root->SetActive(false);

@@ -20,6 +20,7 @@ const engine::TableSchema<CityLayoutRow>& CityLayoutSchema() {
             .Optional("wideBlocks", &CityLayoutRow::wideBlocks, 0, 8)
             .Optional("trafficLights", &CityLayoutRow::trafficLights, 0, 64)
             .Optional("debrisBudget", &CityLayoutRow::debrisBudget, 1, 1000)
+            .Optional("partBudget", &CityLayoutRow::partBudget, 1, 1000)
             .Required("playerStart", &CityLayoutRow::playerStart, -1000, 1000)
             .Optional("playerYaw", &CityLayoutRow::playerYaw, -360, 360);
     return schema;

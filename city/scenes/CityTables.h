@@ -34,6 +34,7 @@ struct CityLayoutRow {
     int wideBlocks = 2;       ///< blocks holding one wide building
     int trafficLights = 12;
     int debrisBudget = 32;  ///< debris pieces falling at once (DebrisBudget)
+    int partBudget = 32;    ///< cut-off building parts lying about at once (PartBudget)
     std::vector<float> playerStart{0.0f, 0.0f, 0.0f};
     float playerYaw = 0.0f;
 };
