@@ -466,6 +466,9 @@ int RunApp(engine::Engine& engine, AppOptions options, Display display) {
     engine::RenderService& render = engine::RenderService::Install(
         engine, std::move(display.window), std::move(display.renderer));
     if (drawing && options.headless) render.SetOffscreen({options.width, options.height});
+    // Without drawing the screen is still the size asked for: the input, the UI's layout and
+    // the camera's rays are as in a window of that size (as in the one a replay was recorded in).
+    if (!drawing) render.SetViewportSize({options.width, options.height});
     engine.Scenes().LoadNow(scene);
 
     RunStats stats;
