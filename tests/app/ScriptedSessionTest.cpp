@@ -181,6 +181,35 @@ TEST_F(ScriptedSession, ABrokenOrContradictedRecordingPlaysNothing) {
     EXPECT_EQ(report["frames"], 30);
 }
 
+// The City match recorded in a real window (tools/scripts/record-city-match.sh) plays to its
+// end marker headless. Only what the match is about is checked, not the whole report, which
+// any change to the game's rules would change.
+TEST_F(ScriptedSession, TheRecordedCityMatchReplaysToItsEnd) {
+    const std::string recording = BRICKFALL_SOURCE_DIR "/tools/scripts/city-recorded-match.txt";
+    std::ifstream in(recording);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    ASSERT_EQ(last.rfind("end ", 0), 0u) << last;
+    const fs::path report = dir_ / "match.json";
+    const AppRun run = App("--headless --script '" + recording + "' --data-dir '" +
+                           (dir_ / "data").string() + "' --report '" + report.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json r = Report(report);
+    EXPECT_EQ(r["frames"], std::stoi(last.substr(4)));
+    EXPECT_EQ(r["scene"], "City");
+    EXPECT_EQ(r["log"]["errors"], 0);
+    EXPECT_EQ(r["settings"]["CityGuided"], 0);
+    const json& state = r["state"];
+    EXPECT_EQ(state["city.loaded"], true);
+    EXPECT_EQ(state["player.dead"], "false");
+    EXPECT_EQ(state["player.weapon"], "Ak");         // the rifle, taken last from the box
+    EXPECT_GT(state["destroyScore"].get<int>(), 0);  // its shots broke the facades
+    // The thugs placed from the box lost the fight the hammer started.
+    EXPECT_EQ(state["fighting"], false);
+    EXPECT_EQ(state["units.enemies"], 0);
+}
+
 TEST_F(ScriptedSession, SigtermFinishesTheFrameWritesWhatWasAskedAndExits143) {
     // A session of ten game days (an idle scene steps fast), stopped after a second.
     std::string days;
