@@ -202,6 +202,9 @@ TEST_F(ScriptedSession, TheRecordedCityMatchReplaysToItsEnd) {
     EXPECT_EQ(r["settings"]["CityGuided"], 0);
     const json& state = r["state"];
     EXPECT_EQ(state["city.loaded"], true);
+    // Still playing: a replay whose input screen was not the recorded window's size strayed
+    // from the match and ended paused.
+    EXPECT_EQ(state["gameState"], "Gaming");
     EXPECT_EQ(state["player.dead"], "false");
     EXPECT_EQ(state["player.weapon"], "Ak");         // the rifle, taken last from the box
     EXPECT_GT(state["destroyScore"].get<int>(), 0);  // its shots broke the facades
