@@ -34,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 // The frame rate the loop is paced to when the display does not pace it.
 constexpr int kDefaultFrameRate = 60;
+// The game time of a recorded frame: a replay's frame.
+constexpr double kRecordedFrameTime = 1.0 / 60.0;
 
 std::string SceneNames(const engine::Engine& engine) {
     std::string names;
@@ -184,44 +186,79 @@ private:
     int rate_ = -1;
 };
 
+// How the recorded run starts, for the recording's header.
+RecordedStart StartOf(const AppOptions& options, const engine::Window& window) {
+    RecordedStart start;
+    start.seed = options.seed.value_or(0);
+    if (options.sceneGiven) start.scene = options.scene;
+    int width = options.width, height = options.height;
+    SDL_GetWindowSize(window.Native(), &width, &height);
+    start.width = width;
+    start.height = height;
+    start.settings = options.settings;
+    return start;
+}
+
 int RunWindow(engine::Engine& engine, engine::RenderService& render, const AppOptions& options,
               RunStats& stats) {
+    const bool recording = !options.record.empty();
     MouseOrbit mouse;
-    const int listener =
-        render.AddEventListener([&mouse](const SDL_Event& event) { mouse.Handle(event); });
+    // While recording, the mouse reaches the game only through the input, as a replay's does:
+    // the loop's own camera drag would turn a camera the replay never turns.
+    const int listener = recording ? -1 : render.AddEventListener([&mouse](const SDL_Event& event) {
+        mouse.Handle(event);
+    });
     std::unique_ptr<SessionRecorder> recorder;
-    if (!options.record.empty()) {
-        recorder = std::make_unique<SessionRecorder>(engine, render, options.record);
-        if (!recorder->Ok()) {
-            render.RemoveEventListener(listener);
-            return 2;
-        }
+    if (recording) {
+        recorder = std::make_unique<SessionRecorder>(render, options.record,
+                                                     StartOf(options, *render.GetWindow()));
+        if (!recorder->Ok()) return 2;
     }
     engine::Log::Info("Brickfall: " + render.GetWindow()->GlVersion() + " on " +
                       render.GetWindow()->GlRenderer());
     DisplayRequests requests(engine, *render.GetWindow());
+    // From here on the log is the run's, as a scripted session's is from its first frame.
+    std::optional<engine::LogCapture> capture;
+    if (!options.report.empty()) capture.emplace();
     Clock::time_point last = Clock::now();
     int frames = 0;
+    double gameSeconds = 0.0;
     while (StopSignal::Received() == 0 && render.PumpEvents() &&
            (!options.framesGiven || frames < options.frames)) {
         const Clock::time_point now = Clock::now();
         const FrameClock clock;
-        // A long stall (window dragged, debugger) counts as a tenth of a second at most.
-        const double dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
+        const double dt =
+            WindowFrameDelta(recording, std::chrono::duration<double>(now - last).count());
         last = now;
-        mouse.Apply(engine, static_cast<float>(dt));
+        if (!recording) mouse.Apply(engine, static_cast<float>(dt));
         engine.RunFrame(dt);
+        gameSeconds += dt;
         if (recorder) recorder->EndFrame();
         requests.Apply();
         AddFrameStats(stats, clock.Seconds(), &render);
         ++frames;
         requests.Wait();
     }
-    render.RemoveEventListener(listener);
+    if (listener >= 0) render.RemoveEventListener(listener);
     std::printf("Brickfall: closed after %d frames of scene '%s'\n", frames,
                 engine.Scenes().ActiveName().c_str());
-    if (recorder && !recorder->Finish()) return 1;
-    return StopSignal::ExitCode(0);
+    // A signal is how a recording is stopped from outside (Ctrl-C, a driving script): it ends
+    // the recording as closing the window does, complete with its end marker.
+    int code = recording ? 0 : StopSignal::ExitCode(0);
+    if (recorder && !recorder->Finish()) code = 1;
+    if (capture) {
+        // Game time as a replay counts it, frames of 1/60 s, so the two reports match.
+        if (recording) gameSeconds = static_cast<double>(frames) * kRecordedFrameTime;
+        if (!WriteRunReport(engine, options, *capture, {frames, gameSeconds, code, ""}) &&
+            code == 0)
+            code = 1;
+        const std::vector<engine::LogRecord> records = capture->Records();
+        capture.reset();
+        for (const engine::LogRecord& record : records)
+            if (record.level != engine::LogLevel::Info)
+                std::fprintf(stderr, "%s\n", record.text.c_str());
+    }
+    return code;
 }
 
 int RunScreenshot(engine::Engine& engine, engine::RenderService& render, const AppOptions& options,
@@ -293,14 +330,51 @@ void AddAppOptions(CLI::App& cli, AppOptions& options) {
                    "KEY=NUMBER stored in the settings before the first scene (repeatable)");
 }
 
-std::optional<std::pair<std::string, int>> ParseSetting(std::string_view text) {
-    const std::size_t eq = text.find('=');
-    if (eq == 0 || eq == std::string_view::npos || eq + 1 == text.size()) return std::nullopt;
-    const std::string_view number = text.substr(eq + 1);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
-    return std::pair{std::string(text.substr(0, eq)), value};
+double WindowFrameDelta(bool recording, double elapsedSeconds) {
+    if (recording) return kRecordedFrameTime;
+    return std::clamp(elapsedSeconds, 1e-4, 0.1);
+}
+
+int AdoptRecordedStart(AppOptions& options) {
+    if (options.script.empty()) return 0;
+    std::string error;
+    const std::optional<SessionScript> script = LoadSessionScript(options.script, error);
+    if (!script) {
+        std::fprintf(stderr, "Brickfall: %s\n", error.c_str());
+        return 2;
+    }
+    if (!script->recorded) return 0;
+    const RecordedStart& start = *script->recorded;
+    const auto refuse = [&](const std::string& given, const std::string& recorded) {
+        std::fprintf(stderr,
+                     "Brickfall: %s was recorded with %s; %s contradicts it, so nothing plays\n",
+                     options.script.c_str(), recorded.c_str(), given.c_str());
+        return 2;
+    };
+    if (options.seed && *options.seed != start.seed)
+        return refuse("--seed " + std::to_string(*options.seed),
+                      "--seed " + std::to_string(start.seed));
+    if (options.sceneGiven && options.scene != start.scene)
+        return refuse("--scene " + options.scene,
+                      start.scene.empty() ? "the default start" : "--scene " + start.scene);
+    if (options.sizeGiven && (options.width != start.width || options.height != start.height))
+        return refuse(
+            "--width " + std::to_string(options.width) + " --height " +
+                std::to_string(options.height),
+            "a " + std::to_string(start.width) + " x " + std::to_string(start.height) + " window");
+    for (const std::string& setting : options.settings) {
+        if (std::find(start.settings.begin(), start.settings.end(), setting) ==
+            start.settings.end())
+            return refuse("--setting " + setting,
+                          start.settings.empty() ? "no --setting" : "other settings");
+    }
+    options.seed = start.seed;
+    options.scene = start.scene;
+    options.sceneGiven = !start.scene.empty();
+    options.width = start.width;
+    options.height = start.height;
+    options.settings = start.settings;
+    return 0;
 }
 
 bool WantsDrawing(const AppOptions& options) {
@@ -350,8 +424,12 @@ int CheckOptions(const AppOptions& options) {
         std::fprintf(stderr, "Brickfall: --script runs headless; add --headless\n");
         return 2;
     }
-    if (options.script.empty() && (!options.report.empty() || !options.screenshotDir.empty())) {
-        std::fprintf(stderr, "Brickfall: --report and --screenshot-dir belong to a --script run\n");
+    if (options.script.empty() && !options.screenshotDir.empty()) {
+        std::fprintf(stderr, "Brickfall: --screenshot-dir belongs to a --script run\n");
+        return 2;
+    }
+    if (options.script.empty() && options.record.empty() && !options.report.empty()) {
+        std::fprintf(stderr, "Brickfall: --report belongs to a --script or a --record run\n");
         return 2;
     }
     if (!options.record.empty() && options.headless) {
@@ -388,6 +466,9 @@ int RunApp(engine::Engine& engine, AppOptions options, Display display) {
     engine::RenderService& render = engine::RenderService::Install(
         engine, std::move(display.window), std::move(display.renderer));
     if (drawing && options.headless) render.SetOffscreen({options.width, options.height});
+    // Without drawing the screen is still the size asked for: the input, the UI's layout and
+    // the camera's rays are as in a window of that size (as in the one a replay was recorded in).
+    if (!drawing) render.SetViewportSize({options.width, options.height});
     engine.Scenes().LoadNow(scene);
 
     RunStats stats;

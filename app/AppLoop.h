@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "SessionScript.h"
+
 namespace CLI {
 class App;
 }
@@ -39,14 +41,13 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     std::string dataDir;        ///< stored settings for this run; empty: the user's data folder
     std::string screenshotDir;  ///< where a script's `shot` pictures go (and turns drawing on)
-    std::string record;         ///< window: write the player's actions as a session script
+    std::string record;         ///< window: write the player's actions as a recording
+    bool sceneGiven = false;    ///< --scene was on the command line
+    bool sizeGiven = false;     ///< --width or --height was
     /// KEY=NUMBER pairs stored in the settings before the first scene (a script's starting
     /// state, e.g. CityGuided=0 for a player who has seen the guide).
     std::vector<std::string> settings;
 };
-
-/// A --setting pair: the key and its number, or nothing when `text` is not KEY=NUMBER.
-std::optional<std::pair<std::string, int>> ParseSetting(std::string_view text);
 
 /// Adds every option above to the command line.
 void AddAppOptions(CLI::App& cli, AppOptions& options);
@@ -66,6 +67,16 @@ bool WantsDrawing(const AppOptions& options);
 /// Opens what the options need to draw. Returns 0, or the exit code after one line on stderr
 /// saying what is missing (no display: 1, with a hint at --headless and --screenshot).
 int OpenDisplay(const AppOptions& options, Display& display);
+
+/// The game time the window's loop gives a frame that took `elapsedSeconds` of wall time: the
+/// fixed 1/60 s a replay steps while recording, else the wall time (a long stall, a window
+/// dragged or a debugger, counts as a tenth of a second at most).
+double WindowFrameDelta(bool recording, double elapsedSeconds);
+
+/// When --script names a recording, takes the seed, scene, size and settings from its header.
+/// Returns 0, or 2 after one line on stderr naming the file when the command line contradicts
+/// the header or the file cannot be read.
+int AdoptRecordedStart(AppOptions& options);
 
 /// Checks the options that need no engine (the script parses, --data-dir is usable). Returns 0
 /// or the exit code after a message on stderr.

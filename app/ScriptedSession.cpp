@@ -122,9 +122,15 @@ public:
     int Frames() const { return frames_; }
 
 private:
+    // Multiplied before divided: a point the recorder made from a window pixel comes back as
+    // that very pixel, as the window's own mouse event gave it to the input.
     glm::vec2 ToScreen(float x, float y) const {
         const glm::vec2 size = engine::Input::Of(engine_).ScreenSize();
-        return {x / kCanvasWidth * size.x, (1.0f - y / kCanvasHeight) * size.y};
+        return {x * size.x / kCanvasWidth, size.y - y * size.y / kCanvasHeight};
+    }
+
+    static int PointerId(const ScriptCommand& c) {
+        return c.pointer == kScriptMousePointer ? engine::kMousePointerId : c.pointer;
     }
 
     std::string At(const ScriptCommand& c) const { return "line " + std::to_string(c.line) + ": "; }
@@ -156,15 +162,20 @@ private:
                 input.PushPointer(engine::PointerPhase::Up, 0, ToScreen(c.x, c.y));
                 return 0;
             case Kind::Down:
-                input.PushPointer(engine::PointerPhase::Down, c.pointer, ToScreen(c.x, c.y));
+            case Kind::Move: {
+                const glm::vec2 at = ToScreen(c.x, c.y);
+                input.PushPointer(
+                    c.kind == Kind::Down ? engine::PointerPhase::Down : engine::PointerPhase::Move,
+                    PointerId(c), at);
+                placed_[PointerId(c)] = at;
                 return 0;
-            case Kind::Move:
-                input.PushPointer(engine::PointerPhase::Move, c.pointer, ToScreen(c.x, c.y));
-                return 0;
+            }
             case Kind::Up: {
-                const engine::PointerState* state = input.Pointer(c.pointer);
-                input.PushPointer(engine::PointerPhase::Up, c.pointer,
-                                  state ? state->position : glm::vec2(0.0f));
+                // Where the pointer was last put, as a window's button-up comes where the mouse
+                // is, even when it moved earlier in the same frame.
+                const auto it = placed_.find(PointerId(c));
+                input.PushPointer(engine::PointerPhase::Up, PointerId(c),
+                                  it != placed_.end() ? it->second : glm::vec2(0.0f));
                 return 0;
             }
             case Kind::Key: {
@@ -172,7 +183,11 @@ private:
                 event.type = c.down ? SDL_KEYDOWN : SDL_KEYUP;
                 event.key.state = c.down ? SDL_PRESSED : SDL_RELEASED;
                 event.key.keysym.sym = SDL_GetKeyFromName(c.name.c_str());
-                event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+                // By name first: the key-to-scancode table is filled only once SDL's video
+                // starts, which a headless run without pictures never does.
+                event.key.keysym.scancode = SDL_GetScancodeFromName(c.name.c_str());
+                if (event.key.keysym.scancode == SDL_SCANCODE_UNKNOWN)
+                    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
                 ui_.InjectSdl(event);
                 return 0;
             }
@@ -246,6 +261,7 @@ private:
     engine::UiTestDriver ui_;
     engine::RenderService* render_ = nullptr;
     std::map<std::string, int> joysticks_;
+    std::map<int, glm::vec2> placed_;  ///< the last position given to each pointer
     std::string message_;
     int frames_ = 0;
 };
@@ -282,6 +298,36 @@ bool PrepareDataDir(const std::string& dir, std::string& error) {
     return true;
 }
 
+bool WriteRunReport(engine::Engine& engine, const AppOptions& options,
+                    const engine::LogCapture& capture, const RunOutcome& outcome) {
+    const std::vector<engine::LogRecord> records = capture.Records();
+    json last = json::array();
+    static const char* levels[] = {"info", "warning", "error"};
+    for (std::size_t i = records.size() > kLogLines ? records.size() - kLogLines : 0;
+         i < records.size(); ++i)
+        last.push_back(std::string(levels[static_cast<int>(records[i].level)]) + ": " +
+                       records[i].text);
+    const json log = {{"warnings", capture.Count(engine::LogLevel::Warning)},
+                      {"errors", capture.Count(engine::LogLevel::Error)},
+                      {"last", last}};
+    json state = json::object();
+    for (const auto& [key, value] : engine::ScenarioState::Of(engine).Collect())
+        state[key] = ToJson(value);
+    const json report = {
+        {"scene", engine.Scenes().ActiveName()},
+        {"frames", outcome.frames},
+        {"gameSeconds", outcome.gameSeconds},
+        {"settings", ReadSettings(engine, SettingsPathFor(options))},
+        {"log", log},
+        {"state", state},
+        {"result", {{"exitCode", outcome.exitCode}, {"message", outcome.message}}}};
+    if (!WriteReport(options.report, report)) {
+        std::fprintf(stderr, "Brickfall: could not write the report %s\n", options.report.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunScriptedSession(engine::Engine& engine, const AppOptions& options, RunStats& stats) {
     std::string error;
     const std::optional<SessionScript> script = LoadSessionScript(options.script, error);
@@ -305,46 +351,23 @@ int RunScriptedSession(engine::Engine& engine, const AppOptions& options, RunSta
     }
     int code = 0;
     std::string message;
-    json log;
     {
         engine::LogCapture capture;
         Session session(engine, options, stats);
         code = session.Run(*script);
         message = session.Message();
         if (code == 0 && !options.screenshot.empty()) code = session.Shot(options.screenshot);
-        const std::vector<engine::LogRecord> records = capture.Records();
-        json last = json::array();
-        static const char* levels[] = {"info", "warning", "error"};
-        for (std::size_t i = records.size() > kLogLines ? records.size() - kLogLines : 0;
-             i < records.size(); ++i)
-            last.push_back(std::string(levels[static_cast<int>(records[i].level)]) + ": " +
-                           records[i].text);
-        log = {{"warnings", capture.Count(engine::LogLevel::Warning)},
-               {"errors", capture.Count(engine::LogLevel::Error)},
-               {"last", last}};
-        if (!options.report.empty()) {
-            json state = json::object();
-            for (const auto& [key, value] : engine::ScenarioState::Of(engine).Collect())
-                state[key] = ToJson(value);
-            const json report = {{"scene", engine.Scenes().ActiveName()},
-                                 {"frames", session.Frames()},
-                                 {"gameSeconds", session.GameSeconds()},
-                                 {"settings", ReadSettings(engine, SettingsPathFor(options))},
-                                 {"log", log},
-                                 {"state", state},
-                                 {"result", {{"exitCode", code}, {"message", message}}}};
-            if (!WriteReport(options.report, report)) {
-                std::fprintf(stderr, "Brickfall: could not write the report %s\n",
-                             options.report.c_str());
-                if (code == 0) code = 1;
-            }
-        }
+        if (!options.report.empty() &&
+            !WriteRunReport(engine, options, capture,
+                            {session.Frames(), session.GameSeconds(), code, message}) &&
+            code == 0)
+            code = 1;
         std::printf("Brickfall session: %s, %d frames, scene '%s', %zu warnings, %zu errors\n",
                     options.script.c_str(), session.Frames(), engine.Scenes().ActiveName().c_str(),
                     capture.Count(engine::LogLevel::Warning),
                     capture.Count(engine::LogLevel::Error));
         // The lines were kept for the report; the console still hears the warnings and errors.
-        for (const engine::LogRecord& record : records)
+        for (const engine::LogRecord& record : capture.Records())
             if (record.level != engine::LogLevel::Info)
                 std::fprintf(stderr, "%s\n", record.text.c_str());
     }

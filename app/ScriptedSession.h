@@ -14,12 +14,26 @@
 
 namespace engine {
 class Engine;
-}
+class LogCapture;
+}  // namespace engine
 
 namespace app {
 
 struct AppOptions;
 class RunStats;
+
+/// How a run ended, as its report tells it.
+struct RunOutcome {
+    int frames = 0;
+    double gameSeconds = 0.0;
+    int exitCode = 0;
+    std::string message;
+};
+
+/// Writes the JSON report above to --report, with the log lines `capture` heard; false (after a
+/// message) when it cannot be written. A recording in the window writes the same one.
+bool WriteRunReport(engine::Engine& engine, const AppOptions& options,
+                    const engine::LogCapture& capture, const RunOutcome& outcome);
 
 /// Returns the exit code: 0, 1 for a failed expectation or a picture not written, 2 for a
 /// script that cannot be read, 3 for a press of a missing, hidden or covered control, 128 +

@@ -14,12 +14,10 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-// The mouse is pointer 0; fingers take 1..9.
-constexpr int kMousePointer = 0;
-
 }  // namespace
 
-SessionRecorder::SessionRecorder(engine::Engine&, engine::RenderService& render, std::string path)
+SessionRecorder::SessionRecorder(engine::RenderService& render, std::string path,
+                                 const RecordedStart& start)
     : render_(render), path_(std::move(path)) {
     out_.open(path_, std::ios::binary | std::ios::trunc);
     ok_ = out_.good();
@@ -27,7 +25,8 @@ SessionRecorder::SessionRecorder(engine::Engine&, engine::RenderService& render,
         std::fprintf(stderr, "Brickfall: cannot write the recording %s\n", path_.c_str());
         return;
     }
-    out_ << "# Recorded by brickfall --record; replay with --headless --script\n";
+    out_ << FormatRecordedHeader(start) << '\n'
+         << "# Recorded by tools/run --record; replay with tools/run --headless --script\n";
     listener_ = render_.AddEventListener([this](const SDL_Event& event) { Handle(event); });
 }
 
@@ -39,6 +38,7 @@ SessionRecorder::~SessionRecorder() {
 bool SessionRecorder::Finish() {
     finished_ = true;
     FlushFrames();
+    out_ << FormatEndMarker(totalFrames_) << '\n';
     out_.close();
     if (!out_) {
         std::fprintf(stderr, "Brickfall: the recording %s could not be written\n", path_.c_str());
@@ -66,7 +66,8 @@ void SessionRecorder::Write(const ScriptCommand& command) {
 int SessionRecorder::FingerPointer(SDL_FingerID finger, bool landing) {
     if (const auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
     if (!landing) return -1;
-    for (int id = 1; id < kMaxScriptPointers; ++id) {
+    // The lowest free id, as the input numbers the window's touches.
+    for (int id = 0; id < kMaxScriptPointers; ++id) {
         const bool taken = std::any_of(fingers_.begin(), fingers_.end(),
                                        [id](const auto& entry) { return entry.second == id; });
         if (!taken) return fingers_[finger] = id;
@@ -89,22 +90,23 @@ void SessionRecorder::Handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
                 return;
-            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-            c.kind = mouseDown_ ? Kind::Down : Kind::Up;
-            c.pointer = kMousePointer;
+            c.kind = event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up;
+            c.pointer = kScriptMousePointer;
             canvas(c, event.button.x * kCanvasWidth / std::max(width, 1),
                    event.button.y * kCanvasHeight / std::max(height, 1));
             break;
         case SDL_MOUSEMOTION:
-            if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) return;
+            // The input follows the mouse with its button up too, so every motion counts.
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
             c.kind = Kind::Move;
-            c.pointer = kMousePointer;
+            c.pointer = kScriptMousePointer;
             canvas(c, event.motion.x * kCanvasWidth / std::max(width, 1),
                    event.motion.y * kCanvasHeight / std::max(height, 1));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the input skips them too
             const int id = FingerPointer(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
             if (id < 0) return;
             c.kind = event.type == SDL_FINGERDOWN ? Kind::Down

@@ -1,9 +1,12 @@
 #pragma once
-// --record: writes what the player does in the window as a session script (SessionScript), so
-// the session can be replayed headless. Mouse (left button) and finger presses become pointer
-// lines in the 1920 x 1080 canvas, keys become key lines, and the frames between them become
-// `frames N` lines. The window's frames run at the display's pace while a replay steps at 1/60 s,
-// so a replay follows the recorded actions frame by frame, not the recorded timing exactly.
+// --record: writes what the player does in the window as a recording, a session script
+// (SessionScript) that replays headless frame for frame. It opens with the header of how the run
+// started (seed, scene, window size, settings) and ends with the end marker and the number of
+// frames. The left mouse button and every mouse motion become `mouse` pointer lines and
+// fingers touch pointers, in the 1920 x 1080 canvas; keys become key lines, and the frames
+// between them `frames N` lines. While recording, the window's loop steps the game 1/60 s a
+// frame (WindowFrameDelta), the step a replay takes, so frame N of the recording is frame N of
+// the replay.
 
 #include <SDL.h>
 
@@ -19,10 +22,12 @@ class RenderService;
 namespace app {
 
 struct ScriptCommand;
+struct RecordedStart;
 
 class SessionRecorder {
 public:
-    SessionRecorder(engine::Engine& engine, engine::RenderService& render, std::string path);
+    /// Opens `path` and writes the header of `start`.
+    SessionRecorder(engine::RenderService& render, std::string path, const RecordedStart& start);
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
@@ -30,8 +35,14 @@ public:
     /// False (after a message) when the file cannot be opened.
     bool Ok() const { return ok_; }
     /// Counts a frame of the window's loop.
-    void EndFrame() { ++frames_; }
-    /// Writes the frames since the last action and closes the file; false when a write failed.
+    void EndFrame() {
+        ++frames_;
+        ++totalFrames_;
+    }
+    /// Frames counted so far.
+    long long Frames() const { return totalFrames_; }
+    /// Writes the frames since the last action and the end marker and closes the file; false
+    /// when a write failed (the file is then removed).
     bool Finish();
 
 private:
@@ -45,9 +56,9 @@ private:
     std::ofstream out_;
     bool ok_ = false;
     bool finished_ = false;
-    bool mouseDown_ = false;
     int listener_ = -1;
-    int frames_ = 0;
+    int frames_ = 0;  ///< since the last line written
+    long long totalFrames_ = 0;
     std::map<SDL_FingerID, int> fingers_;
 };
 

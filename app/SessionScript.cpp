@@ -57,7 +57,8 @@ public:
         command_.kind = it->second.first;
         // A control's name may hold spaces ("SelectItem (2)"): press takes the rest of the line.
         if (command_.kind == Kind::Press && words_.size() > 2) {
-            for (std::size_t i = 2; i < words_.size(); ++i) words_[1] += " " + words_[i];
+            for (std::size_t i = 2; i < words_.size(); ++i)
+                words_[1] += " " + words_[i];
             words_.resize(2);
         }
         if (words_.size() - 1 != it->second.second)
@@ -91,9 +92,13 @@ private:
     }
 
     bool Pointer(std::string& error) {
+        if (words_[1] == "mouse") {
+            command_.pointer = kScriptMousePointer;
+            return true;
+        }
         if (!ToInt(words_[1], command_.pointer) || command_.pointer < 0 ||
             command_.pointer >= kMaxScriptPointers)
-            return Bad(error, "pointer id '" + words_[1] + "' is not one of 0..9");
+            return Bad(error, "pointer id '" + words_[1] + "' is not one of 0..9 or mouse");
         return true;
     }
 
@@ -164,6 +169,46 @@ private:
     ScriptCommand command_;
 };
 
+// The header line of a recording: `recorded seed N [scene NAME] [size W H] [setting K=V]...`.
+std::optional<RecordedStart> ParseHeader(int line, const std::vector<std::string>& words,
+                                         std::string& error) {
+    const auto bad = [&](const std::string& what) {
+        error = "line " + std::to_string(line) + ": " + what;
+        return std::nullopt;
+    };
+    RecordedStart start;
+    bool seed = false;
+    for (std::size_t i = 1; i < words.size();) {
+        const std::string& word = words[i];
+        const std::size_t arguments = word == "size" ? 2 : 1;
+        if (word != "seed" && word != "scene" && word != "size" && word != "setting")
+            return bad("'" + word + "' is not part of a recording's header");
+        if (i + arguments >= words.size()) return bad("the header's '" + word + "' has no value");
+        const std::string& value = words[i + 1];
+        if (word == "seed") {
+            const auto [ptr, ec] =
+                std::from_chars(value.data(), value.data() + value.size(), start.seed);
+            if (ec != std::errc() || ptr != value.data() + value.size())
+                return bad("the header's seed '" + value + "' is not a whole number");
+            seed = true;
+        } else if (word == "scene") {
+            start.scene = value;
+        } else if (word == "size") {
+            if (!ToInt(value, start.width) || !ToInt(words[i + 2], start.height) ||
+                start.width < 16 || start.height < 16 || start.width > 8192 || start.height > 8192)
+                return bad("the header's size '" + value + " " + words[i + 2] +
+                           "' is not a window size");
+        } else {
+            if (!ParseSetting(value))
+                return bad("the header's setting '" + value + "' is not KEY=NUMBER");
+            start.settings.push_back(value);
+        }
+        i += 1 + arguments;
+    }
+    if (!seed) return bad("a recording's header names its seed");
+    return start;
+}
+
 std::string Number(float v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
@@ -178,8 +223,26 @@ bool SessionScript::TakesPictures() const {
     return false;
 }
 
+long long SessionScript::Frames() const {
+    long long frames = 0;
+    for (const ScriptCommand& c : commands)
+        if (c.kind == Kind::Wait || c.kind == Kind::Frames) frames += c.frames;
+    return frames;
+}
+
+std::optional<std::pair<std::string, int>> ParseSetting(std::string_view text) {
+    const std::size_t eq = text.find('=');
+    if (eq == 0 || eq == std::string_view::npos || eq + 1 == text.size()) return std::nullopt;
+    const std::string_view number = text.substr(eq + 1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    return std::pair{std::string(text.substr(0, eq)), value};
+}
+
 std::optional<SessionScript> ParseSessionScript(std::string_view text, std::string& error) {
     SessionScript script;
+    std::optional<long long> endMarker;
     int line = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -188,9 +251,49 @@ std::optional<SessionScript> ParseSessionScript(std::string_view text, std::stri
         std::vector<std::string> words = Words(text.substr(start, end - start));
         start = end + 1;
         if (words.empty()) continue;
+        const std::string at = "line " + std::to_string(line) + ": ";
+        if (endMarker) {
+            error = at + "nothing may follow the end marker of a recording";
+            return std::nullopt;
+        }
+        if (words[0] == "recorded") {
+            if (!script.commands.empty() || script.recorded) {
+                error = at + "a recording's header belongs on its first line";
+                return std::nullopt;
+            }
+            script.recorded = ParseHeader(line, words, error);
+            if (!script.recorded) return std::nullopt;
+            continue;
+        }
+        if (words[0] == "end") {
+            long long frames = 0;
+            const std::string count = words.size() == 2 ? words[1] : "";
+            const auto [ptr, ec] =
+                std::from_chars(count.data(), count.data() + count.size(), frames);
+            if (!script.recorded) {
+                error = at + "an end marker closes a recording, and this script has no header";
+                return std::nullopt;
+            }
+            if (words.size() != 2 || ec != std::errc() || ptr != count.data() + count.size() ||
+                frames < 0) {
+                error = at + "the end marker is 'end FRAMES'";
+                return std::nullopt;
+            }
+            endMarker = frames;
+            continue;
+        }
         std::optional<ScriptCommand> command = LineParser(line, std::move(words)).Parse(error);
         if (!command) return std::nullopt;
         script.commands.push_back(std::move(*command));
+    }
+    if (script.recorded && !endMarker) {
+        error = "the recording has no end marker: it was cut short";
+        return std::nullopt;
+    }
+    if (endMarker && *endMarker != script.Frames()) {
+        error = "the recording plays " + std::to_string(script.Frames()) +
+                " frames, but its end marker says " + std::to_string(*endMarker);
+        return std::nullopt;
     }
     return script;
 }
@@ -208,8 +311,23 @@ std::optional<SessionScript> LoadSessionScript(const std::string& path, std::str
     return script;
 }
 
+std::string FormatRecordedHeader(const RecordedStart& start) {
+    std::string line = "recorded seed " + std::to_string(start.seed);
+    if (!start.scene.empty()) line += " scene " + start.scene;
+    line += " size " + std::to_string(start.width) + " " + std::to_string(start.height);
+    for (const std::string& setting : start.settings)
+        line += " setting " + setting;
+    return line;
+}
+
+std::string FormatEndMarker(long long frames) {
+    return "end " + std::to_string(frames);
+}
+
 std::string FormatCommand(const ScriptCommand& c) {
     const std::string point = Number(c.x) + " " + Number(c.y);
+    const std::string pointer =
+        c.pointer == kScriptMousePointer ? std::string("mouse") : std::to_string(c.pointer);
     switch (c.kind) {
         case Kind::Wait:
             return "wait " + c.value;
@@ -220,11 +338,11 @@ std::string FormatCommand(const ScriptCommand& c) {
         case Kind::Tap:
             return "tap " + point;
         case Kind::Down:
-            return "down " + std::to_string(c.pointer) + " " + point;
+            return "down " + pointer + " " + point;
         case Kind::Move:
-            return "move " + std::to_string(c.pointer) + " " + point;
+            return "move " + pointer + " " + point;
         case Kind::Up:
-            return "up " + std::to_string(c.pointer);
+            return "up " + pointer;
         case Kind::Key:
             return "key " + c.name + (c.down ? " down" : " up");
         case Kind::Hold:

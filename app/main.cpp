@@ -35,8 +35,11 @@ int main(int argc, char** argv) {
         return cli.exit(error) == 0 ? 0 : 2;
     }
     options.framesGiven = cli.count("--frames") > 0;
+    options.sceneGiven = cli.count("--scene") > 0;
+    options.sizeGiven = cli.count("--width") > 0 || cli.count("--height") > 0;
 
     if (const int code = app::CheckOptions(options); code != 0) return code;
+    if (const int code = app::AdoptRecordedStart(options); code != 0) return code;
     if (!options.dataDir.empty()) {
         std::string error;
         if (!app::PrepareDataDir(options.dataDir, error)) {
@@ -48,9 +51,9 @@ int main(int argc, char** argv) {
     if (const int code = app::OpenDisplay(options, display); code != 0) return code;
 
     // The job system's default pool: one worker per hardware thread besides the main one. A
-    // scripted session runs its jobs at frame starts instead, so a replay comes out the same
-    // every time.
-    const bool scripted = !options.script.empty();
+    // scripted session and a recording run their jobs at frame starts instead, so a replay
+    // comes out the same every time, and as recorded.
+    const bool scripted = !options.script.empty() || !options.record.empty();
     engine::Engine engine(
         {.jobMode = scripted ? engine::JobMode::NextFrame : engine::JobMode::Workers});
     if (options.seed || scripted)

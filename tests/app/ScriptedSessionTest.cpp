@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,77 @@ TEST_F(ScriptedSession, EachFailureStopsTheRunWithItsExitCodeAndSaysWhy) {
     // A script runs headless only; a report needs a script.
     EXPECT_EQ(App("--script '" + Write("w.txt", "wait 1\n").string() + "'").exitCode, 2);
     EXPECT_EQ(App("--headless --report '" + (dir_ / "r.json").string() + "'").exitCode, 2);
+}
+
+TEST_F(ScriptedSession, ABrokenOrContradictedRecordingPlaysNothing) {
+    struct Case {
+        const char* what;
+        const char* recording;
+        const char* extra;  // more arguments
+        const char* says;
+    };
+    const char* header = "recorded seed 4 scene DestructionDemo size 480 270\n";
+    const Case cases[] = {
+        {"cut short", "frames 30\nkey W down\n", "",
+         "the recording has no end marker: it was cut short"},
+        {"frames missing", "frames 30\nend 31\n", "",
+         "the recording plays 30 frames, but its end marker says 31"},
+        {"another seed", "frames 30\nend 30\n", "--seed 5",
+         "was recorded with --seed 4; --seed 5 contradicts it, so nothing plays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path recording = Write("rec.txt", std::string(header) + c.recording);
+        const fs::path report = dir_ / "rec.json";
+        const AppRun run = App("--headless --script '" + recording.string() + "' --report '" +
+                               report.string() + "' " + c.extra);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find("Brickfall: " + recording.string()), std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_FALSE(fs::exists(report));
+    }
+    // Whole, it plays as its header says, whatever the command line leaves out.
+    const fs::path recording = Write("rec.txt", std::string(header) + "frames 30\nend 30\n");
+    const AppRun run = App("--headless --script '" + recording.string() + "' --report '" +
+                           (dir_ / "rec.json").string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const json report = Report(dir_ / "rec.json");
+    EXPECT_EQ(report["scene"], "DestructionDemo");
+    EXPECT_EQ(report["frames"], 30);
+}
+
+// The City match recorded in a real window (tools/scripts/record-city-match.sh) plays to its
+// end marker headless. Only what the match is about is checked, not the whole report, which
+// any change to the game's rules would change.
+TEST_F(ScriptedSession, TheRecordedCityMatchReplaysToItsEnd) {
+    const std::string recording = BRICKFALL_SOURCE_DIR "/tools/scripts/city-recorded-match.txt";
+    std::ifstream in(recording);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    ASSERT_EQ(last.rfind("end ", 0), 0u) << last;
+    const fs::path report = dir_ / "match.json";
+    const AppRun run = App("--headless --script '" + recording + "' --data-dir '" +
+                           (dir_ / "data").string() + "' --report '" + report.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json r = Report(report);
+    EXPECT_EQ(r["frames"], std::stoi(last.substr(4)));
+    EXPECT_EQ(r["scene"], "City");
+    EXPECT_EQ(r["log"]["errors"], 0);
+    EXPECT_EQ(r["settings"]["CityGuided"], 0);
+    const json& state = r["state"];
+    EXPECT_EQ(state["city.loaded"], true);
+    // Still playing: a replay whose input screen was not the recorded window's size strayed
+    // from the match and ended paused.
+    EXPECT_EQ(state["gameState"], "Gaming");
+    EXPECT_EQ(state["player.dead"], "false");
+    EXPECT_EQ(state["player.weapon"], "Ak");         // the rifle, taken last from the box
+    EXPECT_GT(state["destroyScore"].get<int>(), 0);  // its shots broke the facades
+    // The thugs placed from the box lost the fight the hammer started.
+    EXPECT_EQ(state["fighting"], false);
+    EXPECT_EQ(state["units.enemies"], 0);
 }
 
 TEST_F(ScriptedSession, SigtermFinishesTheFrameWritesWhatWasAskedAndExits143) {

@@ -1,5 +1,6 @@
-// --record: a window's mouse, finger and key events come out as a session script that reads
-// back, points in the 1920 x 1080 canvas, the frames between them counted.
+// --record: a window's mouse, finger and key events come out as a recording that reads back,
+// points in the 1920 x 1080 canvas, the frames between them counted, between the header of how
+// the run started and the end marker with every frame.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,7 +32,7 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
     return event;
 }
 
-TEST(SessionRecorder, WritesThePlayersActionsAsAScriptThatReadsBack) {
+TEST(SessionRecorder, WritesThePlayersActionsAsARecordingThatReadsBack) {
     engine::Engine engine;
     engine::WindowDesc desc;
     desc.width = 960;
@@ -43,7 +44,13 @@ TEST(SessionRecorder, WritesThePlayersActionsAsAScriptThatReadsBack) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("brickfall-record-" + std::to_string(getpid()));
     {
-        SessionRecorder recorder(engine, render, path.string());
+        RecordedStart start;
+        start.seed = 9;
+        start.scene = "City";
+        start.width = 960;
+        start.height = 540;
+        start.settings = {"CityGuided=0"};
+        SessionRecorder recorder(render, path.string(), start);
         ASSERT_TRUE(recorder.Ok());
         const auto send = [&](SDL_Event event) {
             SDL_PushEvent(&event);
@@ -51,7 +58,7 @@ TEST(SessionRecorder, WritesThePlayersActionsAsAScriptThatReadsBack) {
         };
         recorder.EndFrame();
         recorder.EndFrame();
-        send(Mouse(SDL_MOUSEMOTION, 10, 10));  // no button held: not an action
+        send(Mouse(SDL_MOUSEMOTION, 10, 10));  // the input follows the mouse with no button too
         send(Mouse(SDL_MOUSEBUTTONDOWN, 480, 270));
         recorder.EndFrame();
         send(Mouse(SDL_MOUSEMOTION, 960, 0));
@@ -75,15 +82,25 @@ TEST(SessionRecorder, WritesThePlayersActionsAsAScriptThatReadsBack) {
     text << std::ifstream(path).rdbuf();
     std::filesystem::remove(path);
     std::string error;
-    ASSERT_TRUE(ParseSessionScript(text.str(), error)) << error << "\n" << text.str();
+    const std::optional<SessionScript> script = ParseSessionScript(text.str(), error);
+    ASSERT_TRUE(script) << error << "\n" << text.str();
+    ASSERT_TRUE(script->recorded);
+    EXPECT_EQ(script->recorded->seed, 9u);
+    EXPECT_EQ(script->recorded->scene, "City");
+    EXPECT_EQ(script->recorded->settings, std::vector<std::string>{"CityGuided=0"});
+    EXPECT_EQ(script->Frames(), 4);
+    EXPECT_EQ(text.str().substr(0, text.str().find('\n')),
+              "recorded seed 9 scene City size 960 540 setting CityGuided=0");
     EXPECT_NE(text.str().find("frames 2\n"
-                              "down 0 960 540\n"
+                              "move mouse 20 20\n"
+                              "down mouse 960 540\n"
                               "frames 1\n"
-                              "move 0 1920 0\n"
-                              "up 0\n"
+                              "move mouse 1920 0\n"
+                              "up mouse\n"
                               "key Space down\n"
-                              "down 1 480 540\n"
-                              "frames 1\n"),
+                              "down 0 480 540\n"
+                              "frames 1\n"
+                              "end 4\n"),
               std::string::npos)
         << text.str();
 }
