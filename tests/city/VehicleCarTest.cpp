@@ -21,6 +21,8 @@
 #include "city/Vehicle.h"
 #include "city/VehicleCar.h"
 #include "city/VehicleRig.h"
+#include "city/VehicleView.h"
+#include "engine/ui/Text.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
@@ -610,7 +612,8 @@ TEST_F(CarTest, ALiftedCarSwungIntoTheBuildingCutsIt) {
     t.frames.Step(3);
     engine::UiTestDriver ui(t.engine);
     ASSERT_TRUE(ui.Click("TakeObj")) << ui.LastProblem();
-    SandboxVehicle* unit = car->Object().Get<SandboxVehicle>();
+    const SandboxVehicle* unit = car->Object().Get<SandboxVehicle>();
+    ASSERT_NE(unit, nullptr);
     ASSERT_TRUE(unit->held) << "the tool holds the car";
     ASSERT_TRUE(car->taking);
     const int before = building->ActiveVoxelCount();
@@ -618,6 +621,20 @@ TEST_F(CarTest, ALiftedCarSwungIntoTheBuildingCutsIt) {
     EXPECT_TRUE(t.frames.StepUntil([&] { return building->ActiveVoxelCount() < before; }, 120))
         << "the carried car at " << car->Object().Position().x << ", " << car->Object().Position().z
         << " never cut the wall";
+}
+
+TEST_F(CarTest, TheCarScreensScoreFollowsTheDestroyNoticeUntilTheScreenIsCleared) {
+    engine::GameObject* screen = engine::ui::MakeFill(t.engine, "VehicleView", rig.hud);
+    auto* view = screen->Add<VehicleView>();
+    engine::Text* score =
+        engine::ui::MakeLabel(t.engine, "vehicleScore", screen, {0, 0}, {100, 50}, "0", 30);
+    view->destroyScore = score;
+    view->Register();
+    GameMsg::Send(Msg::UPDATE_DESTROYINFO, 420);
+    EXPECT_EQ(score->text, "420");
+    view->Clear();
+    GameMsg::Send(Msg::UPDATE_DESTROYINFO, 7);
+    EXPECT_EQ(score->text, "420") << "cleared: no longer listening";
 }
 
 // Bad driving numbers in the car table load with a warning naming file, entry and field, and
