@@ -1,6 +1,8 @@
 // The car: its driving numbers (throttle, the speed limits, coasting, handbrake, recovery,
-// steering) frame by frame on the real physics, ramming damage and cuts, the pool's reuse, and
-// getting in and out with the player (tags, layers, zone, camera, messages).
+// steering) frame by frame on the real physics, ramming damage and cuts (also carried by the
+// gravity tool), the pool's reuse, getting in and out with the player (tags, layers, zone,
+// camera, messages), the engine loop, the blast of a destroyed car, the car screen's score and
+// the car table's bad driving numbers.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,12 +24,12 @@
 #include "city/VehicleCar.h"
 #include "city/VehicleRig.h"
 #include "city/VehicleView.h"
-#include "engine/ui/Text.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/BurstView.h"
 #include "engine/render/OrbitCamera.h"
+#include "engine/ui/Text.h"
 #include "shell/NewDataMgr.h"
 #include "shell/PoolMgr.h"
 

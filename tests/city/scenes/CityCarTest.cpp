@@ -1,7 +1,9 @@
 // The City's parked cars through the real UI: the enter button shows in a car's zone, the
 // player gets in and drives with the held pedal, the car screen replaces the player panel, and
-// the get-out button puts the player back on the street; the car stand puts its car beside it,
-// and the box's cars are placed by the gravity tool's place shot.
+// the get-out button puts the player back on the street; the car buttons are held, not dragged;
+// out of a car inside another's zone the enter button shows the car it enters; the car stand
+// puts its car out at the start; the box's cars are placed by the gravity tool's place shot; and
+// a sedan with bad driving numbers in its table still drives.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
