@@ -20,13 +20,22 @@ namespace Tarnok {
 
 void GameHolder::InitHolderReward() {
     if (engine::GameObject* badge = viodeObj.Get()) badge->SetActive(reward);
-    if (type == HolderType::Vehicle && prefab.Get() == nullptr) {
-        // Nothing to give: the stand keeps its place and stays out of the way.
-        engine::Log::Warning("GameHolder: " + Object().Name() + " has no car template");
-        Object().SetActive(false);
+    if (type != HolderType::Vehicle) {
+        Object().SetActive(true);
         return;
     }
-    Object().SetActive(true);
+    // A car stand is never walked into: its car stands out at once, parked, and the stand goes.
+    if (const engine::GameObject* source = prefab.Get()) {
+        engine::GameObject* car =
+            PoolMgr::Instance().Get(*source, Object().Position() + offset, Object().Rotation());
+        if (auto* unit = car != nullptr ? car->Get<SandboxVehicle>() : nullptr) {
+            unit->Init(false);
+            ++given_;
+        }
+    } else {
+        engine::Log::Warning("GameHolder: " + Object().Name() + " has no car template");
+    }
+    Object().SetActive(false);
 }
 
 void GameHolder::OnAfterFrame() {
@@ -79,19 +88,9 @@ void GameHolder::GetHolderReward() {
             });
             break;
         }
-        case HolderType::Vehicle: {
-            const engine::GameObject* source = prefab.Get();
-            if (source == nullptr) {
-                engine::Log::Warning("GameHolder: " + Object().Name() + " has no car template");
-                return;
-            }
-            // Along the street, whichever way the stand has turned to face the player.
-            engine::GameObject* car = PoolMgr::Instance().Get(*source, Object().Position() + offset,
-                                                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-            if (auto* unit = car != nullptr ? car->Get<SandboxVehicle>() : nullptr)
-                unit->Init(NewSandboxMgr::Fighting());
-            break;
-        }
+        case HolderType::Vehicle:
+            // Its car went out at the start (InitHolderReward); the stand has nothing to give.
+            return;
     }
     ++given_;
     Object().SetActive(false);

@@ -149,25 +149,7 @@ struct Builder {
     }
 
     void MakeEffect(const ProjectileRow& row) {
-        engine::GameObject* root = e.CreateTemplate(row.name);
-        ExplosionItem* effect = root->Add<ExplosionItem>();
-        effect->duration = row.duration;
-        engine::BurstView* burst = root->Add<engine::BurstView>();
-        burst->desc.count = row.particles;
-        burst->desc.colorStart = ColorOf(row.color);
-        burst->desc.colorEnd = {row.color[0] * 0.4f, row.color[1] * 0.2f, 0.05f, 0.0f};
-        burst->desc.sizeStart = row.sound ? 0.9f : 0.25f;
-        burst->desc.speedMin = row.sound ? 4.0f : 1.5f;
-        burst->desc.speedMax = row.sound ? 11.0f : 4.0f;
-        effect->burst = burst;
-        if (row.sound) {
-            engine::AudioPlayerComponent* audio = root->Add<engine::AudioPlayerComponent>();
-            const auto& clips = SoundMgr::Instance().SoundDict();
-            if (const auto it = clips.find(Sounds::Explosion); it != clips.end())
-                audio->Player().SetClip(it->second);
-            effect->audioSource = audio;
-        }
-        templates[row.name] = root;
+        templates[row.name] = BuildExplosionTemplate(e, row, row.name);
     }
 
     engine::RigidBody* Body(engine::GameObject& root, float mass, bool gravity) {

@@ -158,6 +158,10 @@ void PlayerView::UpdateGetVehicle(Vehicle* vehicle) {
 }
 
 void PlayerView::Show(std::function<void()> callback) {
+    // The offers that came while the player drove were the driven car's body meeting other
+    // cars' zones; the player kept the car. Out again, the enter button shows that car until
+    // the zones next report where the player stands.
+    if (const Player* player = Player::Instance()) UpdateGetVehicle(player->currVehicle.Get());
     SetShown(*this, true, callback);
 }
 

@@ -1,10 +1,13 @@
 #include "city/SandboxVehicle.h"
 
+#include <glm/geometric.hpp>
+
 #include "city/CarPart.h"
 #include "city/ExplosionItem.h"
 #include "city/HealthItem.h"
 #include "city/Player.h"
 #include "city/Vehicle.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/RigidBody.h"
 #include "shell/PoolMgr.h"
@@ -35,9 +38,27 @@ void SandboxVehicle::Take() {
     if (Vehicle* v = vehicle.Get()) v->Take();
     if (engine::RigidBody* body = Get<engine::RigidBody>()) {
         body->SetUseGravity(false);
+        // Gravity off and rotation frozen, but still a dynamic body: a kinematic one would pass
+        // through the buildings it is swung into without a contact, and the cut rule holds
+        // while the car is carried.
+        body->SetKinematic(false);
         body->SetConstraints(engine::kFreezeRotation);
-        body->SetKinematic(true);
     }
+}
+
+void SandboxVehicle::Move(glm::vec3 pos) {
+    engine::RigidBody* body = Get<engine::RigidBody>();
+    if (body == nullptr || !held) {
+        NewSandboxItem::Move(pos);
+        return;
+    }
+    // Placed, the car would sit inside a wall with no speed and the contact would cut nothing:
+    // it goes there in one physics step instead. The cap keeps a target that jumps (the drag
+    // ray landing on a nearer wall) from hurling it, and the cut radius that grows with speed.
+    glm::vec3 velocity = (pos - Root().Position()) / OwnerEngine().Time().FixedStep();
+    if (const float speed = glm::length(velocity); speed > kCarrySpeed)
+        velocity *= kCarrySpeed / speed;
+    body->SetVelocity(velocity);
 }
 
 void SandboxVehicle::Put() {

@@ -6,6 +6,7 @@
 
 #include "city/CarPart.h"
 #include "city/CityLayers.h"
+#include "city/ExplosionItem.h"
 #include "city/HealthItem.h"
 #include "city/NewSandboxMgr.h"
 #include "city/SandboxVehicle.h"
@@ -123,14 +124,15 @@ engine::TableSchema<CarRow> CarSchema() {
         .Optional("track", &CarRow::track, 0.5, 10)
         .Optional("health", &CarRow::health, 1, 100000)
         .Optional("atkDamage", &CarRow::atkDamage, 0, 100000)
-        .Optional("maxSpeed", &CarRow::maxSpeed, 1, 1000)
+        // Zero or below warns and falls back (LoadCarTables), as the controller would.
+        .Optional("maxSpeed", &CarRow::maxSpeed, -1000000, 1000)
         .Optional("maxReverseSpeed", &CarRow::maxReverseSpeed, 1, 1000)
         .Optional("accelerationMultiplier", &CarRow::accelerationMultiplier, 0, 1000)
         .Optional("maxSteeringAngle", &CarRow::maxSteeringAngle, 0, 89)
         .Optional("steeringSpeed", &CarRow::steeringSpeed, 0, 10)
         .Optional("brakeForce", &CarRow::brakeForce, 0, 100000)
         .Optional("decelerationMultiplier", &CarRow::decelerationMultiplier, 0, 100)
-        .Optional("handbrakeDriftMultiplier", &CarRow::handbrakeDriftMultiplier, 1, 100)
+        .Optional("handbrakeDriftMultiplier", &CarRow::handbrakeDriftMultiplier, -1000000, 100)
         .Optional("minCollisionRelative", &CarRow::minCollisionRelative, 0, 1000)
         .Optional("destructionRadius", &CarRow::destructionRadius, 0, 100)
         .Optional("useRelativeVelocity", &CarRow::useRelativeVelocity)
@@ -139,7 +141,8 @@ engine::TableSchema<CarRow> CarSchema() {
         .Optional("pitchDegreesPerAxis", &CarRow::pitchDegreesPerAxis, 0, 100)
         .Optional("cameraDistance", &CarRow::cameraDistance, 1, 100)
         .Optional("zoneMargin", &CarRow::zoneMargin, 0, 20)
-        .Optional("engineSound", &CarRow::engineSound);
+        .Optional("engineSound", &CarRow::engineSound)
+        .Optional("explosion", &CarRow::explosion);
     return s;
 }
 
@@ -152,13 +155,39 @@ const CarRow* CarTables::Find(const std::string& name) const {
 
 CarTables LoadCarTables(const engine::PackagedFiles& files, const std::string& folder) {
     CarTables t;
-    auto cars = CarSchema().Load(files, folder + "/cars.json");
+    const std::string path = folder + "/cars.json";
+    auto cars = CarSchema().Load(files, path);
     if (!cars) {
         t.error = cars.error;
         return t;
     }
     t.cars = std::move(cars.rows);
-    if (t.cars.empty()) t.error = folder + "/cars.json: holds no car";
+    if (t.cars.empty()) {
+        t.error = path + ": holds no car";
+        return t;
+    }
+    auto effects = ProjectileSchema().Load(files, folder + "/projectiles.json");
+    if (!effects)
+        engine::Log::Warning("cars: " + effects.error + "; the cars break up without a blast");
+    for (std::size_t i = 0; i < t.cars.size(); ++i) {
+        CarRow& row = t.cars[i];
+        const std::string where = path + ": entry " + std::to_string(i) + " (" + row.name + ")";
+        const auto fallBack = [&where](const char* field, int& value, int fallback) {
+            if (value > 0) return;
+            engine::Log::Warning(where + ": '" + field + "' " + std::to_string(value) +
+                                 " is not above 0, using " + std::to_string(fallback));
+            value = fallback;
+        };
+        fallBack("maxSpeed", row.maxSpeed, 90);
+        fallBack("handbrakeDriftMultiplier", row.handbrakeDriftMultiplier, 5);
+        if (!effects) continue;
+        for (const ProjectileRow& effect : effects.rows)
+            if (effect.name == row.explosion && effect.kind == "Explosion") row.blast = effect;
+        if (!row.blast)
+            engine::Log::Warning(where + ": 'explosion' \"" + row.explosion +
+                                 "\" is no Explosion of " + folder +
+                                 "/projectiles.json; the car breaks up without a blast");
+    }
     return t;
 }
 
@@ -312,6 +341,9 @@ engine::GameObject* BuildCarTemplate(engine::Engine& e, const CarRow& row) {
     for (const auto& part : parts)
         if (CarPart* p = part.Get()) p->vehicle = car;
     unit->bodys = std::move(parts);
+    if (row.blast)
+        unit->explosin = engine::ObjectRef(
+            BuildExplosionTemplate(e, *row.blast, "Car_" + row.name + "_" + row.blast->name));
     return root;
 }
 

@@ -5,12 +5,17 @@
 // scene's stands and the box take copies of the template from the pool; tests build one.
 //
 // Each row is one car body; the driving numbers are the controller's (see VehicleCar.h) and
-// default to its values.
+// default to its values. A `maxSpeed` or `handbrakeDriftMultiplier` at or below zero loads with a
+// warning naming file, entry and field and falls back to 90 and 5. `explosion` names the
+// "Explosion" row of the projectiles table (same folder) that the car's blast is made from; an
+// unknown one warns, and that car breaks up without a blast.
 
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "city/CityTables.h"
 #include "engine/tables/TableSchema.h"
 
 namespace engine {
@@ -71,6 +76,10 @@ struct CarRow {
     /// Entry zone half-width beyond the body, metres.
     float zoneMargin = 1.5f;
     std::string engineSound = "Sounds/city/car_engine";
+    /// The blast on the car's death: an "Explosion" row of projectiles.json.
+    std::string explosion = "Effect_TNT";
+    /// That row, filled by LoadCarTables (none: no blast).
+    std::optional<ProjectileRow> blast;
 };
 
 engine::TableSchema<CarRow> CarSchema();
@@ -82,7 +91,8 @@ struct CarTables {
     const CarRow* Find(const std::string& name) const;
 };
 
-/// Reads `folder`/cars.json (relative to content/).
+/// Reads `folder`/cars.json (relative to content/) and each car's blast from
+/// `folder`/projectiles.json.
 CarTables LoadCarTables(const engine::PackagedFiles& files, const std::string& folder);
 
 /// Builds the template "Car_<name>" (inactive, for the pool); returns its root.

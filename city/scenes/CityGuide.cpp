@@ -1,6 +1,9 @@
 #include "city/scenes/CityGuide.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "city/NewGuideMask.h"
@@ -27,6 +30,11 @@ namespace ui = engine::ui;
 using engine::GameObject;
 
 constexpr int kGuideSortOrder = 50;
+
+// HUD controls the player panel shows and hides on its own notices: the detonator (while a TNT
+// block waits) and the grab / drop group (while the gravity tool aims at something). A step
+// that shows "every control" must not switch these on, so they are not the guide's.
+constexpr std::string_view kShownOnNotice[] = {"Ignite", "moveBtn"};
 constexpr engine::Color kHand{1.0f, 0.82f, 0.55f, 1.0f};
 constexpr engine::Color kCuff{0.95f, 0.35f, 0.2f, 1.0f};
 constexpr engine::Color kFrame{1.0f, 0.85f, 0.3f, 1.0f};
@@ -200,7 +208,9 @@ NewGuideMgr* BuildCityGuide(engine::Engine& e, GameObject& canvas, GameObject* h
     std::vector<GameObject*> controls;
     if (hud != nullptr)
         for (GameObject* child : hud->Children())
-            controls.push_back(child);
+            if (std::find(std::begin(kShownOnNotice), std::end(kShownOnNotice), child->Name()) ==
+                std::end(kShownOnNotice))
+                controls.push_back(child);
     for (GameObject* c : controls)
         guide->controls.emplace_back(c);
     guide->parmes = ResolveGuideSteps(rows.rows, canvas, controls);

@@ -2,9 +2,11 @@
 // The guide step of the match scenes: the tutorial manager (NewGuideMgr) on a canvas over the
 // HUD with its overlay, hand, tip box and intro panel, and its steps from the mode's guide table
 // (content/tables/city/guide_city.json, guide_burst.json) with their rectangles and control
-// names resolved among the views' objects. The controls the steps may hide are the player's HUD
-// controls. The Burst guide also has its closing panel ("guideEnd", whose button ends it) and
-// turns the player's view to the boss when its intro shows.
+// names resolved among the views' objects. The controls the steps may show or hide are the
+// player's HUD controls but the two the player panel switches on its notices (the detonator
+// "Ignite" and the grab / drop group "moveBtn"), so a step or the end that shows every control
+// leaves those as the HUD had them. The Burst guide also has its closing panel ("guideEnd", whose
+// button ends it) and turns the player's view to the boss when its intro shows.
 //
 // Bad steps warn and play on: a step whose rectangle is not found lets every touch through (no
 // hole, nothing blocked); a control name not found among the controls is dropped.

@@ -1,10 +1,10 @@
 #include "city/scenes/CityViews.h"
 
-#include "city/ButtonDragging.h"
 #include "city/DeadView.h"
 #include "city/GameInput.h"
 #include "city/GameMgr.h"
 #include "city/HUDView.h"
+#include "city/HoldButton.h"
 #include "city/ImageSwitching.h"
 #include "city/MessageView.h"
 #include "city/NewLookJoystick.h"
@@ -88,14 +88,14 @@ PlayerView* BuildPlayerView(engine::Engine& e, GameObject& canvas, const CityVie
 }
 
 /// A pedal, steering or handbrake button: held down sets its GameInput flag, release clears it.
-void HoldButton(engine::Engine& e, GameObject* parent, const std::string& name, glm::vec2 anchor,
-                glm::vec2 position, glm::vec2 size, const std::string& label, engine::Color color,
-                void (*set)(bool)) {
+void CarButton(engine::Engine& e, GameObject* parent, const std::string& name, glm::vec2 anchor,
+               glm::vec2 position, glm::vec2 size, const std::string& label, engine::Color color,
+               void (*set)(bool)) {
     GameObject* object = ui::MakeRect(e, name, parent, anchor, position, size);
     object->Add<engine::UiImage>()->color = color;
-    ButtonDragging* hold = object->Add<ButtonDragging>();
-    hold->pointDownEvent.AddListener([set] { set(true); });
-    hold->pointUpEvent.AddListener([set] { set(false); });
+    HoldButton* hold = object->Add<HoldButton>();
+    hold->pressEvent.AddListener([set] { set(true); });
+    hold->releaseEvent.AddListener([set] { set(false); });
     Label(e, name + "_Text", object, {0, 0}, size, label, std::min(size.x, size.y) * 0.3f);
 }
 
@@ -111,16 +111,16 @@ VehicleView* BuildVehicleView(engine::Engine& e, GameObject& canvas, const CityV
     constexpr engine::Color kPedal{0.15f, 0.6f, 0.3f, 0.75f};
     constexpr engine::Color kBrake{0.75f, 0.25f, 0.2f, 0.75f};
     constexpr engine::Color kSteer{0.1f, 0.12f, 0.16f, 0.55f};
-    HoldButton(e, panel, "TurnLeft", {0, 0}, {170, 200}, {220, 220}, "左", kSteer,
-               &GameInput::SetTurnLeft);
-    HoldButton(e, panel, "TurnRight", {0, 0}, {430, 200}, {220, 220}, "右", kSteer,
-               &GameInput::SetTurnRight);
-    HoldButton(e, panel, "Accelerate", {1, 0}, {-170, 230}, {230, 280}, "油门", kPedal,
-               &GameInput::SetAccelerate);
-    HoldButton(e, panel, "Brake", {1, 0}, {-420, 170}, {200, 180}, "倒车", kBrake,
-               &GameInput::SetBrake);
-    HoldButton(e, panel, "Handbrake", {1, 0}, {-420, 400}, {200, 150}, "手刹", kSteer,
-               &GameInput::SetHandbrake);
+    CarButton(e, panel, "TurnLeft", {0, 0}, {170, 200}, {220, 220}, "左", kSteer,
+              &GameInput::SetTurnLeft);
+    CarButton(e, panel, "TurnRight", {0, 0}, {430, 200}, {220, 220}, "右", kSteer,
+              &GameInput::SetTurnRight);
+    CarButton(e, panel, "Accelerate", {1, 0}, {-170, 230}, {230, 280}, "油门", kPedal,
+              &GameInput::SetAccelerate);
+    CarButton(e, panel, "Brake", {1, 0}, {-420, 170}, {200, 180}, "倒车", kBrake,
+              &GameInput::SetBrake);
+    CarButton(e, panel, "Handbrake", {1, 0}, {-420, 400}, {200, 150}, "手刹", kSteer,
+              &GameInput::SetHandbrake);
     GameObject* corner = ui::MakeRect(e, "VehicleCorner", panel, {0, 1}, {350, -115}, {660, 200});
     GameObject* score = Plate(e, "vehicleScorePlate", corner, {0.5f, 0.5f}, {-165, 48}, {320, 84});
     Label(e, "vehicleScoreLabel", score, {-80, 0}, {140, 70}, t.scoreLabel, 38);

@@ -1,23 +1,36 @@
 // The car: its driving numbers (throttle, the speed limits, coasting, handbrake, recovery,
-// steering) frame by frame on the real physics, ramming damage and cuts, the pool's reuse, and
-// getting in and out with the player (tags, layers, zone, camera, messages).
+// steering) frame by frame on the real physics, ramming damage and cuts (also carried by the
+// gravity tool), the pool's reuse, getting in and out with the player (tags, layers, zone,
+// camera, messages), the engine loop, the blast of a destroyed car, the car screen's score and
+// the car table's bad driving numbers.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "CityFixture.h"
 #include "city/CarPart.h"
 #include "city/CityLayers.h"
+#include "city/ExplosionItem.h"
 #include "city/GameInput.h"
 #include "city/HealthItem.h"
 #include "city/SandboxVehicle.h"
+#include "city/Vehicle.h"
 #include "city/VehicleCar.h"
 #include "city/VehicleRig.h"
+#include "city/VehicleView.h"
+#include "engine/audio/AudioPlayerComponent.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/BurstView.h"
 #include "engine/render/OrbitCamera.h"
+#include "engine/ui/Text.h"
+#include "shell/NewDataMgr.h"
 #include "shell/PoolMgr.h"
 
 namespace Tarnok::testing {
@@ -400,19 +413,58 @@ TEST_F(CarTest, LiftingTheCarWithdrawsItFromThePlayerStandingInItsZone) {
     EXPECT_EQ(player->currVehicle.Get(), car) << "set down, the zone offers it again";
 }
 
-TEST_F(CarTest, ACarDestroyedWhileDrivenPutsThePlayerOutBeforeItGoesToThePool) {
+/// Put on the car's explosion template: each copy taken from the pool notes whether the player
+/// was already out of the car (active, on no parent) when it appeared.
+struct BlastProbe final : engine::ComponentOf<BlastProbe> {
+    std::vector<bool>* playerOut = nullptr;
+    void OnEnabled() override {
+        const Player* p = Player::Instance();
+        if (playerOut != nullptr && p != nullptr)
+            playerOut->push_back(p->Object().ActiveSelf() && p->Object().Parent() == nullptr);
+    }
+};
+
+TEST_F(CarTest, ACarDestroyedWhileDrivenPutsThePlayerOutThenExplodesAndGoesToThePool) {
+    SandboxVehicle* unit = car->Object().Get<SandboxVehicle>();
+    ASSERT_NE(unit, nullptr);
+    engine::GameObject* blast = unit->explosin.Get();
+    ASSERT_NE(blast, nullptr) << "the car has an explosion to take from the pool";
+    std::vector<bool> playerOut;
+    blast->Add<BlastProbe>()->playerOut = &playerOut;
     player->currVehicle = car;
     player->InVehicle();
     ASSERT_FALSE(player->Object().ActiveSelf());
-    SandboxVehicle* unit = car->Object().Get<SandboxVehicle>();
-    ASSERT_NE(unit, nullptr);
     HealthItem* health = unit->healthItem.Get();
     ASSERT_NE(health, nullptr);
+    const glm::vec3 at = car->Object().Position();
+    NewDataMgr::Instance().SetSound(true);
+    audio->ClearEvents();
     health->Hurt(10000.0f);
+    ASSERT_FALSE(playerOut.empty()) << "the blast came";
+    for (const bool out : playerOut)
+        EXPECT_TRUE(out) << "the blast came before the player was out";
     EXPECT_TRUE(player->Object().ActiveSelf());
     EXPECT_EQ(player->Object().Parent(), nullptr);
     EXPECT_FALSE(car->Object().ActiveSelf()) << "back in the pool";
     EXPECT_FALSE(car->driving);
+    const ExplosionItem* shown = nullptr;
+    for (const ExplosionItem* item : t.engine.FindAll<ExplosionItem>())
+        if (item->inited && glm::distance(item->Object().Position(), at) < 1e-3f) shown = item;
+    ASSERT_NE(shown, nullptr) << "the blast stands where the car was";
+    ASSERT_NE(shown->burst.Get(), nullptr);
+    EXPECT_TRUE(shown->burst.Get()->IsPlaying());
+    const auto blasts = [this] {
+        std::size_t n = 0;
+        for (const std::string& clip : audio->Started())
+            n += clip.find("爆炸") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(blasts(), 1u) << "the blast's sound";
+    // A second car blowing up at once still sounds: the car's blast is not rate-limited.
+    VehicleCar* other = PlaceCar(t.engine, *carTemplate, {8.0f, 1.2f, -10.0f}, 0.0f);
+    ASSERT_NE(other, nullptr);
+    other->Object().Get<SandboxVehicle>()->healthItem.Get()->Hurt(10000.0f);
+    EXPECT_EQ(blasts(), 2u);
     t.frames.Step(3);
     for (const std::string& m : notices.messages)
         EXPECT_EQ(m.find("载具异常"), std::string::npos) << m;
@@ -488,6 +540,148 @@ TEST_F(CarTest, DoorsAndBumpersBreakOffUnderFireAndComeBackWhenTheCarIsPlacedAga
     unit->healthItem.Get()->Hurt(10000.0f);
     for (const auto& ref : unit->bodys)
         EXPECT_FALSE(ref.Get()->Shown());
+}
+
+}  // namespace
+}  // namespace Tarnok::testing
+
+namespace Tarnok::testing {
+namespace {
+
+TEST_F(CarTest, TheEngineLoopPlaysWhileDrivenAndOnlyWithSoundOn) {
+    engine::AudioPlayerComponent* loop = car->engineSound.Get();
+    ASSERT_NE(loop, nullptr);
+    const auto playing = [loop] { return loop->Enabled() && loop->Player().IsPlaying(); };
+    NewDataMgr::Instance().SetSound(false);
+    car->Enter();
+    EXPECT_FALSE(playing()) << "sound off";
+    car->Leave();
+    NewDataMgr::Instance().SetSound(true);
+    car->Enter();
+    EXPECT_TRUE(playing());
+    car->Leave();
+    EXPECT_FALSE(playing()) << "Leave stops it";
+    car->Enter();
+    ASSERT_TRUE(playing());
+    car->Init();
+    EXPECT_FALSE(playing()) << "Init stops it";
+}
+
+TEST_F(CarTest, ReverseThrottleFallsByThreeFrameTimesToMinusOne) {
+    const float dt = 1.0f / 60.0f;
+    car->carSpeed = 0.0f;
+    for (int i = 1; i <= 21; ++i) {
+        car->GoReverse(dt);
+        EXPECT_NEAR(car->throttleAxis, std::max(-3.0f * dt * static_cast<float>(i), -1.0f), 1e-5f)
+            << i;
+    }
+    EXPECT_FLOAT_EQ(car->throttleAxis, -1.0f);
+    EXPECT_FLOAT_EQ(Wheel(VehicleCar::FL).MotorTorque(), -100.0f);
+}
+
+TEST_F(CarTest, CoastingMovesTheThrottleTowardZeroByTenFrameTimesAndSnapsUnderPointFifteen) {
+    const float dt = 1.0f / 60.0f;  // a step of 1/6
+    struct Case {
+        float from;
+        std::vector<float> after;  ///< the throttle after each coasting step
+    };
+    const Case cases[] = {
+        {1.0f, {5.0f / 6.0f, 4.0f / 6.0f, 0.5f, 2.0f / 6.0f, 1.0f / 6.0f, 0.0f}},
+        {0.3f, {0.0f}},  // 0.1333 is under 0.15
+        {0.32f, {0.32f - 1.0f / 6.0f, 0.0f}},
+        {-0.5f, {-2.0f / 6.0f, -1.0f / 6.0f, 0.0f}},
+        {0.1f, {0.0f}},
+    };
+    for (const Case& c : cases) {
+        car->throttleAxis = c.from;
+        for (std::size_t i = 0; i < c.after.size(); ++i) {
+            car->DecelerateCar(dt);
+            EXPECT_NEAR(car->throttleAxis, c.after[i], 1e-5f) << c.from << ", step " << i;
+        }
+    }
+}
+
+// The gravity tool swings a lifted car round into the building: the cut rule holds while it is
+// carried (the ramming damage does not).
+TEST_F(CarTest, ALiftedCarSwungIntoTheBuildingCutsIt) {
+    car->Object().SetPosition({-10.0f, 1.0f, 4.0f});
+    player->Object().SetPosition({-10.0f, 0.1f, 12.0f});
+    controller->SetEnabled(false);
+    controller->SetEnabled(true);
+    controller->SetViewAngle(180.0f, 5.0f);
+    t.frames.Step(60);
+    player->SwitchWeapon(WeaponType::Gravity);
+    t.frames.Step(3);
+    engine::UiTestDriver ui(t.engine);
+    ASSERT_TRUE(ui.Click("TakeObj")) << ui.LastProblem();
+    const SandboxVehicle* unit = car->Object().Get<SandboxVehicle>();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(unit->held) << "the tool holds the car";
+    ASSERT_TRUE(car->taking);
+    const int before = building->ActiveVoxelCount();
+    controller->SetViewAngle(90.0f, 5.0f);
+    EXPECT_TRUE(t.frames.StepUntil([&] { return building->ActiveVoxelCount() < before; }, 120))
+        << "the carried car at " << car->Object().Position().x << ", " << car->Object().Position().z
+        << " never cut the wall";
+}
+
+TEST_F(CarTest, TheCarScreensScoreFollowsTheDestroyNoticeUntilTheScreenIsCleared) {
+    engine::GameObject* screen = engine::ui::MakeFill(t.engine, "VehicleView", rig.hud);
+    auto* view = screen->Add<VehicleView>();
+    engine::Text* score =
+        engine::ui::MakeLabel(t.engine, "vehicleScore", screen, {0, 0}, {100, 50}, "0", 30);
+    view->destroyScore = score;
+    view->Register();
+    GameMsg::Send(Msg::UPDATE_DESTROYINFO, 420);
+    EXPECT_EQ(score->text, "420");
+    view->Clear();
+    GameMsg::Send(Msg::UPDATE_DESTROYINFO, 7);
+    EXPECT_EQ(score->text, "420") << "cleared: no longer listening";
+}
+
+// Bad driving numbers in the car table load with a warning naming file, entry and field, and
+// fall back to the defaults.
+TEST(CarTable, BadSpeedOrDriftNumbersWarnAndFallBack) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* field;
+        int value;
+        int fallback;
+    };
+    const Case cases[] = {{"handbrakeDriftMultiplier", 0, 5},
+                          {"handbrakeDriftMultiplier", -2, 5},
+                          {"maxSpeed", 0, 90},
+                          {"maxSpeed", -40, 90}};
+    const fs::path root = fs::temp_directory_path() / ("car_table_" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root / "tables" / "city");
+        fs::copy_file(ContentRoot() / "tables/city/projectiles.json",
+                      root / "tables/city/projectiles.json");
+        std::ifstream in(ContentRoot() / "tables/city/cars.json");
+        nlohmann::json json = nlohmann::json::parse(in);
+        json[1][c.field] = c.value;
+        std::ofstream(root / "tables/city/cars.json") << json.dump(1);
+        engine::LogCapture log;
+        const engine::PackagedFiles files(root);
+        const CarTables tables = LoadCarTables(files, "tables/city");
+        ASSERT_TRUE(tables) << c.field << " " << c.value << ": " << tables.error;
+        const std::string name = json[1]["name"];
+        const CarRow* row = tables.Find(name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(
+            std::string(c.field) == "maxSpeed" ? row->maxSpeed : row->handbrakeDriftMultiplier,
+            c.fallback)
+            << c.field << " " << c.value;
+        bool named = false;
+        for (const std::string& text : log.Texts(engine::LogLevel::Warning))
+            named = named || (text.find("tables/city/cars.json") != std::string::npos &&
+                              text.find("entry 1") != std::string::npos &&
+                              text.find(name) != std::string::npos &&
+                              text.find(c.field) != std::string::npos);
+        EXPECT_TRUE(named) << c.field << " " << c.value;
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

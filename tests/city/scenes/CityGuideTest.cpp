@@ -62,6 +62,13 @@ TEST_F(CityGuide, AFreshInstallPlaysTheGuideToItsEndThroughTheRealButtons) {
     frames.Step();
     EXPECT_EQ(State("guide.intro"), "false");
     EXPECT_EQ(State("guide.step"), "0");
+    // Controls the player panel shows on its notices stay as the HUD had them: no TNT waits,
+    // and the hammer aims no grab.
+    const auto onNoticeHidden = [this](const char* when) {
+        EXPECT_EQ(engine.FindObject("Ignite"), nullptr) << when;
+        EXPECT_EQ(engine.FindObject("TakeObj"), nullptr) << when;
+    };
+    onNoticeHidden("step 0");
     // Step 0: only the fire button is reachable.
     EXPECT_FALSE(ui.Click("NextWeapon"));
     EXPECT_NE(ui.LastProblem().find("GuideMask"), std::string::npos) << ui.LastProblem();
@@ -78,12 +85,15 @@ TEST_F(CityGuide, AFreshInstallPlaysTheGuideToItsEndThroughTheRealButtons) {
     EXPECT_EQ(State("player.weapon"), "Ak");
     EXPECT_FALSE(NewGuideMgr::MoveDisabled);
     EXPECT_NE(engine.FindObject("AttackEvent"), nullptr) << "the HUD is back for the box";
+    onNoticeHidden("step 2, every control shown");
     EXPECT_EQ(Stored(), 1) << "not done yet";
     BoxSteps(2);
     EXPECT_EQ(State("guide.active"), "false");
     EXPECT_FALSE(NewGuideMgr::MoveDisabled);
     EXPECT_EQ(Stored(), 0);
     EXPECT_EQ(engine.FindObject("GuideMask"), nullptr);
+    EXPECT_EQ(engine.FindObject("Ignite"), nullptr) << "the end leaves the detonator hidden";
+    EXPECT_NE(engine.FindObject("NextWeapon"), nullptr);
 }
 
 TEST_F(CityGuide, BurstsGuideTurnsToTheBossAndEndsThroughItsClosingPanelAfterTheLastStep) {
@@ -114,18 +124,22 @@ TEST_F(CityGuide, BurstsGuideTurnsToTheBossAndEndsThroughItsClosingPanelAfterThe
     frames.Step();
     EXPECT_EQ(State("guide.active"), "false");
     EXPECT_EQ(engine.FindObject("guideEnd"), nullptr);
+    EXPECT_EQ(engine.FindObject("Ignite"), nullptr) << "the end leaves the detonator hidden";
     EXPECT_EQ(Stored("BurstGuided"), 0);
     EXPECT_EQ(Stored("CityGuided"), cityBefore) << "the City guide is its own";
 }
 
-TEST_F(CityGuide, AReturningPlayerGetsNoIntroAndNextStepDoesNothing) {
-    LoadCity();
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "引导状态：False"));
-    EXPECT_EQ(State("guide.active"), "false");
-    EXPECT_EQ(engine.FindObject("guideStart"), nullptr);
-    NewGuideMgr::Advance();
-    EXPECT_EQ(State("guide.step"), "0");
-    EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "引导：1"));
+TEST_F(CityGuide, AReturningPlayerGetsNoIntroAndNextStepDoesNothingInEitherMode) {
+    for (const char* scene : {"City", "Burst"}) {
+        log.Clear();
+        LoadMatch(scene);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "引导状态：False")) << scene;
+        EXPECT_EQ(State("guide.active"), "false") << scene;
+        EXPECT_EQ(engine.FindObject("guideStart"), nullptr) << scene;
+        NewGuideMgr::Advance();
+        EXPECT_EQ(State("guide.step"), "0") << scene;
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "引导：1")) << scene;
+    }
 }
 
 }  // namespace
