@@ -110,6 +110,46 @@ void WriteUnitQuads(const Word* keyBits, int slices, std::uint32_t* out) {
     }
 #endif
 }
+// Covers the runs of row j of one key's plane (`rows`, `height` of them) with the greedy rule:
+// each run is a quad of the run's width, grown down while the rows below hold all of its cells,
+// whose first cell is marked in `starts` and whose entry (w | h << 8 | tag) goes to `entries`
+// (the row's 64). The runs of a row are independent (covering one clears only its own columns
+// below), so the ones that cannot grow, most of them in a noisy plane, are told apart from the
+// others for the whole row at once and taken without the grow loop and its unpredictable exit.
+[[gnu::always_inline]] inline void CoverRow(Word* rows, int j, int height, std::uint32_t tag,
+                                            Word& starts, std::uint32_t* entries) {
+    const Word row = rows[j];
+    rows[j] = 0;
+    const Word next = j + 1 < height ? rows[j + 1] : 0;
+    const Word firsts = row & ~(row << 1);
+    const Word lasts = row & ~(row >> 1);
+    const Word inNext = row & next;
+    // Adding a run's first bit to its cells that are also in the next row carries through the
+    // run up to its first cell that is not: a run lying wholly in the next row keeps its last
+    // cell in `inNext` and loses it from the sum. Carries leave a run only into a cell off the
+    // row, which stops them.
+    const Word growing = lasts & inNext & ~(inNext + (firsts & inNext));
+    starts |= firsts;
+    const auto width = [row](int last) { return std::countl_one(row << (63 - last)); };
+    for (Word flat = lasts & ~growing; flat != 0; flat &= flat - 1) {
+        const int last = std::countr_zero(flat);
+        const int w = width(last);
+        entries[last + 1 - w] = static_cast<std::uint32_t>(w) | 1u << 8 | tag;
+    }
+    for (Word grow = growing; grow != 0; grow &= grow - 1) {
+        const int last = std::countr_zero(grow);
+        const int w = width(last);
+        const int i = last + 1 - w;
+        const Word run = (w == 64 ? ~Word{0} : (Word{1} << w) - 1) << i;
+        rows[j + 1] &= ~run;
+        int h = 2;
+        while (j + h < height && (rows[j + h] & run) == run) {
+            rows[j + h] &= ~run;
+            ++h;
+        }
+        entries[i] = static_cast<std::uint32_t>(w) | static_cast<std::uint32_t>(h) << 8 | tag;
+    }
+}
 }  // namespace
 
 // The quads of a plane marked by CoverSmallPlane, in row order of their first cells; the same
@@ -328,35 +368,8 @@ bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Vox
         // A start's entry: w | h << 8 | plane << 16 | facing << 24 (1 towards +d).
         const std::uint32_t tag =
             static_cast<std::uint32_t>(s) << 16 | ((keyOf[s] >> 8) == 2 ? 1u << 24 : 0u);
-        const std::uint32_t unitQuad = 1u | 1u << 8 | tag;
         for (int j = 0; j < height; ++j) {
-            if (rows[j] == 0) continue;
-            // A face with no neighbour in its row nor below is a 1 x 1 quad, whatever order the
-            // row's runs are taken in (covering a run clears only its own columns below): such
-            // faces, most of a noisy grid's, skip the run loop.
-            const Word row = rows[j];
-            const Word next = j + 1 < height ? rows[j + 1] : 0;
-            Word single = row & ~(row << 1) & ~(row >> 1) & ~next;
-            rows[j] = row & ~single;
-            starts[j] |= single;
-            while (single != 0) {
-                quadAt[j * 64 + std::countr_zero(single)] = unitQuad;
-                single &= single - 1;
-            }
-            while (rows[j] != 0) {
-                const int i = std::countr_zero(rows[j]);
-                const int w = std::countr_one(rows[j] >> i);
-                const Word run = (w == 64 ? ~Word{0} : (Word{1} << w) - 1) << i;
-                rows[j] &= ~run;
-                int h = 1;
-                while (j + h < height && (rows[j + h] & run) == run) {
-                    rows[j + h] &= ~run;
-                    ++h;
-                }
-                starts[j] |= Word{1} << i;
-                quadAt[j * 64 + i] =
-                    static_cast<std::uint32_t>(w) | static_cast<std::uint32_t>(h) << 8 | tag;
-            }
+            if (rows[j] != 0) CoverRow(rows, j, height, tag, starts[j], quadAt + j * 64);
         }
     }
 
@@ -444,20 +457,7 @@ void GreedyMesherJob::CoverSlicedPlane(int d, int p, const Word* below, const Wo
             static_cast<std::uint32_t>(t) << 16 | static_cast<std::uint32_t>(t >> slices) << 24;
         for (Word left = rowsOf[t]; left != 0; left &= left - 1) {
             const int j = std::countr_zero(left);
-            while (rows[j] != 0) {
-                const int i = std::countr_zero(rows[j]);
-                const int w = std::countr_one(rows[j] >> i);
-                const Word run = (w == 64 ? ~Word{0} : (Word{1} << w) - 1) << i;
-                rows[j] &= ~run;
-                int h = 1;
-                while (j + h < height && (rows[j + h] & run) == run) {
-                    rows[j + h] &= ~run;
-                    ++h;
-                }
-                starts[j] |= Word{1} << i;
-                quadAt[j * 64 + i] =
-                    static_cast<std::uint32_t>(w) | static_cast<std::uint32_t>(h) << 8 | tag;
-            }
+            if (rows[j] != 0) CoverRow(rows, j, height, tag, starts[j], quadAt + j * 64);
         }
     }
 
