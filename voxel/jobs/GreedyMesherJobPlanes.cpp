@@ -13,6 +13,10 @@
 #include <tmmintrin.h>
 #endif
 
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #define BRICKFALL_MESHER_STREAMS 1
@@ -42,6 +46,17 @@ template <bool Stream>
     std::memcpy(to, &value, 16);
 }
 
+// `v` with lane L set to *from.
+template <int L>
+[[gnu::always_inline]] inline F4 Lane(F4 v, const float* from) {
+#if defined(__SSE4_1__)
+    return std::bit_cast<F4>(_mm_insert_ps(std::bit_cast<__m128>(v), _mm_load_ss(from), L << 4));
+#else
+    v[L] = *from;
+    return v;
+#endif
+}
+
 // Two indices (one 8-byte word) to an 8-byte aligned `to`, streamed as Put16 does.
 template <bool Stream>
 [[gnu::always_inline]] inline void PutPair(std::uint64_t* to, std::uint64_t pair) {
@@ -57,7 +72,7 @@ template <bool Stream>
 // made of (the facing and the colour slices).
 constexpr int kKeyRows = 1 + GreedyBitRows::kMaxColorSlices;
 
-// Writes the start entry of a 1 x 1 quad (w = h = 1, plane t, facing) for each of the 64 cells
+// Writes the start entry of a 1 x 1 quad (w = h = 1, plane t) for each of the 64 cells
 // of a row: t = facing << slices | colour slice bits, from the bit rows `keyBits` (the facing
 // first, then the slices).
 void WriteUnitQuads(const Word* keyBits, int slices, std::uint32_t* out) {
@@ -66,7 +81,7 @@ void WriteUnitQuads(const Word* keyBits, int slices, std::uint32_t* out) {
     const __m128i bitOfByte =
         _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
     const __m128i unit = _mm_set1_epi16(0x0101);
-    const __m128i one = _mm_set1_epi8(1);
+    const __m128i zero = _mm_setzero_si128();
     __m128i rows[kKeyRows];
     for (int r = 0; r < kKeyRows; ++r)
         rows[r] = r <= slices ? _mm_cvtsi64_si128(static_cast<long long>(keyBits[r]))
@@ -85,15 +100,13 @@ void WriteUnitQuads(const Word* keyBits, int slices, std::uint32_t* out) {
             const __m128i spread = _mm_and_si128(_mm_shuffle_epi8(row, pick), bitOfByte);
             return _mm_cmpeq_epi8(spread, bitOfByte);
         };
-        const __m128i facingSet = set(rows[0]);
-        const __m128i facing = _mm_and_si128(facingSet, one);
-        __m128i plane = _mm_and_si128(facingSet, facingWeight);
+        __m128i plane = _mm_and_si128(set(rows[0]), facingWeight);
         for (int s = 0; s < slices; ++s)
             plane = _mm_or_si128(
                 plane, _mm_and_si128(set(rows[1 + s]), _mm_set1_epi8(static_cast<char>(1 << s))));
-        // Per cell the word plane | facing << 8 above the word 1 | 1 << 8.
-        const __m128i low = _mm_unpacklo_epi8(plane, facing);
-        const __m128i high = _mm_unpackhi_epi8(plane, facing);
+        // Per cell the word `plane` above the word 1 | 1 << 8.
+        const __m128i low = _mm_unpacklo_epi8(plane, zero);
+        const __m128i high = _mm_unpackhi_epi8(plane, zero);
         auto* to = reinterpret_cast<__m128i*>(out + 16 * c);
         _mm_storeu_si128(to, _mm_unpacklo_epi16(unit, low));
         _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(unit, low));
@@ -106,7 +119,7 @@ void WriteUnitQuads(const Word* keyBits, int slices, std::uint32_t* out) {
         std::uint32_t plane = facing << slices;
         for (int s = 0; s < slices; ++s)
             plane |= static_cast<std::uint32_t>((keyBits[1 + s] >> i) & 1u) << s;
-        out[i] = 1u | 1u << 8 | plane << 16 | facing << 24;
+        out[i] = 1u | 1u << 8 | plane << 16;
     }
 #endif
 }
@@ -155,8 +168,10 @@ void WriteUnitQuads(const Word* keyBits, int slices, std::uint32_t* out) {
 // The quads of a plane marked by CoverSmallPlane, in row order of their first cells; the same
 // values as EmitQuad writes. The axes are known at compile time, the write cursors live in
 // locals (stores through the float cursors cannot then make the compiler reload them), and each
-// stream is written with 16-byte stores from per-key and per-facing patterns. With integer
-// bounds the caller has taken the plane's extremes from its faces: the loop keeps none.
+// stream is written with 16-byte stores: colour, normals and index offsets from one pattern per
+// key, the positions by putting a quad's three coordinates into per-row patterns of the plane's
+// and the row's. With integer bounds the caller has taken the plane's extremes from its faces:
+// the loop keeps none.
 template <int D, bool Stream, bool IntegerBounds>
 void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, int keyCount) {
     const Word* starts = bitRows->starts.Data();
@@ -164,32 +179,6 @@ void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, 
     const float* at = coordinates_;
     const float c = at[p];
 
-    // Per key: its colour. The facing (0 towards −d, normal 1; 1 towards +d, normal 2) comes
-    // with each quad and picks the winding and the normal by index, not by branch: in a noisy
-    // grid it changes from quad to quad without a pattern.
-    F4 rgba[64];
-    // A key may have no face in the plane, and then its colour need not be in the palette.
-    const std::size_t paletteSize = inputPalette->Length();
-    for (int k = 0; k < keyCount; ++k) {
-        const std::size_t color = keyOf[k] & 0xffu;
-        if (color >= paletteSize) {
-            rgba[k] = F4{0.0f, 0.0f, 0.0f, 0.0f};
-            continue;
-        }
-        const engine::Color entry = (*inputPalette)[color];
-        rgba[k] = F4{entry.r, entry.g, entry.b, entry.a};
-    }
-    // Four copies of each facing's normal as three 16-byte words.
-    F4 normal[2][3];
-    for (int n = 0; n < 2; ++n) {
-        float f[12];
-        for (int vtx = 0; vtx < 4; ++vtx) {
-            f[3 * vtx + 0] = facing_[n + 1].x;
-            f[3 * vtx + 1] = facing_[n + 1].y;
-            f[3 * vtx + 2] = facing_[n + 1].z;
-        }
-        std::memcpy(normal[n], f, sizeof f);
-    }
     // The six indices as three pairs (low index first) of offsets from the quad's first vertex:
     // first, first − s + 2, first + s + 2, first + 3, first + s + 1, first − s + 1, with s = 1
     // for a −d face and −1 for a +d face. Adding the first vertex to both halves of a pair at
@@ -197,6 +186,31 @@ void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, 
     const auto pair = [](std::uint64_t low, std::uint64_t high) { return low | high << 32; };
     const std::uint64_t winding[2][3] = {{pair(0, 1), pair(3, 3), pair(2, 0)},
                                          {pair(0, 3), pair(1, 3), pair(0, 2)}};
+    // Per key: its colour, four copies of its facing's normal as three 16-byte words and its
+    // facing's index offsets. The facing is picked by the key, not by branch: in a noisy grid it
+    // changes from quad to quad without a pattern.
+    struct alignas(16) KeyPattern {
+        F4 rgba;
+        F4 normal[3];
+        std::uint64_t winding[3];
+    };
+    KeyPattern pattern[64];
+    // A key may have no face in the plane, and then its colour need not be in the palette.
+    const std::size_t paletteSize = inputPalette->Length();
+    for (int k = 0; k < keyCount; ++k) {
+        KeyPattern& to = pattern[k];
+        const std::size_t color = keyOf[k] & 0xffu;
+        to.rgba = F4{0.0f, 0.0f, 0.0f, 0.0f};
+        if (color < paletteSize) {
+            const engine::Color entry = (*inputPalette)[color];
+            to.rgba = F4{entry.r, entry.g, entry.b, entry.a};
+        }
+        const int facing = (keyOf[k] >> 8) == 2 ? 1 : 0;
+        const glm::vec3 n = facing_[facing + 1];
+        const float f[12] = {n.x, n.y, n.z, n.x, n.y, n.z, n.x, n.y, n.z, n.x, n.y, n.z};
+        std::memcpy(to.normal, f, sizeof f);
+        std::copy(winding[facing], winding[facing] + 3, to.winding);
+    }
 
     float* pos = reinterpret_cast<float*>(outPositions_);
     float* nrm = reinterpret_cast<float*>(outNormals_);
@@ -211,37 +225,52 @@ void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, 
         Word marks = starts[j];
         const std::uint32_t* rowQuads = quadAt + j * 64;
         const float v0 = at[j];
+        // Corners bl, br (+h along v), tl (+w along u), tr, each (x, y, z), as three words; the
+        // lanes left 0 here take u0 = at[i], u1 = at[i + w] and v1 = at[j + h].
+        F4 rowA, rowB, rowE;
+        if constexpr (D == 0) {  // (c, u, v): c u0 v0 c | u0 v1 c u1 | v0 c u1 v1
+            rowA = F4{c, 0.0f, v0, c};
+            rowB = F4{0.0f, 0.0f, c, 0.0f};
+            rowE = F4{v0, c, 0.0f, 0.0f};
+        } else if constexpr (D == 1) {  // (v, c, u): v0 c u0 v1 | c u0 v0 c | u1 v1 c u1
+            rowA = F4{v0, c, 0.0f, 0.0f};
+            rowB = F4{c, 0.0f, v0, c};
+            rowE = F4{0.0f, 0.0f, c, 0.0f};
+        } else {  // (u, v, c): u0 v0 c u0 | v1 c u1 v0 | c u1 v1 c
+            rowA = F4{0.0f, v0, c, 0.0f};
+            rowB = F4{0.0f, c, 0.0f, v0};
+            rowE = F4{c, 0.0f, 0.0f, c};
+        }
         while (marks != 0) {
             const int i = std::countr_zero(marks);
             marks &= marks - 1;
             const std::uint32_t q = rowQuads[i];
             const int w = static_cast<int>(q & 0xffu);
             const int h = static_cast<int>((q >> 8) & 0xffu);
-            const unsigned slot = (q >> 16) & 0xffu;
-            const unsigned facing = q >> 24;
+            const KeyPattern& key = pattern[q >> 16];
 
-            const std::uint64_t* order = winding[facing];
-            PutPair<Stream>(tri, order[0] + base);
-            PutPair<Stream>(tri + 1, order[1] + base);
-            PutPair<Stream>(tri + 2, order[2] + base);
+            PutPair<Stream>(tri, key.winding[0] + base);
+            PutPair<Stream>(tri + 1, key.winding[1] + base);
+            PutPair<Stream>(tri + 2, key.winding[2] + base);
             tri += 3;
             base += kNextQuad;
 
-            // Corners bl, br (+h along v), tl (+w along u), tr, each (x, y, z).
-            const float u0 = at[i], u1 = at[i + w], v1 = at[j + h];
+            const float* u0 = at + i;
+            const float* u1 = at + i + w;
+            const float* v1 = at + j + h;
             F4 a, b, e;
-            if constexpr (D == 0) {  // (c, u, v)
-                a = F4{c, u0, v0, c};
-                b = F4{u0, v1, c, u1};
-                e = F4{v0, c, u1, v1};
-            } else if constexpr (D == 1) {  // (v, c, u)
-                a = F4{v0, c, u0, v1};
-                b = F4{c, u0, v0, c};
-                e = F4{u1, v1, c, u1};
-            } else {  // (u, v, c)
-                a = F4{u0, v0, c, u0};
-                b = F4{v1, c, u1, v0};
-                e = F4{c, u1, v1, c};
+            if constexpr (D == 0) {
+                a = Lane<1>(rowA, u0);
+                b = Lane<3>(Lane<1>(Lane<0>(rowB, u0), v1), u1);
+                e = Lane<3>(Lane<2>(rowE, u1), v1);
+            } else if constexpr (D == 1) {
+                a = Lane<3>(Lane<2>(rowA, u0), v1);
+                b = Lane<1>(rowB, u0);
+                e = Lane<3>(Lane<1>(Lane<0>(rowE, u1), v1), u1);
+            } else {
+                a = Lane<3>(Lane<0>(rowA, u0), u0);
+                b = Lane<2>(Lane<0>(rowB, v1), u1);
+                e = Lane<2>(Lane<1>(rowE, u1), v1);
             }
             Put16<Stream>(pos, a);
             Put16<Stream>(pos + 4, b);
@@ -260,16 +289,14 @@ void GreedyMesherJob::EmitStarts(int p, int height, const std::uint16_t* keyOf, 
                 }
             }
 
-            const F4* n = normal[facing];
-            Put16<Stream>(nrm, n[0]);
-            Put16<Stream>(nrm + 4, n[1]);
-            Put16<Stream>(nrm + 8, n[2]);
+            Put16<Stream>(nrm, key.normal[0]);
+            Put16<Stream>(nrm + 4, key.normal[1]);
+            Put16<Stream>(nrm + 8, key.normal[2]);
             nrm += 12;
-            const F4 colour = rgba[slot];
-            Put16<Stream>(col, colour);
-            Put16<Stream>(col + 4, colour);
-            Put16<Stream>(col + 8, colour);
-            Put16<Stream>(col + 12, colour);
+            Put16<Stream>(col, key.rgba);
+            Put16<Stream>(col + 4, key.rgba);
+            Put16<Stream>(col + 8, key.rgba);
+            Put16<Stream>(col + 12, key.rgba);
             col += 16;
         }
     }
@@ -365,9 +392,8 @@ bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Vox
         starts[j] = 0;
     for (int s = 0; s < keyCount; ++s) {
         Word* rows = planes + s * 64;
-        // A start's entry: w | h << 8 | plane << 16 | facing << 24 (1 towards +d).
-        const std::uint32_t tag =
-            static_cast<std::uint32_t>(s) << 16 | ((keyOf[s] >> 8) == 2 ? 1u << 24 : 0u);
+        // A start's entry: w | h << 8 | plane << 16.
+        const std::uint32_t tag = static_cast<std::uint32_t>(s) << 16;
         for (int j = 0; j < height; ++j) {
             if (rows[j] != 0) CoverRow(rows, j, height, tag, starts[j], quadAt + j * 64);
         }
@@ -453,8 +479,7 @@ void GreedyMesherJob::CoverSlicedPlane(int d, int p, const Word* below, const Wo
     // The rest, key by key; covering clears every bit, so the planes are empty again after.
     for (int t = 0; t < 2 * combos; ++t) {
         Word* rows = planes + t * 64;
-        const std::uint32_t tag =
-            static_cast<std::uint32_t>(t) << 16 | static_cast<std::uint32_t>(t >> slices) << 24;
+        const std::uint32_t tag = static_cast<std::uint32_t>(t) << 16;
         for (Word left = rowsOf[t]; left != 0; left &= left - 1) {
             const int j = std::countr_zero(left);
             if (rows[j] != 0) CoverRow(rows, j, height, tag, starts[j], quadAt + j * 64);
