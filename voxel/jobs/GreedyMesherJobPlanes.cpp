@@ -123,44 +123,65 @@ void WriteUnitQuads(const Word* keyBits, int slices, std::uint32_t* out) {
     }
 #endif
 }
-// Covers the runs of row j of one key's plane (`rows`, `height` of them) with the greedy rule:
-// each run is a quad of the run's width, grown down while the rows below hold all of its cells,
-// whose first cell is marked in `starts` and whose entry (w | h << 8 | tag) goes to `entries`
-// (the row's 64). The runs of a row are independent (covering one clears only its own columns
-// below), so the ones that cannot grow, most of them in a noisy plane, are told apart from the
-// others for the whole row at once and taken without the grow loop and its unpredictable exit.
-[[gnu::always_inline]] inline void CoverRow(Word* rows, int j, int height, std::uint32_t tag,
-                                            Word& starts, std::uint32_t* entries) {
-    const Word row = rows[j];
-    rows[j] = 0;
-    const Word next = j + 1 < height ? rows[j + 1] : 0;
-    const Word firsts = row & ~(row << 1);
-    const Word lasts = row & ~(row >> 1);
-    const Word inNext = row & next;
-    // Adding a run's first bit to its cells that are also in the next row carries through the
-    // run up to its first cell that is not: a run lying wholly in the next row keeps its last
-    // cell in `inNext` and loses it from the sum. Carries leave a run only into a cell off the
-    // row, which stops them.
-    const Word growing = lasts & inNext & ~(inNext + (firsts & inNext));
-    starts |= firsts;
-    const auto width = [row](int last) { return std::countl_one(row << (63 - last)); };
-    for (Word flat = lasts & ~growing; flat != 0; flat &= flat - 1) {
-        const int last = std::countr_zero(flat);
-        const int w = width(last);
-        entries[last + 1 - w] = static_cast<std::uint32_t>(w) | 1u << 8 | tag;
+// Covers the runs of row j of K keys' planes (`planes[k]`, `height` rows each) with the greedy
+// rule: each run is a quad of the run's width, grown down while the rows below hold all of its
+// cells, whose first cell is marked in `starts` and whose entry (w | h << 8 | tags[k]) goes to
+// `entries` (the row's 64). The runs of a row are independent (covering one clears only its own
+// columns below), so the ones that cannot grow, most of them in a noisy plane, are told apart
+// from the others for the whole row at once and taken in one loop for all K keys, without the
+// grow loop and its unpredictable exit.
+template <int K>
+[[gnu::always_inline]] inline void CoverRow(Word* const* planes, int j, int height,
+                                            const std::uint32_t* tags, Word& starts,
+                                            std::uint32_t* entries) {
+    Word row[K];
+    Word growing[K];
+    Word firsts = 0;
+    Word flat = 0;
+    for (int k = 0; k < K; ++k) {
+        row[k] = planes[k][j];
+        planes[k][j] = 0;
+        const Word next = j + 1 < height ? planes[k][j + 1] : 0;
+        const Word first = row[k] & ~(row[k] << 1);
+        const Word last = row[k] & ~(row[k] >> 1);
+        const Word inNext = row[k] & next;
+        // Adding a run's first bit to its cells that are also in the next row carries through
+        // the run up to its first cell that is not: a run lying wholly in the next row keeps its
+        // last cell in `inNext` and loses it from the sum. Carries leave a run only into a cell
+        // off the row, which stops them.
+        growing[k] = last & inNext & ~(inNext + (first & inNext));
+        firsts |= first;
+        flat |= last & ~growing[k];
     }
-    for (Word grow = growing; grow != 0; grow &= grow - 1) {
-        const int last = std::countr_zero(grow);
-        const int w = width(last);
-        const int i = last + 1 - w;
-        const Word run = (w == 64 ? ~Word{0} : (Word{1} << w) - 1) << i;
-        rows[j + 1] &= ~run;
-        int h = 2;
-        while (j + h < height && (rows[j + h] & run) == run) {
-            rows[j + h] &= ~run;
-            ++h;
+    starts |= firsts;
+    // Runs of different keys never overlap: a run's first cell is the last first cell at or
+    // before its last one.
+    const auto firstOf = [firsts](int last) {
+        return 63 - std::countl_zero(firsts & ((Word{2} << last) - 1));
+    };
+    for (; flat != 0; flat &= flat - 1) {
+        const int last = std::countr_zero(flat);
+        const int i = firstOf(last);
+        std::uint32_t tag = tags[0];
+        if constexpr (K == 2) tag = ((row[1] >> last) & 1u) != 0 ? tags[1] : tags[0];
+        entries[i] = static_cast<std::uint32_t>(last + 1 - i) | 1u << 8 | tag;
+    }
+    for (int k = 0; k < K; ++k) {
+        Word* rows = planes[k];
+        for (Word grow = growing[k]; grow != 0; grow &= grow - 1) {
+            const int last = std::countr_zero(grow);
+            const int i = firstOf(last);
+            const int w = last + 1 - i;
+            const Word run = (w == 64 ? ~Word{0} : (Word{1} << w) - 1) << i;
+            rows[j + 1] &= ~run;
+            int h = 2;
+            while (j + h < height && (rows[j + h] & run) == run) {
+                rows[j + h] &= ~run;
+                ++h;
+            }
+            entries[i] =
+                static_cast<std::uint32_t>(w) | static_cast<std::uint32_t>(h) << 8 | tags[k];
         }
-        entries[i] = static_cast<std::uint32_t>(w) | static_cast<std::uint32_t>(h) << 8 | tag;
     }
 }
 }  // namespace
@@ -390,12 +411,22 @@ bool GreedyMesherJob::CoverSmallPlane(int d, int p, const Word* below, const Vox
     std::uint32_t* quadAt = bitRows->quadAt.Data();
     for (int j = 0; j < height; ++j)
         starts[j] = 0;
-    for (int s = 0; s < keyCount; ++s) {
-        Word* rows = planes + s * 64;
-        // A start's entry: w | h << 8 | plane << 16.
-        const std::uint32_t tag = static_cast<std::uint32_t>(s) << 16;
+    // A start's entry: w | h << 8 | plane << 16.
+    if (singleColor_) {
+        // Both planes at once, row by row.
+        Word* const pair[2] = {planes, planes + 64};
+        const std::uint32_t tags[2] = {0u, 1u << 16};
         for (int j = 0; j < height; ++j) {
-            if (rows[j] != 0) CoverRow(rows, j, height, tag, starts[j], quadAt + j * 64);
+            if ((pair[0][j] | pair[1][j]) != 0)
+                CoverRow<2>(pair, j, height, tags, starts[j], quadAt + j * 64);
+        }
+    } else {
+        for (int s = 0; s < keyCount; ++s) {
+            Word* const rows = planes + s * 64;
+            const std::uint32_t tag = static_cast<std::uint32_t>(s) << 16;
+            for (int j = 0; j < height; ++j) {
+                if (rows[j] != 0) CoverRow<1>(&rows, j, height, &tag, starts[j], quadAt + j * 64);
+            }
         }
     }
 
@@ -478,11 +509,11 @@ void GreedyMesherJob::CoverSlicedPlane(int d, int p, const Word* below, const Wo
 
     // The rest, key by key; covering clears every bit, so the planes are empty again after.
     for (int t = 0; t < 2 * combos; ++t) {
-        Word* rows = planes + t * 64;
+        Word* const rows = planes + t * 64;
         const std::uint32_t tag = static_cast<std::uint32_t>(t) << 16;
         for (Word left = rowsOf[t]; left != 0; left &= left - 1) {
             const int j = std::countr_zero(left);
-            if (rows[j] != 0) CoverRow(rows, j, height, tag, starts[j], quadAt + j * 64);
+            if (rows[j] != 0) CoverRow<1>(&rows, j, height, &tag, starts[j], quadAt + j * 64);
         }
     }
 
