@@ -545,22 +545,27 @@ void GreedyMesherJob::EmitPlane(int d, int p, const std::uint16_t* keyOf, int ke
 
     // Once the run has written more than the caches keep, the rest is streamed past them.
     const bool stream = StreamFromHere();
-    using Emit = void (GreedyMesherJob::*)(int, int, const std::uint16_t*, int);
-    static constexpr Emit kEmit[3][2][2] = {
-        {{&GreedyMesherJob::EmitStarts<0, false, false>,
-          &GreedyMesherJob::EmitStarts<0, false, true>},
-         {&GreedyMesherJob::EmitStarts<0, true, false>,
-          &GreedyMesherJob::EmitStarts<0, true, true>}},
-        {{&GreedyMesherJob::EmitStarts<1, false, false>,
-          &GreedyMesherJob::EmitStarts<1, false, true>},
-         {&GreedyMesherJob::EmitStarts<1, true, false>,
-          &GreedyMesherJob::EmitStarts<1, true, true>}},
-        {{&GreedyMesherJob::EmitStarts<2, false, false>,
-          &GreedyMesherJob::EmitStarts<2, false, true>},
-         {&GreedyMesherJob::EmitStarts<2, true, false>,
-          &GreedyMesherJob::EmitStarts<2, true, true>}},
+    const bool integer = integerBounds_;
+    const auto emit = [&]<int D>() {
+        if (stream) {
+            if (integer) {
+                EmitStarts<D, true, true>(p, height, keyOf, keyCount);
+            } else {
+                EmitStarts<D, true, false>(p, height, keyOf, keyCount);
+            }
+        } else if (integer) {
+            EmitStarts<D, false, true>(p, height, keyOf, keyCount);
+        } else {
+            EmitStarts<D, false, false>(p, height, keyOf, keyCount);
+        }
     };
-    (this->*kEmit[d][stream ? 1 : 0][integerBounds_ ? 1 : 0])(p, height, keyOf, keyCount);
+    if (d == 0) {
+        emit.template operator()<0>();
+    } else if (d == 1) {
+        emit.template operator()<1>();
+    } else {
+        emit.template operator()<2>();
+    }
 }
 
 bool GreedyMesherJob::StreamFromHere() {
