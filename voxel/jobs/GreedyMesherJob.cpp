@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <glm/common.hpp>
 #include <limits>
 
@@ -28,15 +29,31 @@ std::size_t Product(int a, int b) {
 }
 
 // In-place transpose of a 64 x 64 bit matrix: bit c of row r moves to bit r of row c. Swaps ever
-// smaller off-diagonal blocks (32, 16, ... 1 wide), six rounds of word operations.
+// smaller off-diagonal blocks (32, 16, ... 1 wide), six rounds of word operations; the rounds
+// whose paired rows lie two or more apart take two rows per operation.
 void Transpose64(Word a[64]) {
+    using Word2 = Word __attribute__((vector_size(16)));
     Word m = 0x00000000FFFFFFFFull;
-    for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
-        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-            const Word t = ((a[k] >> j) ^ a[k | j]) & m;
-            a[k] ^= t << j;
-            a[k | j] ^= t;
+    for (int j = 32; j != 1; j >>= 1, m ^= m << j) {
+        const Word2 mask = {m, m};
+        for (int k = 0; k < 64; k += 2 * j) {
+            for (int i = k; i < k + j; i += 2) {
+                Word2 low, high;
+                std::memcpy(&low, a + i, 16);
+                std::memcpy(&high, a + i + j, 16);
+                const Word2 t = ((low >> j) ^ high) & mask;
+                low ^= t << j;
+                high ^= t;
+                std::memcpy(a + i, &low, 16);
+                std::memcpy(a + i + j, &high, 16);
+            }
         }
+    }
+    // j = 1, m = 0x5555...
+    for (int k = 0; k < 64; k += 2) {
+        const Word t = ((a[k] >> 1) ^ a[k + 1]) & m;
+        a[k] ^= t << 1;
+        a[k + 1] ^= t;
     }
 }
 

@@ -85,9 +85,17 @@ private:
     bool CoverSmallPlane(int d, int p, const std::uint64_t* below, const Voxel* layerBelow,
                          const Voxel* layerAbove, const std::uint64_t* colorsBelow,
                          const std::uint64_t* colorsAbove, std::size_t colorStride);
+    /// CoverSmallPlane for a run with colour slices: lone faces of every key at once, the rest
+    /// key by key; always covers the plane.
+    void CoverSlicedPlane(int d, int p, const std::uint64_t* below,
+                          const std::uint64_t* colorsBelow, const std::uint64_t* colorsAbove,
+                          std::size_t colorStride);
+    /// Emits the quads marked in `starts` / `quadAt` for plane p of axis d, whose entries name
+    /// their face key by index into `keyOf`, and takes the plane's integer bounds.
+    void EmitPlane(int d, int p, const std::uint16_t* keyOf, int keyCount);
     /// Makes room for `quads` more quads after the ones written so far.
     void ReserveQuads(std::size_t quads);
-    template <int D, bool Stream>
+    template <int D, bool Stream, bool IntegerBounds>
     void EmitStarts(int p, int height, const std::uint16_t* keyOf, int keyCount);
     /// Whether the next plane's quads are written with streaming stores: once the run has
     /// written kStreamAfterBytes and the cursors are aligned for them.

@@ -2,7 +2,8 @@
 // bit-column greedy mesher (BitColumnMesher, column build from the 3-byte cells included) on the
 // same grids, and a plain copy of the grid's cells as the floor no mesher can beat. After the
 // runs a table puts the ratios side by side.
-//   build/release/bench/voxel/mesh/voxel_mesh_bench [--benchmark_min_time=0.5]
+//   build/release/bench/voxel/mesh/voxel_mesh_bench [--benchmark_min_time=0.5] (seconds, a bare
+//   number)
 
 #include <benchmark/benchmark.h>
 
@@ -173,14 +174,22 @@ int main(int argc, char** argv) {
             ->UseRealTime();
     }
 
-    // Five repetitions unless asked otherwise; the table uses the fastest of them.
+    // Five repetitions unless asked otherwise; the table uses the fastest of them. The
+    // repetitions of all benchmarks run interleaved in random order unless asked otherwise, so
+    // a burst of load on a shared machine falls on all of them alike rather than on the one
+    // running then, and the ratios stay comparable.
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
     bool haveRepetitions = false;
+    bool haveInterleaving = false;
     for (int i = 1; i < argc; ++i) {
-        haveRepetitions |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+        const std::string arg(argv[i]);
+        haveRepetitions |= arg.rfind("--benchmark_repetitions", 0) == 0;
+        haveInterleaving |= arg.rfind("--benchmark_enable_random_interleaving", 0) == 0;
     }
     if (!haveRepetitions) args.push_back(repetitions.data());
+    if (!haveInterleaving) args.push_back(interleaving.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     brickfall_bench::BestTimesReporter reporter(brickfall_bench::BestTimesReporter::Key::Function);
