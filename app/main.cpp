@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     // From the first moment: a stop asked for while the display and the engine start up still
     // ends in a finished frame and what was asked for written.
     app::StopSignal::Install();
-    // Before any worker allocates: the voxel jobs' large buffers stay out of the thread heaps.
-    engine::FixHeapMapThreshold();
+    // Before any other thread starts: the workers share a few heaps (see HeapSettings.h).
+    engine::LimitHeapArenas();
     CLI::App cli{"Brickfall"};
     app::AppOptions options;
     app::AddAppOptions(cli, options);

@@ -15,7 +15,7 @@
 //                   half: until then the parts lying about and the buildings' holes legitimately
 //                   add memory. BRICKFALL_SOAK_FRAMES sets the length (default 100000),
 //                   BRICKFALL_SOAK_MIX the parts of the mix. The heap setting is the app's
-//                   (engine::FixHeapMapThreshold, in main below).
+//                   (engine::LimitHeapArenas, in main below).
 //
 //   build/release/bench/city/city_cars_bench
 //
@@ -296,7 +296,7 @@ BENCHMARK(BM_CitySoak)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::FixHeapMapThreshold();  // as the app does
+    engine::LimitHeapArenas();  // as the app does
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -6,10 +6,9 @@
 
 namespace engine {
 
-bool FixHeapMapThreshold() {
+bool LimitHeapArenas() {
 #if defined(__GLIBC__)
-    // Setting it at all also switches off the threshold's sliding.
-    return mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapMapThreshold)) == 1;
+    return mallopt(M_ARENA_MAX, kHeapArenas) == 1;
 #else
     return false;
 #endif

@@ -1,24 +1,25 @@
 #pragma once
 // HeapSettings: the C library heap's one setting the game changes, made once at start-up by the
-// app (and by the benches that measure the game's memory) before the engine runs.
+// app (and by the benches that measure the game's memory) before any other thread runs.
 //
 // The voxel jobs allocate and free working buffers of a few hundred KB to a few MB on every cut,
-// on whichever worker runs them. By default the C library maps a block of 128 KB or more on its
-// own, but after such a block is freed it raises that threshold to the block's size (up to
-// 32 MB) and keeps that much free memory in each thread's heap before giving any back. With a
-// dozen workers, every heap then keeps tens of MB of freed buffers, and resident memory creeps up
-// over a long session while the live heap stays flat. Fixing the threshold keeps large buffers in
-// their own mappings, returned to the system as soon as they are freed.
+// on whichever worker runs them. By default the C library gives every thread that meets a locked
+// heap a heap of its own (up to eight per core), and each keeps the freed buffers it served
+// before giving any back; with a dozen workers that is tens of MB, and resident memory creeps up
+// over a long session while the live heap stays flat. Capping the number of heaps lets the
+// workers reuse each other's freed memory. (Mapping every large block on its own instead keeps
+// memory lower still, but every job then faults in fresh pages: the voxel jobs took 1.6 times as
+// long.)
 
 #include <cstddef>
 
 namespace engine {
 
-/// Blocks of at least this many bytes are mapped on their own.
-inline constexpr std::size_t kHeapMapThreshold = std::size_t{128} << 10;
+/// The most heaps the C library keeps for the process's threads.
+inline constexpr int kHeapArenas = 4;
 
-/// Fixes the heap's mapping threshold at kHeapMapThreshold. False (nothing changed) where the C
-/// library has no such setting, or refused it.
-bool FixHeapMapThreshold();
+/// Caps the C library's heaps at kHeapArenas. Call it before any thread other than the main one
+/// starts. False (nothing changed) where the C library has no such setting, or refused it.
+bool LimitHeapArenas();
 
 }  // namespace engine
