@@ -9,16 +9,26 @@
 
 #include "engine/base/Log.h"
 
-// The worker pool's queue is not instrumented for ThreadSanitizer, so the hand-over of a job to a
-// worker is announced to it by hand: everything written before Submit happens before Execute.
+// The worker pool is not instrumented for ThreadSanitizer, so it cannot see the pool hand a job
+// to a worker. Two announcements make up for that: everything written before Submit happens
+// before Execute (release/acquire on the job's state), and the writes the pool's inline code
+// makes while it builds its task object on the submitting thread are left out of the checks
+// (the worker reads that object after a hand-over TSan cannot see). Nothing of ours is written
+// inside that window, so no race in our data is hidden.
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_acquire(void* address);
 extern "C" void __tsan_release(void* address);
+extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
 #define BRICKFALL_TSAN_ACQUIRE(address) __tsan_acquire(address)
 #define BRICKFALL_TSAN_RELEASE(address) __tsan_release(address)
+#define BRICKFALL_TSAN_IGNORE_WRITES_BEGIN() AnnotateIgnoreWritesBegin(__FILE__, __LINE__)
+#define BRICKFALL_TSAN_IGNORE_WRITES_END() AnnotateIgnoreWritesEnd(__FILE__, __LINE__)
 #else
 #define BRICKFALL_TSAN_ACQUIRE(address) static_cast<void>(address)
 #define BRICKFALL_TSAN_RELEASE(address) static_cast<void>(address)
+#define BRICKFALL_TSAN_IGNORE_WRITES_BEGIN() static_cast<void>(0)
+#define BRICKFALL_TSAN_IGNORE_WRITES_END() static_cast<void>(0)
 #endif
 
 namespace engine {
@@ -118,10 +128,12 @@ void JobSystem::Submit(JobState& state) {
     switch (mode_) {
         case JobMode::Workers:
             BRICKFALL_TSAN_RELEASE(&state);
+            BRICKFALL_TSAN_IGNORE_WRITES_BEGIN();
             pool_->arena.enqueue([&state] {
                 BRICKFALL_TSAN_ACQUIRE(&state);
                 state.system->RunNow(state);
             });
+            BRICKFALL_TSAN_IGNORE_WRITES_END();
             break;
         case JobMode::Inline:
             RunNow(state);

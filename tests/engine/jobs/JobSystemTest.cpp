@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -161,6 +162,29 @@ TEST(JobSystem, ManyWorkerJobsWithDependenciesAllRunOnce) {
     EXPECT_EQ(runs.load(), 200);
     EXPECT_TRUE(previous.IsCompleted());
 }
+
+// The race checker must still see our own data races inside jobs on the pool's workers: the
+// pool's threads and task objects live in uninstrumented code, and a suppression that matches
+// them would hide every race a job takes part in. The child process runs under the project's
+// suppressions file and writes one number from a job and from the main thread, unordered.
+#if defined(__SANITIZE_THREAD__)
+void WriteFromAJobAndTheMainThreadUnordered() {
+    JobSystem jobs(JobMode::Workers, 2);
+    int shared = 0;
+    FunctionJob writer([&shared] { shared = 1; });
+    const JobHandle handle = jobs.Schedule(writer);
+    shared = 2;
+    jobs.Wait(handle);
+    std::exit(shared == 0 ? 1 : 0);
+}
+
+TEST(JobSystemRaceCheck, ARaceBetweenAWorkerJobAndTheMainThreadIsReportedUnderOurSuppressions) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("TSAN_OPTIONS", "suppressions=" BRICKFALL_SOURCE_DIR "/tools/tsan.supp", 1);
+    EXPECT_EXIT(WriteFromAJobAndTheMainThreadUnordered(), ::testing::ExitedWithCode(66),
+                "ThreadSanitizer: data race");
+}
+#endif
 
 }  // namespace
 }  // namespace engine
