@@ -53,7 +53,7 @@ void SandboxSelect::Selected() {
 void SandboxSelect::Update_SelectState(const SandboxSelect* select) {
     if (engine::UiImage* image = img.Get()) image->picture = icon;
     if (engine::Text* text = nameText.Get()) {
-        text->text = name;
+        text->text = label.empty() ? name : label;
         text->Object().SetActive(showName);
     }
     SetShownObject(video, reward);

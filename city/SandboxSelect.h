@@ -31,8 +31,10 @@ public:
     int price = 0;
     bool showName = false;
     std::string icon;
-    /// The entry's name; its key in the stored unlock record.
+    /// The entry's name; its key in the stored unlock record and its button's object name.
     std::string name = "City";
+    /// The text shown under the icon; the name when empty.
+    std::string label;
     /// The unit to place (an object with a NewSandboxItem).
     engine::ObjectRef prefab;
     Weapons weapon = Weapons::Hammer;
@@ -46,8 +48,8 @@ public:
 
     /// The button's click.
     void Selected();
-    /// Shows the icon, the name when showName, the advert badge when reward, the price badge
-    /// when purchase, and the highlight exactly when `select` is this entry.
+    /// Shows the icon, the label (or the name) when showName, the advert badge when reward, the
+    /// price badge when purchase, and the highlight exactly when `select` is this entry.
     void Update_SelectState(const SandboxSelect* select);
 };
 

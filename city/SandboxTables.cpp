@@ -70,6 +70,7 @@ const engine::TableSchema<SandboxEntryRow>& SandboxEntrySchema() {
     static const engine::TableSchema<SandboxEntryRow> schema = [] {
         engine::TableSchema<SandboxEntryRow> s("sandbox entries");
         s.Required("name", &SandboxEntryRow::name)
+            .Optional("label", &SandboxEntryRow::label)
             .Required("type", &SandboxEntryRow::type)
             .Optional("unit", &SandboxEntryRow::unit)
             .Optional("weapon", &SandboxEntryRow::weapon)

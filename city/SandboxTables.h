@@ -1,11 +1,11 @@
 #pragma once
 // The sandbox's tables under content/tables/city/: the placeable units (sandbox_units.json: kind,
 // look, health, reach, damage, cool-down, walking speed, sound) and the box view's entries
-// (sandbox_entries.json: what each places or hands out, and whether it is free, paid or offered
-// for an advert). LoadSandboxTables checks what the schema cannot; the first problem is the
-// error (file, entry and field) and no rows are returned; among others a fighter whose look the
-// figure kit lacks, a building whose .vox is missing and a car entry naming no body of
-// cars.json, so that every entry can be built.
+// (sandbox_entries.json: what each places or hands out, the label under its icon, and whether it
+// is free, paid or offered for an advert). LoadSandboxTables checks what the schema cannot; the
+// first problem is the error (file, entry and field) and no rows are returned; among others a
+// fighter whose look the figure kit lacks, a building whose .vox is missing and a car entry
+// naming no body of cars.json, so that every entry can be built.
 // Doubtful values that still play (a reach too short to hit from where the unit stops walking)
 // are logged as warnings and kept.
 
@@ -44,7 +44,10 @@ struct SandboxUnitRow {
 };
 
 struct SandboxEntryRow {
+    /// The key of the stored unlock record and the button's object name: never shown.
     std::string name;
+    /// The text under the entry's icon; the name when left out.
+    std::string label;
     /// Paper, Enemy, Allies, Vehicle, Building, Weapon.
     std::string type;
     /// A sandbox_units.json name (Paper, Enemy, Allies, Building) or a cars.json name (Vehicle).

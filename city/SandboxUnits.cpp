@@ -196,6 +196,7 @@ SandboxContent BuildSandboxTemplates(engine::Engine& e, const SandboxTables& tab
 
 void FillEntry(SandboxSelect& entry, const SandboxEntryRow& row, const SandboxContent& content) {
     entry.name = row.name;
+    entry.label = row.label;
     entry.type = SandboxTypeFrom(row.type).value_or(SandboxType::Paper);
     entry.reward = row.reward;
     entry.purchase = row.purchase;

@@ -50,8 +50,8 @@ engine::Text* Label(engine::Engine& e, const std::string& name, GameObject* pare
     return label;
 }
 
-// One entry card: the button with the picture, the name under it, the price and advert
-// badges in its corners and the selection frame round it.
+// One entry card: the button (named after the entry) with the picture, the label under it, the
+// price and advert badges in its corners and the selection frame round it.
 SandboxSelect* MakeEntry(engine::Engine& e, GameObject& list, int index, const SandboxEntryRow& row,
                          const SandboxContent& content) {
     constexpr int kColumns = 5;
@@ -69,7 +69,8 @@ SandboxSelect* MakeEntry(engine::Engine& e, GameObject& list, int index, const S
     engine::UiImage* img = picture->Add<engine::UiImage>();
     img->raycastTarget = false;
     entry->img = img;
-    entry->nameText = Label(e, "name", &button->Object(), {0, -88}, {186, 40}, row.name, 24);
+    entry->nameText = Label(e, "name", &button->Object(), {0, -88}, {186, 40},
+                            row.label.empty() ? row.name : row.label, 24);
     GameObject* price =
         ui::MakeRect(e, "priceObj", &button->Object(), {1, 1}, {-40, -22}, {76, 38});
     price->Add<engine::Panel>()->color = {0.05f, 0.05f, 0.08f, 0.85f};

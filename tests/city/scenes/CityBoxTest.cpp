@@ -1,5 +1,6 @@
 // The City scene's selection box through the real UI (it pauses the match, hands the gravity
-// tool over, switches its lists, closes and resumes), and a seeded battle of ten allies against
+// tool over, switches its lists, closes and resumes; its entries show their labels and keep their
+// names for the buttons and the unlock record), and a seeded battle of ten allies against
 // ten enemies and five paper figures on the real navigation, run twice in fresh engines.
 
 #include <glm/geometric.hpp>
@@ -11,7 +12,9 @@
 #include "city/Player.h"
 #include "city/SandboxSelect.h"
 #include "engine/base/Random.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "shell/NewDataMgr.h"
 
 namespace Tarnok {
 namespace {
@@ -45,6 +48,34 @@ TEST_F(CityBox, TheBoxPausesHandsOverTheGravityToolSwitchesListsAndResumes) {
     EXPECT_EQ(State("views").find("BoxView"), std::string::npos);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u)
         << ::testing::PrintToString(log.Texts(engine::LogLevel::Warning));
+}
+
+TEST_F(CityBox, EntriesShowTheirLabelWhileTheButtonAndTheStoredRecordKeepTheName) {
+    LoadCity();
+    ASSERT_TRUE(ui.Click("boxBtn")) << ui.LastProblem();
+    frames.Step();
+    NewSandboxMgr* mgr = NewSandboxMgr::Instance();
+    ASSERT_FALSE(mgr->selectItems.empty());
+    for (const auto& ref : mgr->selectItems) {
+        const SandboxSelect& entry = *ref;
+        ASSERT_NE(entry.nameText.Get(), nullptr) << entry.name;
+        EXPECT_FALSE(entry.nameText->text.empty()) << entry.name;
+        EXPECT_NE(entry.nameText->text, entry.name) << "the internal name is shown";
+    }
+    ASSERT_TRUE(ui.Click("toggleWeapons")) << ui.LastProblem();
+    SandboxSelect& rifle = Part<SandboxSelect>("Weapon_Rifle");
+    EXPECT_EQ(rifle.nameText->text, "步枪");
+    ASSERT_TRUE(ui.Click("Weapon_Rifle")) << ui.LastProblem();
+    EXPECT_EQ(State("player.weapon"), "Ak");
+    mgr->Unlock_Selected(rifle);
+    const SandboxSelectedData stored = NewDataMgr::Instance().GetSelectedData();
+    ASSERT_EQ(stored.data.size(), 1u);
+    EXPECT_EQ(stored.data[0].name, "Weapon_Rifle");
+    EXPECT_EQ(rifle.nameText->text, "步枪") << "the refresh after the unlock shows the label";
+
+    rifle.label.clear();
+    rifle.Update_SelectState(nullptr);
+    EXPECT_EQ(rifle.nameText->text, "Weapon_Rifle") << "without a label the name is shown";
 }
 
 /// One seeded battle in a fresh City: its outcome as text.
