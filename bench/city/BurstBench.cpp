@@ -11,11 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
+#include "CityBenchWorld.h"
 #include "city/BurstBoss.h"
 #include "city/BurstBossMgr.h"
 #include "city/GameHolder.h"
@@ -23,74 +21,32 @@
 #include "city/NewSandboxMgr.h"
 #include "city/NewWeapon.h"
 #include "city/Player.h"
-#include "city/scenes/CityScene.h"
 #include "engine/anim/ClipPlayerComponent.h"
-#include "engine/audio/EngineAudio.h"
-#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
-#include "engine/core/FrameStepper.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/ScenarioState.h"
-#include "engine/core/TemplateRegistry.h"
-#include "engine/resources/PackagedFiles.h"
-#include "engine/resources/Resources.h"
-#include "engine/storage/MemorySettings.h"
-#include "engine/ui/UiSystem.h"
-#include "shell/GameMsg.h"
 #include "shell/PoolMgr.h"
-#include "shell/RewardNode.h"
-#include "shell/scenes/ShellScenes.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using citybench::World;
 constexpr double kBudgetMs = 0.25 * 1000.0 / 60.0;
 
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+void Load(World& w, const char* scene) {
+    w.engine.Scenes().LoadNow(scene);
+    for (int f = 0; f < 3000 && !w.Loaded(); ++f)
+        w.frames.Step();
+    w.frames.Step(120);  // the last meshes and collider bakes land
 }
 
-struct World {
-    engine::Engine engine;
-    engine::FrameStepper frames{engine};
-    World() {
-        const auto& files = engine.SetService(std::make_unique<engine::PackagedFiles>(
-            std::filesystem::path(BRICKFALL_SOURCE_DIR) / "content"));
-        engine.SetService(std::make_unique<engine::Resources>(files));
-        engine.SetService<engine::Settings>(std::make_unique<engine::MemorySettings>());
-        engine::InstallAudio(engine, std::make_unique<engine::NullAudioBackend>());
-        engine::UiSystem::Of(engine).GetInput().SetScreenSize({1920.0f, 1080.0f});
-        Tarnok::RewardNode::RegisterTemplate(engine::TemplateRegistry::Of(engine));
-        Tarnok::RegisterShellScenes(engine);
-        Tarnok::RegisterCityScenes(engine);
-        engine.Jobs().SetMode(engine::JobMode::Workers);
-    }
-    ~World() { Tarnok::GameMsg::Clear(); }
-    std::string Key(const std::string& key) {
-        const auto keys = engine::ScenarioState::Of(engine).Collect();
-        const auto it = keys.find(key);
-        return it != keys.end() ? engine::ScenarioState::ToText(it->second) : std::string();
-    }
-    void Load(const char* scene) {
-        engine.Scenes().LoadNow(scene);
-        for (int f = 0; f < 3000 && Key("city.loaded") != "true"; ++f)
-            frames.Step();
-        frames.Step(120);  // the last meshes and collider bakes land
-    }
-    double MedianFrame(int count) {
-        engine.Jobs().SetMode(engine::JobMode::Inline);
-        std::vector<double> ms;
-        for (int i = 0; i < count; ++i) {
-            const auto t0 = Clock::now();
-            frames.Step();
-            ms.push_back(Ms(Clock::now() - t0));
-        }
-        std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2),
-                         ms.end());
-        return ms[ms.size() / 2];
-    }
-};
+double MedianFrame(World& w, int count) {
+    w.engine.Jobs().SetMode(engine::JobMode::Inline);
+    std::vector<double> ms;
+    for (int i = 0; i < count; ++i)
+        ms.push_back(w.TimedStep());
+    std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+    return ms[ms.size() / 2];
+}
 
 // Ten units from `stand`'s template in a ring round `centre`, placed and fighting.
 int PlaceUnits(World& w, const char* stand, glm::vec3 centre, float side) {
@@ -120,11 +76,11 @@ void BM_BurstFrame(benchmark::State& state) {
     for (auto _ : state) {
         {
             World w;
-            w.Load("City");
-            city = w.MedianFrame(600);
+            Load(w, "City");
+            city = MedianFrame(w, 600);
         }
         World w;
-        w.Load("Burst");
+        Load(w, "Burst");
         const engine::GameObject* spawner = w.engine.FindObject("BurstBossMgr");
         Tarnok::BurstBossMgr* mgr = spawner ? spawner->Get<Tarnok::BurstBossMgr>() : nullptr;
         Tarnok::BurstBoss* boss = mgr ? mgr->Alive() : nullptr;
@@ -144,7 +100,7 @@ void BM_BurstFrame(benchmark::State& state) {
         eyes = 0;
         for (const auto& ref : boss->weapons)
             if (const Tarnok::NewWeapon* eye = ref.Get(); eye && eye->Object().ActiveSelf()) ++eyes;
-        burst = w.MedianFrame(600);
+        burst = MedianFrame(w, 600);
     }
     state.counters["cityFrameMs"] = city;
     state.counters["burstFrameMs"] = burst;
