@@ -198,28 +198,19 @@ void VehicleCar::SetRecentre(bool on) {
 }
 
 void VehicleCar::GoForward(float dt) {
-    isDrifting = std::abs(localVelocityX) > 2.5f;
     throttleAxis = std::min(throttleAxis + 3.0f * dt, 1.0f);
     // nearbyint rounds halves to even in the default rounding mode.
-    if (std::nearbyint(carSpeed) < static_cast<float>(maxSpeed)) {
-        for (auto& ref : wheelColliders) {
-            if (engine::WheelCollider* wheel = ref.Get()) {
-                wheel->SetBrakeTorque(0.0f);
-                wheel->SetMotorTorque(throttleAxis * static_cast<float>(accelerationMultiplier) *
-                                      50.0f);
-            }
-        }
-    } else {
-        SetMotorTorque(0.0f);
-    }
-    const NewLookJoystick* look = GameInput::VehicleLook();
-    SetRecentre(look == nullptr || !look->HaveInput());
+    Drive(std::nearbyint(carSpeed) < static_cast<float>(maxSpeed));
 }
 
 void VehicleCar::GoReverse(float dt) {
-    isDrifting = std::abs(localVelocityX) > 2.5f;
     throttleAxis = std::max(throttleAxis - 3.0f * dt, -1.0f);
-    if (std::abs(std::nearbyint(carSpeed)) < static_cast<float>(maxReverseSpeed)) {
+    Drive(std::abs(std::nearbyint(carSpeed)) < static_cast<float>(maxReverseSpeed));
+}
+
+void VehicleCar::Drive(bool underLimit) {
+    isDrifting = std::abs(localVelocityX) > 2.5f;
+    if (underLimit) {
         for (auto& ref : wheelColliders) {
             if (engine::WheelCollider* wheel = ref.Get()) {
                 wheel->SetBrakeTorque(0.0f);

@@ -102,6 +102,10 @@ private:
     void Setup();
     void RestoreSlip();
     void SteerFrontWheels();
+    /// A pedal's common half: the throttle as motor torque on every wheel while under the speed
+    /// limit (none at or above it), the drift flag, the camera's recentring while the look pad is
+    /// idle.
+    void Drive(bool underLimit);
     void SetMotorTorque(float torque);
     void UpdateSpeed();
     void PoseWheels();
