@@ -10,6 +10,7 @@
 #include "classic/battle/BattleItem.h"
 #include "classic/battle/BattleMgr.h"
 #include "classic/game/HolderTrigger.h"
+#include "classic/game/PickupCrate.h"
 #include "engine/anim/AnimatorComponent.h"
 #include "engine/audio/AudioPlayerComponent.h"
 #include "engine/core/Engine.h"
@@ -163,16 +164,7 @@ void Pickup(Context& c, engine::GameObject* map, HOLDER_TYPE type, glm::vec3 at,
     root->SetPosition(at);
     const engine::Color col =
         gun ? engine::Color{0.95f, 0.55f, 0.15f, 1} : engine::Color{0.95f, 0.85f, 0.25f, 1};
-    const engine::Color plate{col.r * 0.6f, col.g * 0.6f, col.b * 0.6f, 1};
-    engine::GameObject* look = Mesh(c.e, "Look", root,
-                                    {{{-0.5f, 0.2f, -0.5f}, {0.5f, 1.2f, 0.5f}, col},
-                                     {{-0.6f, 0.6f, -0.15f}, {0.6f, 0.8f, 0.15f}, {1, 1, 1, 1}},
-                                     {{-0.15f, 0.6f, -0.6f}, {0.15f, 0.8f, 0.6f}, {1, 1, 1, 1}},
-                                     {{-0.7f, 0.0f, -0.7f}, {0.7f, 0.1f, 0.7f}, plate}},
-                                    id);
-    engine::BoxCollider* zone = root->Add<engine::BoxCollider>();
-    zone->SetCenterAndSize({0, 0.8f, 0}, {2.0f, 2.0f, 2.0f});
-    zone->SetTrigger(true);
+    engine::GameObject* look = BuildPickupCrate(c.e, *root, col, id);
     root->SetLayer(ClassicLayers::NoBeam);
     HolderTrigger* holder = root->Add<HolderTrigger>();
     holder->type = type;

@@ -12,6 +12,7 @@
 #include "classic/ClassicLayers.h"
 #include "classic/game/HolderTrigger.h"
 #include "classic/game/LookAtTool.h"
+#include "classic/game/PickupCrate.h"
 #include "classic/game/Ship.h"
 #include "classic/game/ShipWeapon.h"
 #include "classic/game/TriggerTool.h"
@@ -345,19 +346,13 @@ engine::GameObject* MakePickup(engine::Engine& e, engine::GameObject* parent, HO
                            "Pickup_ENERGY"};
     engine::GameObject* root = e.CreateObject(names[static_cast<int>(type)], parent);
     root->SetLocalPosition(at);
-    engine::GameObject* look = e.CreateObject("Look", root);
     const Color colours[] = {{0.95f, 0.55f, 0.15f, 1},
                              {0.25f, 0.65f, 0.98f, 1},
                              {0.35f, 0.85f, 0.40f, 1},
                              {0.95f, 0.30f, 0.30f, 1},
                              {0.95f, 0.85f, 0.25f, 1}};
     const Color col = colours[static_cast<int>(type)];
-    std::vector<Box> cells{{{-0.5f, 0.2f, -0.5f}, {0.5f, 1.2f, 0.5f}, col},
-                           {{-0.6f, 0.6f, -0.15f}, {0.6f, 0.8f, 0.15f}, {1, 1, 1, 1}},
-                           {{-0.15f, 0.6f, -0.6f}, {0.15f, 0.8f, 0.6f}, {1, 1, 1, 1}},
-                           {{-0.7f, 0.0f, -0.7f}, {0.7f, 0.1f, 0.7f}, Shade(col, 0.6f)}};
-    Mesh(e, look, cells);
-    Zone(root, {0, 0.8f, 0}, {2.0f, 2.0f, 2.0f});
+    engine::GameObject* look = BuildPickupCrate(e, *root, col, engine::NewMeshId());
     HolderTrigger* holder = root->Add<HolderTrigger>();
     holder->type = type;
     holder->weaponID = weapon;

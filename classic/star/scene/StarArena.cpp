@@ -12,6 +12,7 @@
 #include "classic/game/GameFailTool.h"
 #include "classic/game/GameTypes.h"
 #include "classic/game/HolderTrigger.h"
+#include "classic/game/PickupCrate.h"
 #include "classic/star/CharacterStarPlayer.h"
 #include "classic/star/StarAutoAim.h"
 #include "classic/star/StarItem.h"
@@ -119,15 +120,7 @@ void Pickup(Context& c, engine::GameObject* parent, HOLDER_TYPE type, glm::vec3 
     engine::GameObject* root = c.e.CreateObject(names[kind], parent);
     root->SetPosition(at);
     const engine::Color col = colours[kind];
-    engine::GameObject* look = Mesh(c.e, "Look", root,
-                                    {{{-0.5f, 0.2f, -0.5f}, {0.5f, 1.2f, 0.5f}, col},
-                                     {{-0.6f, 0.6f, -0.15f}, {0.6f, 0.8f, 0.15f}, {1, 1, 1, 1}},
-                                     {{-0.15f, 0.6f, -0.6f}, {0.15f, 0.8f, 0.6f}, {1, 1, 1, 1}},
-                                     {{-0.7f, 0.0f, -0.7f}, {0.7f, 0.1f, 0.7f}, Shade(col, 0.6f)}},
-                                    id);
-    engine::BoxCollider* zone = root->Add<engine::BoxCollider>();
-    zone->SetCenterAndSize({0, 0.8f, 0}, {2.0f, 2.0f, 2.0f});
-    zone->SetTrigger(true);
+    engine::GameObject* look = BuildPickupCrate(c.e, *root, col, id);
     root->SetLayer(ClassicLayers::NoBeam);
     HolderTrigger* holder = root->Add<HolderTrigger>();
     holder->type = type;
