@@ -18,7 +18,21 @@
 namespace Classic::testing {
 namespace {
 
-class RunCourse : public RunFixture {};
+class RunCourse : public RunFixture {
+protected:
+    /// The first monster zone of the course, or null when the course has none or it is empty.
+    RunMonsters* FirstZone() {
+        const std::vector<RunMonsters*> zones = engine.FindAll<RunMonsters>();
+        if (zones.empty() || zones.front()->monsters.empty()) return nullptr;
+        return zones.front();
+    }
+    /// The zone's first monster, the others switched off so that only it acts.
+    static SandboxItem& AloneIn(RunMonsters& zone) {
+        for (std::size_t i = 1; i < zone.monsters.size(); ++i)
+            zone.monsters[i]->Object().SetActive(false);
+        return *zone.monsters.front();
+    }
+};
 
 TEST_F(RunCourse, EachCourseStartsAtItsFirstPointWithFullRevives) {
     const struct { int asked, played; } cases[] = {{0, 0}, {1, 1}, {2, 2}, {-1, 0}, {9, 2}};
@@ -163,10 +177,8 @@ TEST_F(RunCourse, PanelsNoticesAndWaysOut) {
 
 TEST_F(RunCourse, MonsterZonesSpawnAtStartAndFightWhileThePlayerIsInside) {
     Course(0);
-    std::vector<RunMonsters*> zones = engine.FindAll<RunMonsters>();
-    ASSERT_FALSE(zones.empty());
-    RunMonsters* zone = zones.front();
-    ASSERT_FALSE(zone->monsters.empty());
+    RunMonsters* zone = FirstZone();
+    ASSERT_NE(zone, nullptr) << "no monster zone with monsters";
     for (const auto& monster : zone->monsters)
         EXPECT_FALSE(monster->fighting);
     Player().Teleport(zone->Object().Position());
@@ -192,14 +204,10 @@ TEST_F(RunCourse, MonsterZonesSpawnAtStartAndFightWhileThePlayerIsInside) {
 
 TEST_F(RunCourse, ZoneMonstersThatReachThePlayerHurtItOncePerInterval) {
     Course(0);
-    std::vector<RunMonsters*> zones = engine.FindAll<RunMonsters>();
-    ASSERT_FALSE(zones.empty());
-    RunMonsters* zone = zones.front();
-    ASSERT_FALSE(zone->monsters.empty());
+    RunMonsters* zone = FirstZone();
+    ASSERT_NE(zone, nullptr) << "no monster zone with monsters";
     // One monster alone, so the hits can be counted.
-    SandboxItem& monster = *zone->monsters.front();
-    for (std::size_t i = 1; i < zone->monsters.size(); ++i)
-        zone->monsters[i]->Object().SetActive(false);
+    SandboxItem& monster = AloneIn(*zone);
     Player().Teleport(zone->Object().Position());
     RunSeconds(4.0);
     const float hits = (Player().healthMax - Player().health) / std::floor(monster.damage);
@@ -209,13 +217,9 @@ TEST_F(RunCourse, ZoneMonstersThatReachThePlayerHurtItOncePerInterval) {
 
 TEST_F(RunCourse, ZoneMonstersPlayTheirStanceAndBlowClipsWithoutWarnings) {
     Course(0);
-    std::vector<RunMonsters*> zones = engine.FindAll<RunMonsters>();
-    ASSERT_FALSE(zones.empty());
-    RunMonsters* zone = zones.front();
-    ASSERT_FALSE(zone->monsters.empty());
-    SandboxItem& monster = *zone->monsters.front();
-    for (std::size_t i = 1; i < zone->monsters.size(); ++i)
-        zone->monsters[i]->Object().SetActive(false);
+    RunMonsters* zone = FirstZone();
+    ASSERT_NE(zone, nullptr) << "no monster zone with monsters";
+    SandboxItem& monster = AloneIn(*zone);
     engine::AnimatorComponent* animator = monster.animatorCom.Get();
     ASSERT_NE(animator, nullptr) << "a Run monster has no animator";
     Player().Teleport(zone->Object().Position());
